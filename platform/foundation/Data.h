@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace foundation {
+
+/// A byte buffer: the platform's `Data`, a plain value.
+using Data = std::vector<std::uint8_t>;
+
+} // namespace foundation

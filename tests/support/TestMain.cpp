@@ -1,0 +1,22 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "support/TestEnvironment.h"
+
+// Every test program gets a private device: its storage lives in a scratch folder that is removed at
+// exit, so no test reads or writes the developer's own data.
+int main(int argc, char** argv) {
+    const auto scratch = testing_support::processScratchDirectory();
+    for (const char* folder : {"data", "config", "tmp"}) {
+        std::filesystem::create_directories(scratch / folder);
+    }
+    ::setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
+    ::setenv("TMPDIR", (scratch / "tmp").c_str(), 1);
+    ::setenv("TZ", "America/Los_Angeles", 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    return RUN_ALL_TESTS();
+}
