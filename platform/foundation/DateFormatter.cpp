@@ -152,7 +152,7 @@ std::string DateFormatter::dateFormat() const {
 
 std::string DateFormatter::string(Date date) const {
     const double milliseconds = date.timeIntervalSince1970() * 1000.0;
-    if (!std::isfinite(milliseconds)) {
+    if (!std::isfinite(milliseconds) || std::fabs(milliseconds) > icutext::calendarLimitMilliseconds) {
         return {};
     }
     std::lock_guard lock(mutex_);

@@ -57,7 +57,8 @@ public:
     void setTimeZone(std::optional<TimeZone> zone);
     std::optional<TimeZone> timeZone() const;
 
-    /// `date` as text. A non-finite date gives "". With styles, the NARROW NO-BREAK SPACE (U+202F) that
+    /// `date` as text. A non-finite date, or one beyond ICU's calendar (about 5.8 million years from
+    /// 1970), gives "". With styles, the NARROW NO-BREAK SPACE (U+202F) that
     /// ICU 72 puts before "AM"/"PM" is printed as a plain space, so texts compare as users expect; an
     /// explicit pattern is never altered.
     std::string string(Date date) const;

@@ -16,9 +16,6 @@ struct TimeZone::Rules {
 
 namespace {
 
-// ICU's calendar range; offsets beyond it are read at its ends.
-constexpr double icuLimitMilliseconds = 183882168921600000.0;
-
 bool isUnknown(const icu::TimeZone& zone) {
     icu::UnicodeString id;
     zone.getID(id);
@@ -80,8 +77,9 @@ int TimeZone::secondsFromGMT(Date date) const {
     UErrorCode status = U_ZERO_ERROR;
     int32_t raw = 0;
     int32_t daylight = 0;
-    rules_->zone->getOffset(std::clamp(milliseconds, -icuLimitMilliseconds, icuLimitMilliseconds), false, raw,
-                            daylight, status);
+    // Beyond ICU's calendar range the offset is the one at the range's end.
+    const double limit = icutext::calendarLimitMilliseconds;
+    rules_->zone->getOffset(std::clamp(milliseconds, -limit, limit), false, raw, daylight, status);
     if (U_FAILURE(status)) {
         return rules_->zone->getRawOffset() / 1000;
     }
