@@ -25,11 +25,16 @@ struct FormatKey {
 
 icu::DateFormat::EStyle icuStyle(DateFormatter::Style style) {
     switch (style) {
-    case DateFormatter::Style::none: return icu::DateFormat::kNone;
-    case DateFormatter::Style::shortStyle: return icu::DateFormat::kShort;
-    case DateFormatter::Style::mediumStyle: return icu::DateFormat::kMedium;
-    case DateFormatter::Style::longStyle: return icu::DateFormat::kLong;
-    case DateFormatter::Style::fullStyle: return icu::DateFormat::kFull;
+    case DateFormatter::Style::none:
+        return icu::DateFormat::kNone;
+    case DateFormatter::Style::shortStyle:
+        return icu::DateFormat::kShort;
+    case DateFormatter::Style::mediumStyle:
+        return icu::DateFormat::kMedium;
+    case DateFormatter::Style::longStyle:
+        return icu::DateFormat::kLong;
+    case DateFormatter::Style::fullStyle:
+        return icu::DateFormat::kFull;
     }
     return icu::DateFormat::kNone;
 }
@@ -167,11 +172,11 @@ std::string DateFormatter::string(Date date) const {
 
 DateFormatter::Cache& DateFormatter::currentCache() const {
     FormatKey key{pattern_,
-                   dateStyle_,
-                   timeStyle_,
-                   usesStyles_,
-                   locale_.value_or(Locale::current()).identifier(),
-                   timeZone_.value_or(TimeZone::current()).identifier()};
+                  dateStyle_,
+                  timeStyle_,
+                  usesStyles_,
+                  locale_.value_or(Locale::current()).identifier(),
+                  timeZone_.value_or(TimeZone::current()).identifier()};
     if (cache_->key != key) {
         cache_->format = buildFormat(key);
         cache_->key = std::move(key);

@@ -1,9 +1,13 @@
 #include "foundation/Measurement.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <numbers>
 #include <numeric>
+
+#include "foundation/Console.h"
 
 namespace foundation {
 namespace {
@@ -13,6 +17,26 @@ struct Fraction {
     std::int64_t numerator;
     std::int64_t denominator;
 };
+
+// Per-unit tables are in the order of the unit's enumerators.
+template <typename Entry, std::size_t count, typename Unit>
+const Entry& entry(const std::array<Entry, count>& table, Unit unit) {
+    const auto index = static_cast<std::size_t>(unit);
+    if (index >= count) {
+        fatalError("A unit outside its enumeration was used in a measurement.");
+    }
+    return table[index];
+}
+
+// In metres per second: 1 km/h = 5/18, 1 mph = 0.44704 = 1397/3125, 1 kn = 1852/3600 = 463/900.
+constexpr std::array<Fraction, 4> speedFractions = {{{1, 1}, {5, 18}, {1397, 3125}, {463, 900}}};
+// In millimetres: 1 in = 25.4 mm = 127/5.
+constexpr std::array<Fraction, 4> lengthFractions = {{{1, 1}, {10, 1}, {1000, 1}, {127, 5}}};
+
+constexpr std::array<const char*, 3> temperatureSymbols = {"°C", "°F", "K"};
+constexpr std::array<const char*, 4> speedSymbols = {"m/s", "km/h", "mph", "kn"};
+constexpr std::array<const char*, 4> lengthSymbols = {"mm", "cm", "m", "in"};
+constexpr std::array<const char*, 2> angleSymbols = {"°", "rad"};
 
 // value × numerator / denominator. Multiplying first keeps small integer-valued inputs exact; when the
 // product alone would overflow, dividing first still gives the finite answer.
@@ -30,54 +54,34 @@ double convertLinear(double value, Fraction from, Fraction to) {
     std::int64_t numerator = from.numerator * to.denominator;
     std::int64_t denominator = from.denominator * to.numerator;
     const std::int64_t common = std::gcd(numerator, denominator);
-    numerator /= common;
-    denominator /= common;
-    if (numerator == denominator) {
-        return value;
-    }
-    return scaled(value, static_cast<double>(numerator), static_cast<double>(denominator));
-}
-
-// In metres per second: 1 km/h = 5/18, 1 mph = 0.44704 = 1397/3125, 1 kn = 1852/3600 = 463/900.
-Fraction fraction(UnitSpeed unit) {
-    switch (unit) {
-    case UnitSpeed::metersPerSecond: return {1, 1};
-    case UnitSpeed::kilometersPerHour: return {5, 18};
-    case UnitSpeed::milesPerHour: return {1397, 3125};
-    case UnitSpeed::knots: return {463, 900};
-    }
-    return {1, 1};
-}
-
-// In millimetres: 1 in = 25.4 mm = 127/5.
-Fraction fraction(UnitLength unit) {
-    switch (unit) {
-    case UnitLength::millimeters: return {1, 1};
-    case UnitLength::centimeters: return {10, 1};
-    case UnitLength::meters: return {1000, 1};
-    case UnitLength::inches: return {127, 5};
-    }
-    return {1, 1};
+    return scaled(value, static_cast<double>(numerator / common), static_cast<double>(denominator / common));
 }
 
 constexpr double kelvinAtZeroCelsius = 273.15;
 
+// Temperatures are affine, so they go through Celsius, where both formulas have exact constants.
 double celsius(double value, UnitTemperature unit) {
     switch (unit) {
-    case UnitTemperature::celsius: return value;
-    case UnitTemperature::fahrenheit: return scaled(value - 32.0, 5.0, 9.0);
-    case UnitTemperature::kelvin: return value - kelvinAtZeroCelsius;
+    case UnitTemperature::celsius:
+        return value;
+    case UnitTemperature::fahrenheit:
+        return scaled(value - 32.0, 5.0, 9.0);
+    case UnitTemperature::kelvin:
+        return value - kelvinAtZeroCelsius;
     }
-    return value;
+    fatalError("A unit outside its enumeration was used in a measurement.");
 }
 
 double fromCelsius(double value, UnitTemperature unit) {
     switch (unit) {
-    case UnitTemperature::celsius: return value;
-    case UnitTemperature::fahrenheit: return scaled(value, 9.0, 5.0) + 32.0;
-    case UnitTemperature::kelvin: return value + kelvinAtZeroCelsius;
+    case UnitTemperature::celsius:
+        return value;
+    case UnitTemperature::fahrenheit:
+        return scaled(value, 9.0, 5.0) + 32.0;
+    case UnitTemperature::kelvin:
+        return value + kelvinAtZeroCelsius;
     }
-    return value;
+    fatalError("A unit outside its enumeration was used in a measurement.");
 }
 
 } // namespace
@@ -95,7 +99,7 @@ Speed Speed::converted(UnitSpeed to) const {
     if (to == unit) {
         return *this;
     }
-    return {convertLinear(value, fraction(unit), fraction(to)), to};
+    return {convertLinear(value, entry(speedFractions, unit), entry(speedFractions, to)), to};
 }
 
 template <>
@@ -103,7 +107,7 @@ Length Length::converted(UnitLength to) const {
     if (to == unit) {
         return *this;
     }
-    return {convertLinear(value, fraction(unit), fraction(to)), to};
+    return {convertLinear(value, entry(lengthFractions, unit), entry(lengthFractions, to)), to};
 }
 
 template <>
@@ -116,40 +120,19 @@ Angle Angle::converted(UnitAngle to) const {
 }
 
 std::string symbol(UnitTemperature unit) {
-    switch (unit) {
-    case UnitTemperature::celsius: return "°C";
-    case UnitTemperature::fahrenheit: return "°F";
-    case UnitTemperature::kelvin: return "K";
-    }
-    return {};
+    return entry(temperatureSymbols, unit);
 }
 
 std::string symbol(UnitSpeed unit) {
-    switch (unit) {
-    case UnitSpeed::metersPerSecond: return "m/s";
-    case UnitSpeed::kilometersPerHour: return "km/h";
-    case UnitSpeed::milesPerHour: return "mph";
-    case UnitSpeed::knots: return "kn";
-    }
-    return {};
+    return entry(speedSymbols, unit);
 }
 
 std::string symbol(UnitLength unit) {
-    switch (unit) {
-    case UnitLength::millimeters: return "mm";
-    case UnitLength::centimeters: return "cm";
-    case UnitLength::meters: return "m";
-    case UnitLength::inches: return "in";
-    }
-    return {};
+    return entry(lengthSymbols, unit);
 }
 
 std::string symbol(UnitAngle unit) {
-    switch (unit) {
-    case UnitAngle::degrees: return "°";
-    case UnitAngle::radians: return "rad";
-    }
-    return {};
+    return entry(angleSymbols, unit);
 }
 
 } // namespace foundation

@@ -14,8 +14,8 @@ std::string formatFixed(double value, int fractionDigits) {
     // The largest double has 309 integer digits; add a sign and a point.
     constexpr int integerRoom = std::numeric_limits<double>::max_exponent10 + 3;
     std::string text(static_cast<std::size_t>(integerRoom + fractionDigits), '\0');
-    const auto result =
-        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, fractionDigits);
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed,
+                                      fractionDigits);
     if (result.ec != std::errc{}) {
         fatalError("formatFixed: the buffer was too small");
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Locale.h"
+
 #include "support/TestEnvironment.h"
 
 // Every test program gets a private device: its storage lives in a scratch folder that is removed at

@@ -82,7 +82,8 @@ TEST(DateFormatter, MediumDateAndShortTimeUseAPlainSpaceBeforeTheDayPeriod) {
 }
 
 TEST(DateFormatter, ExplicitPatternsAreNeverRewritten) {
-    EXPECT_EQ(formatter("h:mm\u202Fa")->string(tuesdayMorning), "10:30\u202F" "AM");
+    EXPECT_EQ(formatter("h:mm\u202Fa")->string(tuesdayMorning), "10:30\u202F"
+                                                                "AM");
     EXPECT_EQ(formatter("'at' h 'o''clock'")->string(tuesdayMorning), "at 10 o'clock");
 }
 

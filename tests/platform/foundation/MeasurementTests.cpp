@@ -133,12 +133,14 @@ TEST(Measurement, RoundTripsComeBackWithinOneRounding) {
                                  .value;
         EXPECT_DOUBLE_EQ(speed, value);
         const Length length{value, UnitLength::millimeters};
-        EXPECT_DOUBLE_EQ(length.converted(UnitLength::inches).converted(UnitLength::millimeters).value, value);
+        EXPECT_DOUBLE_EQ(length.converted(UnitLength::inches).converted(UnitLength::millimeters).value,
+                         value);
     }
 }
 
 TEST(Measurement, Symbols) {
-    EXPECT_EQ(symbol(UnitTemperature::celsius) + symbol(UnitTemperature::fahrenheit) + symbol(UnitTemperature::kelvin),
+    EXPECT_EQ(symbol(UnitTemperature::celsius) + symbol(UnitTemperature::fahrenheit) +
+                  symbol(UnitTemperature::kelvin),
               "°C°FK");
     EXPECT_EQ(symbol(UnitSpeed::metersPerSecond) + " " + symbol(UnitSpeed::kilometersPerHour) + " " +
                   symbol(UnitSpeed::milesPerHour) + " " + symbol(UnitSpeed::knots),
