@@ -94,6 +94,8 @@ TEST(DateFormatter, TheLastOfPatternAndStylesDecides) {
     both->setDateFormat("E");
     EXPECT_EQ(both->string(tuesdayMorning), "Tue");
     EXPECT_EQ(both->dateFormat(), "E");
+    both->setDateFormat("MMM d");
+    EXPECT_EQ(both->string(tuesdayMorning), "Dec 15");
 }
 
 TEST(DateFormatter, AFreshFormatterFormatsNothing) {
