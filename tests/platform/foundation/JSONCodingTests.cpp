@@ -290,6 +290,8 @@ TEST(JSONCoding, NonFiniteNumbersAndUnknownEnumValuesAreNotWritten) {
 
     EXPECT_EQ(JSONEncoder{}.encode(std::vector<double>{1, nan}).error()->localizedDescription(),
               "The data couldn't be written because the value at [1] is not a finite number.");
-    EXPECT_EQ(JSONEncoder{}.encode(std::string("\xFF")).error()->localizedDescription(),
-              "The data couldn't be written because the top-level value contains text that is not valid UTF-8.");
+    sample.units = Units::metric;
+    sample.text = "caf\xC3";
+    EXPECT_EQ(JSONEncoder{}.encode(std::vector<Sample>{sample}).error()->localizedDescription(),
+              "The data couldn't be written because it contains text that isn't valid UTF-8.");
 }
