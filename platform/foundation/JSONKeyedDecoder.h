@@ -1,0 +1,73 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/JSONCodingContext.h"
+
+namespace foundation {
+
+/// Reads the keys of one JSON object; what a record's `decode` receives.
+///
+///     static Currently decode(foundation::KeyedDecoder& d) {
+///         return {d.required<foundation::Date>("time"), d.optional<std::string>("icon")};
+///     }
+///
+/// Keys the record does not ask for are ignored. A failed read stops the record's `decode` (by an
+/// internal exception that `JSONDecoder` turns into its error), so a record never sees a half-read
+/// value and needs no checks of its own. Do not catch exceptions around these calls.
+class KeyedDecoder {
+public:
+    KeyedDecoder(const nlohmann::json& object, detail::CodingContext& context) : object_(object), context_(context) {}
+
+    /// The value under `key`. Fails when the key is missing, its value is null (unless `T` is itself
+    /// optional) or the value does not read as a `T`.
+    template <JSONDecodable T>
+    T required(std::string_view key) const;
+
+    /// The value under `key`, or nothing when the key is missing or its value is null. Fails when a
+    /// value is there but does not read as a `T`.
+    template <JSONDecodable T>
+    std::optional<T> optional(std::string_view key) const;
+
+    /// True when `key` is there with a value other than null.
+    bool contains(std::string_view key) const;
+
+    /// Fails the decoding at `key` for a reason of the record's own, worded as a predicate that follows
+    /// "the value at <path>", such as "is not a known colour".
+    [[noreturn]] void fail(std::string_view key, std::string_view reason) const;
+
+private:
+    const nlohmann::json* find(std::string_view key) const;
+
+    const nlohmann::json& object_;
+    detail::CodingContext& context_;
+};
+
+} // namespace foundation
+
+// The value coders and this class need each other; including them here lets a record header include
+// only this file.
+#include "foundation/JSONValueCoder.h"
+
+template <foundation::JSONDecodable T>
+T foundation::KeyedDecoder::required(std::string_view key) const {
+    const auto scope = context_.path.enter(key);
+    const nlohmann::json* value = find(key);
+    if (value == nullptr) {
+        context_.fail(JSONErrorCode::missingValue, "is missing");
+    }
+    return detail::decodeValue<T>(*value, context_);
+}
+
+template <foundation::JSONDecodable T>
+std::optional<T> foundation::KeyedDecoder::optional(std::string_view key) const {
+    const auto scope = context_.path.enter(key);
+    const nlohmann::json* value = find(key);
+    if (value == nullptr || value->is_null()) {
+        return std::nullopt;
+    }
+    return detail::decodeValue<T>(*value, context_);
+}

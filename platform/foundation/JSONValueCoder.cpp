@@ -1,0 +1,137 @@
+#include "foundation/JSONValueCoder.h"
+
+#include <cmath>
+
+#include "foundation/Base64.h"
+
+namespace foundation {
+namespace detail {
+namespace {
+
+// 2^63 and 2^64 are exact doubles; every double below them converts to the integer type without overflow.
+constexpr double twoToThe63 = 9223372036854775808.0;
+constexpr double twoToThe64 = 18446744073709551616.0;
+
+void requireNumber(const nlohmann::json& json, const CodingContext& context) {
+    // nlohmann keeps booleans apart from numbers, so `true` never passes as 1.
+    if (!json.is_number()) {
+        context.fail(JSONErrorCode::typeMismatch, "is not a number");
+    }
+}
+
+// A JSON integer literal too large for 64 bits arrives as a double, and 3.0 or 1e2 name whole numbers
+// too; both are taken when the value is whole.
+double wholeNumber(const nlohmann::json& json, const CodingContext& context) {
+    const double value = json.get<double>();
+    if (!std::isfinite(value)) {
+        context.fail(JSONErrorCode::invalidValue, "is not a finite number");
+    }
+    if (std::trunc(value) != value) {
+        context.fail(JSONErrorCode::invalidValue, "is not a whole number");
+    }
+    return value;
+}
+
+} // namespace
+
+double decodeFiniteNumber(const nlohmann::json& json, const CodingContext& context) {
+    requireNumber(json, context);
+    const double value = json.get<double>();
+    if (!std::isfinite(value)) {
+        context.fail(JSONErrorCode::invalidValue, "is not a finite number");
+    }
+    return value;
+}
+
+std::int64_t decodeSignedInteger(const nlohmann::json& json, const CodingContext& context) {
+    requireNumber(json, context);
+    if (json.is_number_unsigned()) {
+        const auto value = json.get<std::uint64_t>();
+        if (!std::in_range<std::int64_t>(value)) {
+            failOutOfRange(context);
+        }
+        return static_cast<std::int64_t>(value);
+    }
+    if (json.is_number_integer()) {
+        return json.get<std::int64_t>();
+    }
+    const double value = wholeNumber(json, context);
+    if (value < -twoToThe63 || value >= twoToThe63) {
+        failOutOfRange(context);
+    }
+    return static_cast<std::int64_t>(value);
+}
+
+std::uint64_t decodeUnsignedInteger(const nlohmann::json& json, const CodingContext& context) {
+    requireNumber(json, context);
+    if (json.is_number_unsigned()) {
+        return json.get<std::uint64_t>();
+    }
+    if (json.is_number_integer()) {
+        // Only negative literals are stored as signed integers.
+        failOutOfRange(context);
+    }
+    const double value = wholeNumber(json, context);
+    if (value < 0.0 || value >= twoToThe64) {
+        failOutOfRange(context);
+    }
+    return static_cast<std::uint64_t>(value);
+}
+
+nlohmann::ordered_json encodeFiniteNumber(double value, const CodingContext& context) {
+    // JSON has no literal for NaN or infinity; nlohmann would quietly write null.
+    if (!std::isfinite(value)) {
+        context.fail(JSONErrorCode::unencodableValue, "is not a finite number");
+    }
+    return value;
+}
+
+const std::string& decodeString(const nlohmann::json& json, const CodingContext& context) {
+    if (!json.is_string()) {
+        context.fail(JSONErrorCode::typeMismatch, "is not text");
+    }
+    return json.get_ref<const std::string&>();
+}
+
+void failOutOfRange(const CodingContext& context) {
+    context.fail(JSONErrorCode::invalidValue, "is out of range");
+}
+
+void requireArray(const nlohmann::json& json, const CodingContext& context) {
+    if (!json.is_array()) {
+        context.fail(JSONErrorCode::typeMismatch, "is not a list");
+    }
+}
+
+void requireObject(const nlohmann::json& json, const CodingContext& context) {
+    if (!json.is_object()) {
+        context.fail(JSONErrorCode::typeMismatch, "is not an object");
+    }
+}
+
+} // namespace detail
+
+nlohmann::ordered_json JSONValueCoder<Data>::encode(const Data& value, detail::CodingContext&) {
+    return base64EncodedString(value);
+}
+
+Data JSONValueCoder<Data>::decode(const nlohmann::json& json, detail::CodingContext& context) {
+    auto bytes = base64Decoded(detail::decodeString(json, context));
+    if (!bytes) {
+        context.fail(JSONErrorCode::invalidValue, "is not valid Base64 data");
+    }
+    return std::move(*bytes);
+}
+
+nlohmann::ordered_json JSONValueCoder<Date>::encode(Date value, detail::CodingContext& context) {
+    const double seconds = context.dates == DateStrategy::secondsSince1970 ? value.timeIntervalSince1970()
+                                                                           : value.timeIntervalSinceReferenceDate();
+    return detail::encodeFiniteNumber(seconds, context);
+}
+
+Date JSONValueCoder<Date>::decode(const nlohmann::json& json, detail::CodingContext& context) {
+    const double seconds = detail::decodeFiniteNumber(json, context);
+    return context.dates == DateStrategy::secondsSince1970 ? Date::fromTimeIntervalSince1970(seconds) : Date(seconds);
+}
+
+} // namespace foundation
