@@ -1,14 +1,14 @@
 #include "foundation/AtomicFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <random>
 #include <string>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace foundation {
 namespace {
@@ -110,8 +110,8 @@ int syncFolder(const std::filesystem::path& folder) {
 } // namespace
 
 ErrorPtr makeFileError(std::string_view action, const std::filesystem::path& path, int errorNumber) {
-    std::string description = "The file \"" + path.filename().string() + "\" could not be " + std::string(action) +
-                              ": " + std::strerror(errorNumber) + ".";
+    std::string description = "The file \"" + path.filename().string() + "\" could not be " +
+                              std::string(action) + ": " + std::strerror(errorNumber) + ".";
     return SimpleError::make(std::string(fileErrorDomain), errorNumber, std::move(description));
 }
 
@@ -199,4 +199,3 @@ Result<void> createPrivateDirectories(const std::filesystem::path& path) {
 }
 
 } // namespace foundation
-

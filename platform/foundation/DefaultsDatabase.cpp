@@ -1,16 +1,15 @@
 #include "foundation/DefaultsDatabase.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <ctime>
 #include <random>
 #include <string>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "foundation/AtomicFile.h"
 #include "foundation/Console.h"
@@ -38,11 +37,10 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::count)> sqlText{
     "ROLLBACK",
 };
 
-constexpr const char* createSchema =
-    "PRAGMA journal_mode = WAL;"
-    "PRAGMA application_id = 1448690758;"
-    "PRAGMA user_version = 1;"
-    "CREATE TABLE defaults(key TEXT PRIMARY KEY, value BLOB);";
+constexpr const char* createSchema = "PRAGMA journal_mode = WAL;"
+                                     "PRAGMA application_id = 1448690758;"
+                                     "PRAGMA user_version = 1;"
+                                     "CREATE TABLE defaults(key TEXT PRIMARY KEY, value BLOB);";
 static_assert(applicationId == 1448690758);
 
 bool isDamage(int code) {
@@ -52,7 +50,8 @@ bool isDamage(int code) {
 
 ErrorPtr databaseError(std::string_view action, int code) {
     return SimpleError::make("foundation.defaults", code,
-                             "The settings could not be " + std::string(action) + ": " + sqlite3_errstr(code) + ".");
+                             "The settings could not be " + std::string(action) + ": " +
+                                 sqlite3_errstr(code) + ".");
 }
 
 struct StatementFinalizer {
@@ -103,8 +102,8 @@ std::filesystem::path unusedAsideName(const std::filesystem::path& file) {
 
 std::filesystem::path temporaryName(const std::filesystem::path& file) {
     std::random_device device;
-    return file.parent_path() /
-           ("." + file.filename().string() + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(device()));
+    return file.parent_path() / ("." + file.filename().string() + ".new-" + std::to_string(::getpid()) + "-" +
+                                 std::to_string(device()));
 }
 
 int fsyncPath(const std::filesystem::path& path, int flags) {
@@ -120,12 +119,14 @@ int fsyncPath(const std::filesystem::path& path, int flags) {
 // Fills a new database at `path` (already created, empty, mode 0600) with the schema.
 Result<void> buildSchema(const std::filesystem::path& path) {
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
     if (opened != SQLITE_OK) {
         return databaseError("created", opened);
     }
-    if (const int built = sqlite3_exec(db.get(), createSchema, nullptr, nullptr, nullptr); built != SQLITE_OK) {
+    if (const int built = sqlite3_exec(db.get(), createSchema, nullptr, nullptr, nullptr);
+        built != SQLITE_OK) {
         return databaseError("created", built);
     }
     // Closing checkpoints the WAL into the file and removes it, so the file alone is complete.
@@ -200,12 +201,13 @@ DefaultsDatabase::DefaultsDatabase(std::filesystem::path file) : file_(std::move
 
 DefaultsDatabase::~DefaultsDatabase() = default;
 
-Result<std::optional<Data>> DefaultsDatabase::read(std::string_view key) {
+Result<bool> DefaultsDatabase::read(std::string_view key,
+                                    const std::function<void(std::span<const std::uint8_t>)>& consume) {
     if (auto ready = prepare(Purpose::reading); !ready) {
         return ready.error();
     }
     if (state_ != State::open) {
-        return std::optional<Data>();
+        return false;
     }
     int failure = SQLITE_OK;
     sqlite3_stmt* statement = connection_->statement(Sql::select, failure);
@@ -216,14 +218,15 @@ Result<std::optional<Data>> DefaultsDatabase::read(std::string_view key) {
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     const int stepped = sqlite3_step(statement);
     if (stepped == SQLITE_DONE) {
-        return std::optional<Data>();
+        return false;
     }
     if (stepped != SQLITE_ROW) {
         return readFailure(stepped);
     }
     const auto* begin = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 0));
     const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
-    return std::optional<Data>(begin == nullptr ? Data() : Data(begin, begin + size));
+    consume(begin == nullptr ? std::span<const std::uint8_t>() : std::span(begin, size));
+    return true;
 }
 
 Result<void> DefaultsDatabase::write(std::string_view key, const Data& bytes) {
@@ -234,10 +237,10 @@ Result<void> DefaultsDatabase::remove(std::string_view key) {
     return modify(Change::remove, key, nullptr);
 }
 
-Result<std::optional<Data>> DefaultsDatabase::readFailure(int code) {
+Result<bool> DefaultsDatabase::readFailure(int code) {
     if (isDamage(code)) {
         markForeign();
-        return std::optional<Data>();
+        return false;
     }
     return databaseError("read", code);
 }
@@ -323,7 +326,8 @@ void DefaultsDatabase::close() {
 
 Result<void> DefaultsDatabase::openExisting() {
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened =
+        sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto connection = std::make_unique<Connection>(raw);
     if (opened != SQLITE_OK) {
         return databaseError("opened", opened);
@@ -346,7 +350,8 @@ Result<void> DefaultsDatabase::openExisting() {
         code = connection_->queryInteger(
             "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'defaults'", tables);
     }
-    if (isDamage(code) || (code == SQLITE_OK && (id != applicationId || version != schemaVersion || tables != 1))) {
+    if (isDamage(code) ||
+        (code == SQLITE_OK && (id != applicationId || version != schemaVersion || tables != 1))) {
         markForeign();
         return Result<void>::success();
     }
@@ -401,7 +406,8 @@ void DefaultsDatabase::moveForeignFileAside() {
     // The WAL belongs to the bad file: replayed onto a fresh one it could bring the damage back.
     ::rename(withSuffix(file_, "-wal").c_str(), withSuffix(aside, "-wal").c_str());
     ::unlink(withSuffix(file_, "-shm").c_str());
-    print("Moved the damaged settings file aside as \"" + aside.filename().string() + "\"; new settings start afresh.");
+    print("Moved the damaged settings file aside as \"" + aside.filename().string() +
+          "\"; new settings start afresh.");
 }
 
 void DefaultsDatabase::markForeign() {
