@@ -1,5 +1,6 @@
+#include <algorithm>
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -77,7 +78,9 @@ TEST_F(BundleTest, TheInformationDictionaryCarriesTheVersion) {
     EXPECT_EQ(Bundle::main(), bundle_);
     const auto version = bundle_->shortVersionString();
     ASSERT_TRUE(version.has_value());
-    EXPECT_TRUE(std::regex_match(*version, std::regex(R"(\d+\.\d+\.\d+)"))) << *version;
+    EXPECT_EQ(std::count(version->begin(), version->end(), '.'), 2) << *version;
+    EXPECT_TRUE(std::all_of(version->begin(), version->end(), [](char c) { return c == '.' || std::isdigit(c); }))
+        << *version;
     EXPECT_EQ(bundle_->infoDictionary().at("CFBundleShortVersionString"), PropertyList(*version));
 
     bundle_->setInfoDictionary({{"CFBundleShortVersionString", 2}});
