@@ -174,6 +174,11 @@ Result<Data> readFile(const std::filesystem::path& path, std::size_t maxBytes) {
 }
 
 Result<void> createPrivateDirectories(const std::filesystem::path& path) {
+    // The common case, a folder that is already there, costs one call.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        return Result<void>::success();
+    }
     std::filesystem::path partial;
     for (const auto& component : path) {
         partial /= component;
@@ -188,7 +193,6 @@ Result<void> createPrivateDirectories(const std::filesystem::path& path) {
             return makeFileError("created", partial, errno);
         }
     }
-    struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
         return makeFileError("created", path, errno);
     }

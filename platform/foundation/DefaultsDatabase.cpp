@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <ctime>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -42,6 +43,11 @@ constexpr const char* createSchema = "PRAGMA journal_mode = WAL;"
                                      "PRAGMA user_version = 1;"
                                      "CREATE TABLE defaults(key TEXT PRIMARY KEY, value BLOB);";
 static_assert(applicationId == 1448690758);
+
+// SQLite takes lengths as int; a longer key cannot be bound, so it can neither be stored nor found.
+bool isBindable(std::string_view key) {
+    return key.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max());
+}
 
 bool isDamage(int code) {
     const int primary = code & 0xff;
@@ -206,7 +212,7 @@ Result<bool> DefaultsDatabase::read(std::string_view key,
     if (auto ready = prepare(Purpose::reading); !ready) {
         return ready.error();
     }
-    if (state_ != State::open) {
+    if (state_ != State::open || !isBindable(key)) {
         return false;
     }
     int failure = SQLITE_OK;
@@ -271,6 +277,9 @@ Result<void> DefaultsDatabase::modify(Change change, std::string_view key, const
 }
 
 int DefaultsDatabase::transaction(Change change, std::string_view key, const Data* bytes) {
+    if (!isBindable(key)) {
+        return SQLITE_TOOBIG;
+    }
     const Sql which = change == Change::upsert ? Sql::upsert : Sql::remove;
     if (const int begun = connection_->run(Sql::begin); begun != SQLITE_OK) {
         return begun;

@@ -50,6 +50,8 @@ public:
     PropertyList(Data value) : value_(std::move(value)) {}
     PropertyList(Date value) : value_(value) {}
     PropertyList(Array value) : value_(std::move(value)) {}
+    /// An array of strings, the counterpart of `UserDefaults::stringArray`.
+    PropertyList(const std::vector<std::string>& strings) : value_(Array(strings.begin(), strings.end())) {}
     PropertyList(Dictionary value) : value_(std::move(value)) {}
 
     Kind kind() const { return static_cast<Kind>(value_.index()); }

@@ -204,6 +204,7 @@ TEST_F(UserDefaultsTest, StringArrayNeedsEveryElementToBeAString) {
         {"missing", std::nullopt, std::nullopt},
         {"strings", PropertyList::Array{"Paris", "Rome"}, Strings{"Paris", "Rome"}},
         {"empty", PropertyList::Array{}, Strings{}},
+        {"written as a string list", Strings{"Oslo", ""}, Strings{"Oslo", ""}},
         {"one number among strings", PropertyList::Array{"Paris", 5}, std::nullopt},
         {"nested array", PropertyList::Array{PropertyList::Array{"Paris"}}, std::nullopt},
         {"a lone string", "Paris", std::nullopt},
