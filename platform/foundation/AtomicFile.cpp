@@ -10,31 +10,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/FileDescriptor.h"
+
 namespace foundation {
 namespace {
 
 constexpr mode_t privateFileMode = 0600;
 constexpr mode_t privateFolderMode = 0700;
-
-// Closes a descriptor on every path out of a function; `release` hands it back for a checked close.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd_; }
-    bool isOpen() const { return fd_ >= 0; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 std::filesystem::path folderOf(const std::filesystem::path& path) {
     auto folder = path.parent_path();
@@ -99,15 +81,15 @@ int fillAndSync(FileDescriptor& file, std::span<const std::uint8_t> bytes) {
     return 0;
 }
 
-int syncFolder(const std::filesystem::path& folder) {
-    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directory.isOpen()) {
+} // namespace
+
+int flushToDisk(const std::filesystem::path& path) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.isOpen()) {
         return errno;
     }
-    return ::fsync(directory.get()) == 0 ? 0 : errno;
+    return ::fsync(file.get()) == 0 ? 0 : errno;
 }
-
-} // namespace
 
 ErrorPtr makeFileError(std::string_view action, const std::filesystem::path& path, int errorNumber) {
     std::string description = "The file \"" + path.filename().string() + "\" could not be " +
@@ -130,7 +112,7 @@ Result<void> writeFileAtomically(const std::filesystem::path& path, std::span<co
         ::unlink(temporary->c_str());
         return makeFileError("saved", path, failure);
     }
-    if (const int folderFailure = syncFolder(folderOf(path)); folderFailure != 0) {
+    if (const int folderFailure = flushToDisk(folderOf(path)); folderFailure != 0) {
         return makeFileError("saved", path, folderFailure);
     }
     return Result<void>::success();

@@ -15,6 +15,7 @@
 #include "foundation/AtomicFile.h"
 #include "foundation/Console.h"
 #include "foundation/Date.h"
+#include "foundation/FileDescriptor.h"
 
 namespace foundation {
 namespace {
@@ -76,8 +77,6 @@ public:
     StatementUse(const StatementUse&) = delete;
     StatementUse& operator=(const StatementUse&) = delete;
 
-    sqlite3_stmt* get() const { return statement_; }
-
 private:
     sqlite3_stmt* statement_;
 };
@@ -112,16 +111,6 @@ std::filesystem::path temporaryName(const std::filesystem::path& file) {
                                  std::to_string(device()));
 }
 
-int fsyncPath(const std::filesystem::path& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) {
-        return errno;
-    }
-    const int failure = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return failure;
-}
-
 // Fills a new database at `path` (already created, empty, mode 0600) with the schema.
 Result<void> buildSchema(const std::filesystem::path& path) {
     sqlite3* raw = nullptr;
@@ -139,7 +128,7 @@ Result<void> buildSchema(const std::filesystem::path& path) {
     if (const int closed = sqlite3_close_v2(db.release()); closed != SQLITE_OK) {
         return databaseError("created", closed);
     }
-    if (const int synced = fsyncPath(path, O_RDONLY); synced != 0) {
+    if (const int synced = flushToDisk(path); synced != 0) {
         return makeFileError("created", path, synced);
     }
     return Result<void>::success();
@@ -329,6 +318,7 @@ Result<void> DefaultsDatabase::prepare(Purpose purpose) {
 
 void DefaultsDatabase::close() {
     connection_.reset();
+    judgedFile_.reset();
     state_ = State::closed;
     identity_ = {};
 }
@@ -381,12 +371,12 @@ Result<void> DefaultsDatabase::createFile() {
         return folder;
     }
     const auto temporary = temporaryName(file_);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    FileDescriptor created(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!created.isOpen()) {
         return makeFileError("created", file_, errno);
     }
-    const int modeFailure = ::fchmod(fd, 0600) == 0 ? 0 : errno;
-    ::close(fd);
+    const int modeFailure = ::fchmod(created.get(), 0600) == 0 ? 0 : errno;
+    created.reset();
     auto built = modeFailure == 0 ? buildSchema(temporary) : makeFileError("created", file_, modeFailure);
     // A hard link never replaces: when another process put its file in place first, that one is kept.
     if (built && ::link(temporary.c_str(), file_.c_str()) != 0 && errno != EEXIST) {
@@ -396,7 +386,8 @@ Result<void> DefaultsDatabase::createFile() {
     ::unlink(withSuffix(temporary, "-wal").c_str());
     ::unlink(withSuffix(temporary, "-shm").c_str());
     if (built) {
-        fsyncPath(file_.parent_path(), O_RDONLY | O_DIRECTORY);
+        // The new name is durable only once the folder is; the store works without it, so no error.
+        flushToDisk(file_.parent_path());
     }
     return built;
 }
@@ -421,6 +412,8 @@ void DefaultsDatabase::moveForeignFileAside() {
 
 void DefaultsDatabase::markForeign() {
     connection_.reset();
+    // Held open so that its inode cannot be reused by a new file, which would then pass for this one.
+    judgedFile_.reset(::open(file_.c_str(), O_RDONLY | O_CLOEXEC));
     state_ = State::foreign;
     if (!reportedForeign_) {
         reportedForeign_ = true;

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include "foundation/Data.h"
+#include "foundation/FileDescriptor.h"
 #include "foundation/Result.h"
 
 struct sqlite3;
@@ -72,6 +73,7 @@ private:
 
     std::filesystem::path file_;
     std::unique_ptr<Connection> connection_;
+    FileDescriptor judgedFile_;
     State state_ = State::closed;
     FileIdentity identity_;
     bool reportedForeign_ = false;
