@@ -243,11 +243,27 @@ TEST_F(UserDefaultsTest, ValuesPersistAcrossReopeningWithPrivateFiles) {
     }
 }
 
-TEST_F(UserDefaultsTest, ReadingAMissingStoreCreatesNothing) {
-    auto defaults = UserDefaults::create(storeFile());
+TEST_F(UserDefaultsTest, AStoreFileAppearsOnlyWithTheFirstWrite) {
+    const auto file = folder_.path() / "nested" / "deeper" / "test.sqlite";
+    auto defaults = UserDefaults::create(file);
     EXPECT_EQ(defaults->object("anything"), std::nullopt);
     EXPECT_TRUE(defaults->removeObject("anything"));
-    EXPECT_FALSE(std::filesystem::exists(storeFile()));
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "nested"));
+
+    ASSERT_TRUE(defaults->set("anything", 1));
+    EXPECT_EQ(modeOf(folder_.path() / "nested"), 0700u);
+    EXPECT_EQ(modeOf(file.parent_path()), 0700u);
+    EXPECT_EQ(modeOf(file), 0600u);
+}
+
+TEST_F(UserDefaultsTest, AWriteThatCannotReachTheDiskIsPrintedAndReturned) {
+    std::ofstream(folder_.path() / "occupied") << "a file where the folder belongs";
+    auto defaults = UserDefaults::create(folder_.path() / "occupied" / "test.sqlite");
+    testing_support::ConsoleCapture console;
+    const auto written = defaults->set("cityChosen", "Paris");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(console.lines(), std::vector<std::string>{written.error()->localizedDescription()});
+    EXPECT_EQ(defaults->string("cityChosen"), std::nullopt);
 }
 
 TEST_F(UserDefaultsTest, AValueItCannotDecodeReadsAsMissingWithOneConsoleLine) {
