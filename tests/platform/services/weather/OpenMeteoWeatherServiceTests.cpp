@@ -2,7 +2,6 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <regex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -92,8 +91,10 @@ TEST_F(OpenMeteoWeatherServiceTest, RequestsCarryLocationUnitsTimeSettingsVariab
         const auto found = request.headers.find(name);
         return found == request.headers.end() ? std::string() : found->second;
     };
-    EXPECT_TRUE(std::regex_match(header("user-agent"), std::regex(R"(Vayuna/\d+\.\d+\.\d+.*)")))
-        << header("user-agent");
+    const std::string agent = header("user-agent");
+    EXPECT_EQ(agent.rfind("Vayuna/", 0), 0u) << agent;
+    EXPECT_GT(agent.size(), 7u) << "names the version";
+    EXPECT_EQ(agent.find_first_not_of("0123456789.", 7), std::string::npos) << agent;
     EXPECT_NE(header("accept-encoding").find("gzip"), std::string::npos);
 }
 
