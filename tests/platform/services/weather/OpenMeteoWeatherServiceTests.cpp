@@ -355,7 +355,10 @@ TEST_F(OpenMeteoWeatherServiceTest, UnreadableAnswersFailAsInvalidResponses) {
 }
 
 TEST_F(OpenMeteoWeatherServiceTest, AnswersPastTheSizeLimitAreCutOffWhileArriving) {
-    auto svc = service(settings([](auto& s) { s.maximumResponseBytes = 256 * 1024; }));
+    auto svc = service(settings([](auto& s) {
+        s.maximumResponseBytes = 256 * 1024;
+        s.totalTimeout = 5s; // the endless stream must end by the limit, long before this
+    }));
     server.respond(200, std::string(300 * 1024, ' '));
     const auto announced = svc->daily(berlin);
     ASSERT_FALSE(announced);
@@ -365,6 +368,17 @@ TEST_F(OpenMeteoWeatherServiceTest, AnswersPastTheSizeLimitAreCutOffWhileArrivin
     ASSERT_FALSE(streamed);
     EXPECT_EQ(codeOf(streamed.error()), WeatherServiceError::Code::responseTooLarge);
     EXPECT_EQ(streamed.error()->localizedDescription(), "The weather service's answer was too large.");
+}
+
+TEST_F(OpenMeteoWeatherServiceTest, GzipAnswersAreInflatedAndTheLimitCountsInflatedBytes) {
+    server.respondGzipped("current.json.gz");
+    const auto now = service()->current(berlin);
+    ASSERT_TRUE(now) << now.error()->localizedDescription();
+    EXPECT_EQ(now->temperature.value, 4.3);
+    server.respondGzipped("oversized.json.gz"); // 8 KiB on the wire, 8 MiB inflated
+    const auto bomb = service()->current(berlin);
+    ASSERT_FALSE(bomb);
+    EXPECT_EQ(codeOf(bomb.error()), WeatherServiceError::Code::responseTooLarge);
 }
 
 TEST_F(OpenMeteoWeatherServiceTest, AConnectionThatBreaksOffFails) {
