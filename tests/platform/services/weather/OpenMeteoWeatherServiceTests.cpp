@@ -81,11 +81,11 @@ TEST_F(OpenMeteoWeatherServiceTest, RequestsCarryLocationUnitsTimeSettingsVariab
         ASSERT_EQ(request.params.count(name), 1u) << name;
         EXPECT_EQ(request.params.find(name)->second, value) << name;
     }
-    const std::string current = request.params.find("current")->second;
+    const std::string current = "," + request.params.find("current")->second + ",";
     for (const char* variable :
          {"temperature_2m", "apparent_temperature", "relative_humidity_2m", "wind_speed_10m",
           "wind_direction_10m", "wind_gusts_10m", "weather_code", "is_day"}) {
-        EXPECT_NE(current.find(variable), std::string::npos) << variable;
+        EXPECT_NE(current.find("," + std::string(variable) + ","), std::string::npos) << variable;
     }
     const auto header = [&](const char* name) {
         const auto found = request.headers.find(name);
@@ -98,19 +98,37 @@ TEST_F(OpenMeteoWeatherServiceTest, RequestsCarryLocationUnitsTimeSettingsVariab
     EXPECT_NE(header("accept-encoding").find("gzip"), std::string::npos);
 }
 
-TEST_F(OpenMeteoWeatherServiceTest, EachKindAsksForItsOwnSeriesAndLength) {
+TEST_F(OpenMeteoWeatherServiceTest, EachKindAsksForItsOwnSeriesVariablesAndLength) {
     struct Case {
         const char* fixture;
         std::function<bool(OpenMeteoWeatherService&)> query;
         const char* block;
+        std::vector<const char*> variables;
         const char* lengthName;
         const char* length;
     };
     const Case cases[] = {
-        {"minutely.json", [](auto& s) { return bool(s.minute(berlin)); }, "minutely_15",
-         "forecast_minutely_15", "5"},
-        {"hourly.json", [](auto& s) { return bool(s.hourly(berlin)); }, "hourly", "forecast_hours", "25"},
-        {"daily.json", [](auto& s) { return bool(s.daily(berlin)); }, "daily", "forecast_days", "10"},
+        {"minutely.json",
+         [](auto& s) { return bool(s.minute(berlin)); },
+         "minutely_15",
+         {"precipitation", "rain", "snowfall", "precipitation_probability", "weather_code"},
+         "forecast_minutely_15",
+         "5"},
+        {"hourly.json",
+         [](auto& s) { return bool(s.hourly(berlin)); },
+         "hourly",
+         {"temperature_2m", "apparent_temperature", "precipitation_probability", "wind_speed_10m",
+          "wind_direction_10m", "weather_code", "is_day"},
+         "forecast_hours",
+         "25"},
+        {"daily.json",
+         [](auto& s) { return bool(s.daily(berlin)); },
+         "daily",
+         {"weather_code", "temperature_2m_max", "temperature_2m_min", "sunrise", "sunset",
+          "precipitation_sum", "rain_sum", "precipitation_probability_max", "wind_speed_10m_max",
+          "wind_direction_10m_dominant"},
+         "forecast_days",
+         "10"},
     };
     for (const auto& c : cases) {
         LoopbackServer fresh;
@@ -120,11 +138,19 @@ TEST_F(OpenMeteoWeatherServiceTest, EachKindAsksForItsOwnSeriesAndLength) {
         ASSERT_TRUE(c.query(*scoped)) << c.fixture;
         const auto requests = fresh.requests();
         ASSERT_EQ(requests.size(), 1u);
-        EXPECT_EQ(requests[0].params.count(c.block), 1u) << c.block;
-        EXPECT_EQ(requests[0].params.count("current"), 0u) << c.block;
-        ASSERT_EQ(requests[0].params.count(c.lengthName), 1u) << c.lengthName;
-        EXPECT_EQ(requests[0].params.find(c.lengthName)->second, c.length);
-        EXPECT_EQ(requests[0].params.find("timezone")->second, "auto");
+        const auto& params = requests[0].params;
+        ASSERT_EQ(params.count(c.block), 1u) << c.block;
+        const std::string list = "," + params.find(c.block)->second + ",";
+        for (const char* variable : c.variables) {
+            EXPECT_NE(list.find("," + std::string(variable) + ","), std::string::npos)
+                << c.block << " " << variable;
+        }
+        EXPECT_EQ(params.count("current"), 0u) << c.block;
+        ASSERT_EQ(params.count(c.lengthName), 1u) << c.lengthName;
+        EXPECT_EQ(params.find(c.lengthName)->second, c.length);
+        EXPECT_EQ(params.find("timezone")->second, "auto");
+        EXPECT_EQ(params.find("timeformat")->second, "unixtime");
+        EXPECT_EQ(params.find("temperature_unit")->second, "celsius");
     }
 }
 
