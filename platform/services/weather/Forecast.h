@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/Console.h"
+
 namespace weather {
 
 struct MinuteWeather;
@@ -34,7 +36,12 @@ public:
     std::size_t size() const { return elements_.size(); }
     bool empty() const { return elements_.empty(); }
     /// The element at `index`; out of range is a programming error.
-    const Element& operator[](std::size_t index) const { return elements_.at(index); }
+    const Element& operator[](std::size_t index) const {
+        if (index >= elements_.size()) {
+            foundation::fatalError("Forecast index out of range");
+        }
+        return elements_[index];
+    }
     /// The first element, for range-for.
     const_iterator begin() const { return elements_.begin(); }
     const_iterator end() const { return elements_.end(); }
