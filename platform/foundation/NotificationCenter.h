@@ -17,11 +17,12 @@ class Queue;
 namespace foundation {
 
 /// A notification: a name and, optionally, a small dictionary of text values. A plain value.
-class Notification {
+class Notification final {
 public:
     /// A notification's name. The application's life-cycle names are constants here; other modules
-    /// make their own with `Notification::Name("...")`. The constants are initialised with the library,
-    /// so do not read them from another library's static initialisers.
+    /// make their own with `Notification::Name("...")`. The constants are initialised when the platform
+    /// library loads (before the libraries that use it), so only the platform's own static initialisers
+    /// must not read them.
     class Name {
     public:
         explicit Name(std::string rawValue) : rawValue_(std::move(rawValue)) {}
