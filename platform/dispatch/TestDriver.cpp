@@ -25,13 +25,13 @@ RunLoop& mainLoop() {
 
 TestDriver::TestDriver(double start) : clock_(std::make_shared<VirtualClock>(start)) {
     auto& loop = mainLoop();
-    loop.discardPending();
+    loop.reset();
     Clock::install(clock_);
     detail::EventQueue::wakeAll();
 }
 
 TestDriver::~TestDriver() {
-    mainLoop().discardPending();
+    mainLoop().reset();
     Clock::install(std::make_shared<SystemClock>());
     detail::EventQueue::wakeAll();
 }

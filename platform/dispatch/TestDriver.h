@@ -9,11 +9,11 @@ namespace dispatch {
 
 /// Drives the main run loop in tests, on a virtual clock.
 ///
-/// Construction installs a fresh `VirtualClock` as the process clock and empties the main run loop;
-/// destruction empties it again (dropping timers, display links and delayed work a test left behind) and
-/// installs a fresh `SystemClock`. Use one driver per test, on the main thread (the test program's main
-/// thread); every member is main-thread only. Work on real background threads still runs in real time:
-/// wait for it with `runUntil`.
+/// Construction installs a fresh `VirtualClock` as the process clock and resets the main run loop (empty,
+/// no pending `stop()`); destruction resets it again (dropping timers, display links and delayed work a test
+/// left behind) and installs a fresh `SystemClock`. Use one driver per test, on the main thread (the test
+/// program's main thread); every member is main-thread only. Work on real background threads still runs in
+/// real time: wait for it with `runUntil`.
 ///
 ///     dispatch::TestDriver driver;
 ///     dispatch::main().asyncAfter(0.5, [&] { fired = true; });
