@@ -55,7 +55,7 @@ std::size_t TestDriver::runPending() {
     return mainLoop().runPending();
 }
 
-bool TestDriver::runUntil(const std::function<bool()>& predicate, double timeoutSeconds) {
+bool TestDriver::runUntil(std::function<bool()> predicate, double timeoutSeconds) {
     auto& loop = mainLoop();
     const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (true) {

@@ -34,7 +34,7 @@ public:
     std::size_t runPending();
     /// Pumps the main loop until `predicate` holds, while real background threads do their part; gives up
     /// after `timeoutSeconds` of real time. Does not move virtual time. True if the predicate held.
-    bool runUntil(const std::function<bool()>& predicate, double timeoutSeconds);
+    bool runUntil(std::function<bool()> predicate, double timeoutSeconds);
 
     /// The current virtual time, in seconds since 1970.
     double now() const;
