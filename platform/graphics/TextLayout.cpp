@@ -2,10 +2,10 @@
 
 #include <bit>
 #include <functional>
-#include <list>
-#include <unordered_map>
 
 #include <pango/pangocairo.h>
+
+#include "graphics/LruCache.h"
 
 namespace gfx {
 namespace {
@@ -76,7 +76,7 @@ struct CacheKey {
 struct CacheKeyHash {
     std::size_t operator()(const CacheKey& key) const {
         std::size_t hash = std::hash<std::string>{}(key.text);
-        const auto mix = [&hash](std::size_t value) { hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2); };
+        const auto mix = [&hash](std::size_t value) { detail::hashCombine(hash, value); };
         mix(std::bit_cast<std::uint64_t>(key.parameters.font.pointSize()));
         mix(static_cast<std::size_t>(key.parameters.font.weight()));
         mix(key.parameters.width ? std::bit_cast<std::uint64_t>(*key.parameters.width) : 1);
@@ -92,19 +92,8 @@ struct CacheKeyHash {
 class TextLayoutCache {
 public:
     std::shared_ptr<const TextLayout> layout(std::string text, const TextLayout::Parameters& parameters) {
-        CacheKey key{std::move(text), parameters};
-        if (const auto found = index_.find(key); found != index_.end()) {
-            order_.splice(order_.begin(), order_, found->second);
-            return found->second->second;
-        }
-        auto made = make(key.text, parameters);
-        order_.emplace_front(key, made);
-        index_.emplace(std::move(key), order_.begin());
-        if (order_.size() > TextLayout::cacheCapacity) {
-            index_.erase(order_.back().first);
-            order_.pop_back();
-        }
-        return made;
+        const CacheKey key{std::move(text), parameters};
+        return layouts_.get(key, [&] { return make(key.text, parameters); });
     }
 
 private:
@@ -114,10 +103,8 @@ private:
         return std::shared_ptr<const TextLayout>(new TextLayout(text, parameters, std::move(layout)));
     }
 
-    using Entry = std::pair<CacheKey, std::shared_ptr<const TextLayout>>;
     detail::GObjectPtr<PangoContext> context_ = makeMeasuringContext();
-    std::list<Entry> order_;
-    std::unordered_map<CacheKey, std::list<Entry>::iterator, CacheKeyHash> index_;
+    detail::LruCache<CacheKey, std::shared_ptr<const TextLayout>, CacheKeyHash> layouts_{TextLayout::cacheCapacity};
 };
 
 TextLayout::TextLayout(std::string text, const Parameters& parameters, detail::GObjectPtr<PangoLayout> layout)
