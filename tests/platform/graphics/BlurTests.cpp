@@ -1,11 +1,11 @@
 #include <cmath>
-#include <functional>
 #include <numeric>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "graphics/Blur.h"
+#include "ImageTestSupport.h"
 
 namespace {
 
@@ -13,16 +13,7 @@ using gfx::BlurStyle;
 using gfx::Color;
 using gfx::Image;
 using gfx::VisualEffect;
-
-Image makeImage(int width, int height, const std::function<Color(int, int)>& colorAt, double scale = 1.0) {
-    std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            pixels.push_back(colorAt(x, y).toARGB32());
-        }
-    }
-    return Image::fromPremultipliedPixels(width, height, std::move(pixels), scale);
-}
+using graphics_testing::makeImage;
 
 double totalAlpha(const Image& image) {
     return std::accumulate(image.pixels().begin(), image.pixels().end(), 0.0,

@@ -6,6 +6,7 @@
 #include "graphics/Canvas.h"
 #include "graphics/ImageContext.h"
 #include "graphics/Screen.h"
+#include "ImageTestSupport.h"
 
 namespace {
 
@@ -28,10 +29,7 @@ constexpr double tolerance = 1.5 / 255.0;
 void expectColor(const Image& image, int x, int y, Color expected, double slack = tolerance) {
     const Color actual = image.pixelAt(x, y);
     SCOPED_TRACE(testing::Message() << "pixel (" << x << ", " << y << ")");
-    EXPECT_NEAR(actual.redComponent(), expected.redComponent(), slack);
-    EXPECT_NEAR(actual.greenComponent(), expected.greenComponent(), slack);
-    EXPECT_NEAR(actual.blueComponent(), expected.blueComponent(), slack);
-    EXPECT_NEAR(actual.alphaComponent(), expected.alphaComponent(), slack);
+    graphics_testing::expectColorNear(actual, expected, slack);
 }
 
 void expectAlpha(const Image& image, int x, int y, double expected, double slack = tolerance) {

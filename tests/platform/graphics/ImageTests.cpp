@@ -8,6 +8,7 @@
 
 #include "graphics/Image.h"
 #include "graphics/ImageCodec.h"
+#include "ImageTestSupport.h"
 
 namespace {
 
@@ -15,23 +16,9 @@ using foundation::Data;
 using gfx::Color;
 using gfx::Image;
 using gfx::ImageError;
+using graphics_testing::expectColorNear;
+using graphics_testing::makeImage;
 
-Image makeImage(int width, int height, const std::function<Color(int, int)>& colorAt, double scale = 1.0) {
-    std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            pixels.push_back(colorAt(x, y).toARGB32());
-        }
-    }
-    return Image::fromPremultipliedPixels(width, height, std::move(pixels), scale);
-}
-
-void expectNear(Color actual, Color expected, double slack) {
-    EXPECT_NEAR(actual.redComponent(), expected.redComponent(), slack);
-    EXPECT_NEAR(actual.greenComponent(), expected.greenComponent(), slack);
-    EXPECT_NEAR(actual.blueComponent(), expected.blueComponent(), slack);
-    EXPECT_NEAR(actual.alphaComponent(), expected.alphaComponent(), slack);
-}
 
 int errorCode(const foundation::Result<Image>& result) {
     return result ? 0 : result.error()->code();
@@ -145,7 +132,7 @@ TEST(ImageTests, PngRoundTripKeepsPixelsAndAlpha) {
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 6; ++x) {
             SCOPED_TRACE(testing::Message() << x << "," << y);
-            expectNear(decoded->pixelAt(x, y), original.pixelAt(x, y), 1.0 / 255.0);
+            expectColorNear(decoded->pixelAt(x, y), original.pixelAt(x, y), 1.0 / 255.0);
         }
     }
     EXPECT_EQ(decoded->pixels()[0], original.pixels()[0]);
@@ -158,11 +145,11 @@ TEST(ImageTests, JpegRoundTripIsCloseAndOpaque) {
     ASSERT_TRUE(jpeg.has_value());
     const auto decoded = Image::decode(*jpeg);
     ASSERT_TRUE(decoded) << decoded.error()->localizedDescription();
-    expectNear(decoded->pixelAt(4, 8), Color::orange(), 3.0 / 255.0);
-    expectNear(decoded->pixelAt(27, 3), Color::rgb(0.2, 0.4, 0.8), 3.0 / 255.0);
+    expectColorNear(decoded->pixelAt(4, 8), Color::orange(), 3.0 / 255.0);
+    expectColorNear(decoded->pixelAt(27, 3), Color::rgb(0.2, 0.4, 0.8), 3.0 / 255.0);
     // Transparency becomes black.
     const auto clearJpeg = Image::filled({8, 8}, 1, halfRed).jpegData(1.0);
-    expectNear(Image::decode(*clearJpeg)->pixelAt(3, 3), Color::rgb(0.5, 0, 0), 3.0 / 255.0);
+    expectColorNear(Image::decode(*clearJpeg)->pixelAt(3, 3), Color::rgb(0.5, 0, 0), 3.0 / 255.0);
 }
 
 TEST(ImageTests, JpegQualityIsClampedToTheUnitInterval) {
@@ -230,8 +217,8 @@ TEST(ImageTests, ExifOrientationSixTurnsThePictureClockwise) {
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->pixelWidth(), 16);
     EXPECT_EQ(decoded->pixelHeight(), 32);
-    expectNear(decoded->pixelAt(8, 6), Color::red(), 0.05);
-    expectNear(decoded->pixelAt(8, 26), Color::blue(), 0.05);
+    expectColorNear(decoded->pixelAt(8, 6), Color::red(), 0.05);
+    expectColorNear(decoded->pixelAt(8, 26), Color::blue(), 0.05);
 }
 
 TEST(ImageTests, ExifOrientationParsing) {
@@ -288,13 +275,13 @@ TEST(ImageTests, ShrinkingAveragesEverySourcePixel) {
     ASSERT_EQ(half.pixelWidth(), 4);
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) {
-            expectNear(half.pixelAt(x, y), Color::gray(), 1.0 / 255.0);
+            expectColorNear(half.pixelAt(x, y), Color::gray(), 1.0 / 255.0);
         }
     }
     // A ratio that is not whole keeps a flat colour flat, transparency included.
     const Image odd = Image::filled({9, 7}, 1, halfRed).resized({4, 3}, 1);
-    expectNear(odd.pixelAt(1, 1), halfRed, 1.0 / 255.0);
-    expectNear(odd.pixelAt(3, 2), halfRed, 1.0 / 255.0);
+    expectColorNear(odd.pixelAt(1, 1), halfRed, 1.0 / 255.0);
+    expectColorNear(odd.pixelAt(3, 2), halfRed, 1.0 / 255.0);
 }
 
 TEST(ImageTests, GrowingIsBilinearAndKeepsThePointSize) {
@@ -302,8 +289,8 @@ TEST(ImageTests, GrowingIsBilinearAndKeepsThePointSize) {
     const Image grown = pair.resized({4, 2}, 2);
     ASSERT_EQ(grown.pixelWidth(), 8);
     EXPECT_EQ(grown.size(), (gfx::Size{4, 2}));
-    expectNear(grown.pixelAt(0, 0), Color::black(), 1.0 / 255.0);
-    expectNear(grown.pixelAt(7, 3), Color::white(), 1.0 / 255.0);
+    expectColorNear(grown.pixelAt(0, 0), Color::black(), 1.0 / 255.0);
+    expectColorNear(grown.pixelAt(7, 3), Color::white(), 1.0 / 255.0);
     // Pixel 3's centre, 3.5 / 4 of a source pixel in, lies 3/8 of the way between the two source centres.
     EXPECT_NEAR(grown.pixelAt(3, 0).redComponent(), 3.0 / 8.0, 1.0 / 255.0);
     EXPECT_TRUE(pair.resized({0.1, 1}, 1).isEmpty());
@@ -311,7 +298,7 @@ TEST(ImageTests, GrowingIsBilinearAndKeepsThePointSize) {
 
 TEST(ImageTests, FlatteningOnBlackMakesEveryPixelOpaque) {
     const Image flat = testPattern().flattenedOnBlack();
-    expectNear(flat.pixelAt(3, 0), Color::rgb(0.5, 0, 0), 1.0 / 255.0);  // half red
+    expectColorNear(flat.pixelAt(3, 0), Color::rgb(0.5, 0, 0), 1.0 / 255.0);  // half red
     EXPECT_EQ(flat.pixelAt(4, 0), Color::black());                         // clear
     EXPECT_EQ(flat.pixelAt(0, 0), Color::red());
 }
