@@ -67,6 +67,12 @@ bool writeTo(const gfx::ImageAsset& asset, const std::filesystem::path& file) {
     return bytes && writeFile(file, *bytes);
 }
 
+bool writePreview(const gfx::ImageAsset& asset, const std::filesystem::path& file) {
+    const auto image = render(asset);
+    const auto bytes = image ? image->resized(image->size(), 1.0).pngData() : std::nullopt;
+    return bytes && writeFile(file, *bytes);
+}
+
 bool writeAll(const std::filesystem::path& root) {
     const auto assets = gfx::ImageAssetCatalogue::registry();
     std::atomic<std::size_t> next{0};

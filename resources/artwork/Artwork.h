@@ -19,6 +19,9 @@ std::optional<foundation::Data> encode(const gfx::ImageAsset& asset, const gfx::
 /// Renders one asset and writes its bytes to `file`; false when it fails.
 bool writeTo(const gfx::ImageAsset& asset, const std::filesystem::path& file);
 
+/// Renders one asset and writes it to `file` as a PNG at one pixel a point, to look at.
+bool writePreview(const gfx::ImageAsset& asset, const std::filesystem::path& file);
+
 /// Renders every registered asset into `root`, several at a time; false when any fails.
 bool writeAll(const std::filesystem::path& root);
 

@@ -47,6 +47,7 @@ CloudStyle cumulus(std::uint64_t seed, double coverage, double top, double botto
     style.bottom = bottom;
     style.lit = lit;
     style.shadow = shadow;
+    style.fade = 0.3;
     return style;
 }
 
@@ -136,20 +137,20 @@ void cloudyNight(Scene& s, bool moonBehind) {
 
 void cloudyDay(Scene& s, bool grey) {
     if (grey) {
-        s.sky({{0, hex(0x4a6a8f)}, {0.6, hex(0x8396ab)}, {1, hex(0xaab4bf)}}, {{0.7, 0.1, 0.5, sunlight, 0.3}});
-        CloudStyle high = cumulus(51, 0.7, 0.0, 1.0, hex(0xe5e9ee), hex(0x66717f));
+        s.sky({{0, hex(0x3c5a80)}, {0.6, hex(0x74889f)}, {1, hex(0x9ea9b6)}}, {{0.7, 0.1, 0.5, sunlight, 0.25}});
+        CloudStyle high = cumulus(51, 0.6, 0.0, 1.0, hex(0xd5dbe3), hex(0x5a6676));
         high.frequency = 4.0;
         high.opacity = 0.85;
         s.cloudLayer(high);
-        s.cloudLayer(cumulus(52, 0.55, 0.25, 1.0, hex(0xf2f4f7), hex(0x5c6675)));
+        s.cloudLayer(cumulus(52, 0.5, 0.3, 1.0, hex(0xe6eaef), hex(0x545e6d)));
         return;
     }
     s.sky({{0, hex(0x2f64a3)}, {0.6, hex(0x7fa6d0)}, {1, hex(0xbccfe3)}}, {{0.75, 0.08, 0.5, sunlight, 0.55}});
-    CloudStyle far = cumulus(53, 0.5, 0.45, 1.0, hex(0xf4f7fb), hex(0x9aaec8));
+    CloudStyle far = cumulus(53, 0.5, 0.5, 1.1, hex(0xe9eef5), hex(0x8598b4));
     far.frequency = 4.5;
     far.opacity = 0.8;
     s.cloudLayer(far);
-    s.cloudLayer(cumulus(54, 0.55, 0.05, 0.85, hex(0xffffff), hex(0x7688a3)));
+    s.cloudLayer(cumulus(54, 0.5, 0.1, 0.8, hex(0xf3f6fa), hex(0x5f7190)));
 }
 
 void foggy(Scene& s, bool lowSun) {
@@ -166,9 +167,10 @@ void foggy(Scene& s, bool lowSun) {
 }
 
 CloudStyle overcast(std::uint64_t seed, Rgb lit, Rgb shadow, double bottom) {
-    CloudStyle style = cumulus(seed, 0.82, -0.2, bottom, lit, shadow);
-    style.frequency = 3.0;
-    style.fade = 0.3;
+    CloudStyle style = cumulus(seed, 0.7, -0.2, bottom, lit, shadow);
+    style.frequency = 2.4;
+    style.softness = 0.35;
+    style.fade = 0.35;
     return style;
 }
 

@@ -72,4 +72,22 @@ double Noise::warped(double x, double y, int octaves, double warp) const {
     return fractal(x + warp * wx, y + warp * wy, octaves);
 }
 
+Noise::Layers Noise::layered(double x, double y, int coarseOctaves, int octaves, double warp) const {
+    const double wx = x + warp * fractal(x + 5.2, y + 1.3, 2);
+    const double wy = y + warp * fractal(x - 3.7, y + 8.9, 2);
+    double sum = 0, amplitude = 1, total = 0, frequency = 1;
+    Layers layers{0, 0};
+    for (int i = 0; i < octaves; ++i) {
+        sum += amplitude * at(wx * frequency + 17.3 * i, wy * frequency - 9.1 * i);
+        total += amplitude;
+        if (i + 1 == coarseOctaves) {
+            layers.coarse = sum / total;
+        }
+        amplitude *= 0.5;
+        frequency *= 2.0;
+    }
+    layers.all = sum / total;
+    return layers;
+}
+
 } // namespace artwork

@@ -18,6 +18,14 @@ public:
     /// `fractal` sampled at a point displaced by noise: billowing, less grid-like shapes.
     double warped(double x, double y, int octaves, double warp) const;
 
+    /// A warped fractal sum and the same sum cut after its first `coarseOctaves`: the broad shape and
+    /// the shape with its detail.
+    struct Layers {
+        double coarse;
+        double all;
+    };
+    Layers layered(double x, double y, int coarseOctaves, int octaves, double warp = 0.35) const;
+
 private:
     double gradient(int hash, double dx, double dy) const;
 

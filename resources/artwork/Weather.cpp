@@ -32,26 +32,36 @@ Color color(Rgb rgb, double alpha) {
     return Color::rgb(rgb.r, rgb.g, rgb.b, alpha);
 }
 
-std::vector<float> cloudDensity(int width, int height, const CloudStyle& style) {
+// The cloud's coverage with its fine detail, and its broad shape (the first octaves only), which is what
+// light and shadow follow: shading the detail too looks like crumpled paper.
+struct CloudField {
+    std::vector<float> detail;
+    std::vector<float> body;
+};
+
+CloudField cloudField(int width, int height, const CloudStyle& style) {
     const Noise noise(style.seed);
     const double threshold = 0.5 - (style.coverage - 0.5) * 0.5;
-    std::vector<float> density(static_cast<std::size_t>(width) * height);
+    CloudField field{std::vector<float>(static_cast<std::size_t>(width) * height),
+                     std::vector<float>(static_cast<std::size_t>(width) * height)};
     for (int y = 0; y < height; ++y) {
         const double v = (y + 0.5) / height;
         const double inBand = band(v, style.top, style.bottom, style.fade);
+        if (inBand <= 0) {
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
-            float& d = density[static_cast<std::size_t>(y) * width + x];
-            if (inBand <= 0) {
-                d = 0;
-                continue;
-            }
             const double u = (x + 0.5) / width;
-            const double n = 0.5 + 0.5 * noise.warped(u * style.frequency / style.stretch,
-                                                      v * height / width * style.frequency, 6, 0.9);
-            d = static_cast<float>(inBand * smoothstep(threshold - style.softness, threshold + style.softness, n));
+            const auto layers = noise.layered(u * style.frequency / style.stretch, v * height / width * style.frequency, 3, 6);
+            const std::size_t i = static_cast<std::size_t>(y) * width + x;
+            const auto shape = [&](double n) {
+                return static_cast<float>(inBand * smoothstep(threshold - style.softness, threshold + style.softness, 0.5 + 0.5 * n));
+            };
+            field.detail[i] = shape(layers.all);
+            field.body[i] = shape(layers.coarse);
         }
     }
-    return density;
+    return field;
 }
 
 float sample(const std::vector<float>& values, int width, int height, int x, int y) {
@@ -95,24 +105,26 @@ void drawSoftLayer(gfx::Canvas& canvas, gfx::Size size, double resolution, doubl
 } // namespace
 
 gfx::Image clouds(int width, int height, const CloudStyle& style, double scale) {
-    const auto density = cloudDensity(width, height, style);
+    const auto field = cloudField(width, height, style);
     const double length = std::hypot(style.light.x, style.light.y);
     const double lx = style.light.x / length, ly = style.light.y / length;
-    const int reach = std::max(2, width / 90);
+    const int reach = std::max(2, width / 50);
     Layer layer(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const float d = sample(density, width, height, x, y);
+            const float d = sample(field.detail, width, height, x, y);
             if (d <= 0.002f) {
                 continue;
             }
-            // Cloud nearer the light than this point shades it; an edge facing the light glows.
-            const float towards1 = sample(density, width, height, x + int(lx * reach), y + int(ly * reach));
-            const float towards2 = sample(density, width, height, x + int(lx * 3 * reach), y + int(ly * 3 * reach));
-            const double lit = std::clamp(0.62 + (d - 0.45 * towards1 - 0.55 * towards2) * 1.6, 0.0, 1.0);
-            Rgb shade = mix(style.shadow, style.lit, lit);
-            shade = mix(shade, style.shadow, smoothstep(0.55, 1.0, d) * 0.35);
-            layer.blend(x, y, shade, std::pow(d, 0.85) * style.opacity);
+            // Cloud body between this point and the light shades it; an edge facing the light glows.
+            double ahead = 0;
+            for (int step = 1; step <= 3; ++step) {
+                ahead += sample(field.body, width, height, x + int(lx * reach * step), y + int(ly * reach * step)) / 3.0;
+            }
+            const double body = sample(field.body, width, height, x, y);
+            const double lit = std::clamp(0.62 + (body - ahead) * 1.4 + (1 - d) * 0.25, 0.0, 1.0);
+            const Rgb shade = mix(style.shadow, style.lit, lit);
+            layer.blend(x, y, shade, std::pow(d, 0.9) * style.opacity);
         }
     }
     return layer.image(scale);
