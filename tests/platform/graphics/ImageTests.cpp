@@ -198,9 +198,12 @@ TEST(ImageTests, OversizedPicturesAreRejectedBeforeAllocating) {
     Data jpeg = *Image::filled({16, 16}, 1, Color::gray()).jpegData(0.5);
     const std::array<std::uint8_t, 2> startOfFrame{0xFF, 0xC0};
     const auto frame = std::search(jpeg.begin(), jpeg.end(), startOfFrame.begin(), startOfFrame.end());
-    ASSERT_NE(frame, jpeg.end());
-    // Height and width follow the marker, its length and the sample precision.
-    std::fill(frame + 5, frame + 9, 0xEA);
+    const auto offset = static_cast<std::size_t>(frame - jpeg.begin());
+    ASSERT_LE(offset + 9, jpeg.size());
+    // Height and width follow the marker, its length and the sample precision: 0xEAEA each.
+    for (std::size_t i = offset + 5; i < offset + 9; ++i) {
+        jpeg[i] = 0xEA;
+    }
     EXPECT_EQ(errorCode(Image::decode(jpeg)), static_cast<int>(ImageError::tooLarge));
 
     const Data small = *Image::filled({40, 30}, 1, Color::gray()).pngData();
@@ -222,8 +225,8 @@ TEST(ImageTests, ExifOrientationSixTurnsThePictureClockwise) {
 }
 
 TEST(ImageTests, ExifOrientationParsing) {
-    Data truncated = exifBlock(6, false);
-    truncated.resize(truncated.size() - 8);
+    const Data whole = exifBlock(6, false);
+    const Data truncated(whole.begin(), whole.end() - 8);
     Data wrongType = exifBlock(6, true);
     wrongType[6 + 8 + 2 + 3] = 4;  // LONG instead of SHORT
     const struct {
