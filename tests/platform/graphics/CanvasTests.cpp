@@ -223,6 +223,13 @@ TEST(CanvasTests, GradientsRunFromStartToEndInUnitCoordinates) {
     expectColor(sideways.image(), 75, 5, Color::blue(), 0.02);
     EXPECT_EQ(redToBlue.colorAt(0.25), Color::rgb(0.5, 0, 0.5));
 
+    // Stops mix in straight RGBA, as the platform's gradient layer does: white to clear greys midway.
+    ImageContext toClear = context(1, 101);
+    toClear.canvas().drawLinearGradient({.colors = {Color::white(), Color::clear()}}, Rect(0, 0, 1, 101));
+    expectColor(toClear.image(), 0, 50, Color::rgb(0.5, 0.5, 0.5, 0.5), 0.01);
+    const Gradient whiteToClear{.colors = {Color::white(), Color::clear()}};
+    EXPECT_EQ(whiteToClear.colorAt(0.5), Color::rgb(0.5, 0.5, 0.5, 0.5));
+
     ImageContext faded = context(10, 10);
     faded.canvas().setAlpha(0.5);
     faded.canvas().drawLinearGradient({.colors = {Color::white(), Color::white()}}, Rect(0, 0, 10, 5));

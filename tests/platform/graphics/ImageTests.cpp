@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include "graphics/Image.h"
 #include "graphics/ImageCodec.h"
@@ -88,6 +91,49 @@ Data withApp1(const Data& jpeg, const Data& app1) {
     out.insert(out.end(), {0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
     out.insert(out.end(), app1.begin(), app1.end());
     out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+/// A 16x16 grey progressive JPEG: a DC scan and one scan per AC coefficient (64 scans), or with every
+/// scan split into a first pass and a refinement (128 scans).
+Data progressiveJpeg(bool refined) {
+    std::vector<jpeg_scan_info> scans;
+    const int firstShift = refined ? 1 : 0;
+    scans.push_back({1, {0}, 0, 0, 0, firstShift});
+    for (int k = 1; k < 64; ++k) {
+        scans.push_back({1, {0}, k, k, 0, firstShift});
+    }
+    if (refined) {
+        for (int k = 0; k < 64; ++k) {
+            scans.push_back({1, {0}, k, k, 1, 0});
+        }
+    }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+    jpeg_mem_dest(&info, &buffer, &length);
+    info.image_width = info.image_height = 16;
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    info.scan_info = scans.data();
+    info.num_scans = static_cast<int>(scans.size());
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            row[x] = static_cast<JSAMPLE>(x * 16);
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Data out(buffer, buffer + length);
+    std::free(buffer);
     return out;
 }
 
@@ -210,6 +256,13 @@ TEST(ImageTests, OversizedPicturesAreRejectedBeforeAllocating) {
     EXPECT_EQ(errorCode(gfx::decodePNG(small, 1, {.maxSide = 39})), static_cast<int>(ImageError::tooLarge));
     EXPECT_EQ(errorCode(gfx::decodePNG(small, 1, {.maxPixels = 1199})), static_cast<int>(ImageError::tooLarge));
     EXPECT_EQ(errorCode(gfx::decodePNG(small, 1, {.maxPixels = 1200})), 0);
+}
+
+TEST(ImageTests, ProgressiveJpegsWithEndlessScansAreRejected) {
+    const auto ordinary = Image::decode(progressiveJpeg(false));
+    ASSERT_TRUE(ordinary) << ordinary.error()->localizedDescription();
+    EXPECT_NEAR(ordinary->pixelAt(15, 8).redComponent(), 240.0 / 255.0, 0.05);
+    EXPECT_EQ(errorCode(Image::decode(progressiveJpeg(true))), static_cast<int>(ImageError::corrupt));
 }
 
 TEST(ImageTests, ExifOrientationSixTurnsThePictureClockwise) {
