@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -232,6 +233,34 @@ TEST(ImageTests, TruncatedAndCorruptFilesAreRejectedCleanly) {
         EXPECT_EQ(result.error()->code(), static_cast<int>(c.expected));
         EXPECT_EQ(result.error()->domain(), gfx::imageErrorDomain);
         EXPECT_FALSE(result.error()->localizedDescription().empty());
+    }
+}
+
+TEST(ImageTests, MutatedFilesNeverCrashTheDecoders) {
+    // Under the sanitizers this is a small fuzzer: every answer is a picture or an error, nothing else.
+    const Image source = makeImage(24, 20, [](int x, int y) { return Color::rgb(x / 24.0, y / 20.0, 0.3, 0.9); });
+    const Data originals[] = {*source.pngData(), *source.jpegData(0.7), progressiveJpeg(false)};
+    std::mt19937 random(20261215);
+    for (const Data& original : originals) {
+        for (int round = 0; round < 300; ++round) {
+            Data bytes = original;
+            std::uniform_int_distribution<std::size_t> position(0, bytes.size() - 1);
+            const int edits = 1 + round % 8;
+            for (int edit = 0; edit < edits; ++edit) {
+                bytes[position(random)] = static_cast<std::uint8_t>(random());
+            }
+            if (round % 3 == 0) {
+                bytes.resize(position(random));
+            }
+            const auto result = Image::decode(bytes);
+            if (result) {
+                EXPECT_LE(result->pixelWidth(), gfx::Image::maximumSide);
+                EXPECT_EQ(result->pixels().size(),
+                          static_cast<std::size_t>(result->pixelWidth()) * static_cast<std::size_t>(result->pixelHeight()));
+            } else {
+                EXPECT_EQ(result.error()->domain(), gfx::imageErrorDomain);
+            }
+        }
     }
 }
 
