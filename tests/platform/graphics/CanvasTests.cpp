@@ -325,17 +325,24 @@ TEST(CanvasTests, GroupsCompositeWithTheirOpacity) {
 
 TEST(CanvasTests, ShadowsFollowTheDrawnAlpha) {
     const Shadow hard{.color = Color::black(), .opacity = 0.5, .radius = 0, .offset = {10, 10}};
-    ImageContext ctx = context(80, 80);
-    ctx.canvas().beginGroup();
-    ctx.canvas().fill(Path::ellipse(Rect(20, 20, 20, 20)), Color::red());
-    ctx.canvas().endGroupWithShadow(hard);
-    const Image image = ctx.image();
-    expectColor(image, 30, 30, Color::red());
-    expectColor(image, 45, 45, Color::rgb(0, 0, 0, 0.5));
-    expectAlpha(image, 49, 31, 0.0);  // the disc's corner region casts nothing
-    expectAlpha(image, 15, 15, 0.0);
-    // Content over the shadow shows as itself.
-    expectColor(image, 35, 35, Color::red());
+    // A clip makes the group smaller than the canvas, with its own pixel origin.
+    for (const bool clipped : {false, true}) {
+        SCOPED_TRACE(clipped ? "clipped" : "whole canvas");
+        ImageContext ctx = context(80, 80);
+        if (clipped) {
+            ctx.canvas().clipToRect(Rect(13, 17, 50, 50));
+        }
+        ctx.canvas().beginGroup();
+        ctx.canvas().fill(Path::ellipse(Rect(20, 20, 20, 20)), Color::red());
+        ctx.canvas().endGroupWithShadow(hard);
+        const Image image = ctx.image();
+        expectColor(image, 30, 30, Color::red());
+        expectColor(image, 45, 45, Color::rgb(0, 0, 0, 0.5));
+        expectAlpha(image, 49, 31, 0.0);  // the disc's corner region casts nothing
+        expectAlpha(image, 15, 15, 0.0);
+        // Content over the shadow shows as itself.
+        expectColor(image, 35, 35, Color::red());
+    }
 }
 
 TEST(CanvasTests, ShadowRadiusBlursLikeAGaussianOfHalfTheRadius) {
