@@ -185,8 +185,14 @@ TEST(CanvasTests, ArcsEllipsesAndStrokes) {
     EXPECT_EQ(longWay.elements().size(), 4U);  // three quarter turns
     EXPECT_NEAR(longWay.boundingBox().minX(), -10 - 1e-9, 1e-6);
 
+    const Path oval = Path::ellipse(Rect(0, 0, 40, 20));
+    EXPECT_TRUE(oval.contains({20, 0.5}));
+    EXPECT_TRUE(oval.contains({39.5, 10}));
+    EXPECT_FALSE(oval.contains({3, 3}));
+    EXPECT_FALSE(oval.contains({20, 20.5}));
+
     ImageContext ctx = context(40, 20);
-    ctx.canvas().fill(Path::ellipse(Rect(0, 0, 40, 20)), Color::blue());
+    ctx.canvas().fill(oval, Color::blue());
     ctx.canvas().stroke(Path().moveTo({0, 10}).lineTo({40, 10}), Color::red(), {.lineWidth = 4});
     const Image image = ctx.image();
     expectColor(image, 20, 5, Color::blue());
