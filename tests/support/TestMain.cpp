@@ -7,6 +7,14 @@
 
 #include "support/TestEnvironment.h"
 
+// fontconfig keeps its caches for the life of the process and never frees them, which the leak checker
+// of sanitizer builds reports at exit; everything else it still checks. Every test program that lays out
+// text meets this, so it lives here.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 // Every test program gets a private device: its storage lives in a scratch folder that is removed at
 // exit, so no test reads or writes the developer's own data. Its zone and locale are fixed too, so
 // formatted dates do not depend on the machine.
