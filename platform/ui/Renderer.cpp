@@ -66,6 +66,11 @@ void Renderer::renderContent(View& view, gfx::Canvas& canvas) {
         canvas.beginGroup();
     }
     if (mask) {
+        // The canvas smooths a stretched mask image past its frame's edge; nothing may show outside it.
+        canvas.save();
+        if (mask->kind == Mask::Kind::image) {
+            canvas.clipToRect(mask->frame);
+        }
         canvas.beginGroup();
     }
     {
@@ -79,6 +84,9 @@ void Renderer::renderContent(View& view, gfx::Canvas& canvas) {
         canvas.endGroupMaskedBy(mask->path, mask->fillRule);
     } else if (mask) {
         canvas.endGroupMaskedBy(mask->image, mask->frame);
+    }
+    if (mask) {
+        canvas.restore();
     }
     if (grouped) {
         canvas.endGroup(alpha);
