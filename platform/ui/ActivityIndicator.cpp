@@ -10,7 +10,9 @@ namespace ui {
 
 namespace {
 
-double sideOf(ActivityIndicatorStyle style) { return style == ActivityIndicatorStyle::large ? 37.0 : 20.0; }
+double sideOf(ActivityIndicatorStyle style) {
+    return style == ActivityIndicatorStyle::large ? 37.0 : 20.0;
+}
 
 } // namespace
 
@@ -74,7 +76,8 @@ void ActivityIndicator::updateDisplayLink() {
     const bool wanted = animating_ && window() != nullptr;
     if (wanted && !link_) {
         link_ = dispatch::DisplayLink::create(
-            [weak = std::weak_ptr(std::static_pointer_cast<ActivityIndicator>(shared_from_this()))](double timestamp) {
+            [weak = std::weak_ptr(std::static_pointer_cast<ActivityIndicator>(shared_from_this()))](
+                double timestamp) {
                 if (auto self = weak.lock()) {
                     self->tick(timestamp);
                 }
@@ -99,7 +102,9 @@ std::optional<gfx::Size> ActivityIndicator::intrinsicContentSize() const {
     return gfx::Size{sideOf(style_), sideOf(style_)};
 }
 
-gfx::Size ActivityIndicator::sizeThatFits(gfx::Size /*size*/) const { return {sideOf(style_), sideOf(style_)}; }
+gfx::Size ActivityIndicator::sizeThatFits(gfx::Size /*size*/) const {
+    return {sideOf(style_), sideOf(style_)};
+}
 
 void ActivityIndicator::draw(gfx::Canvas& canvas, const gfx::Rect& /*rect*/) {
     const bool large = style_ == ActivityIndicatorStyle::large;

@@ -21,7 +21,8 @@ public:
     static constexpr int spokes = 8;
 
     /// A stopped indicator of `style` at the origin, at the style's size.
-    static std::shared_ptr<ActivityIndicator> create(ActivityIndicatorStyle style = ActivityIndicatorStyle::medium);
+    static std::shared_ptr<ActivityIndicator>
+    create(ActivityIndicatorStyle style = ActivityIndicatorStyle::medium);
     ~ActivityIndicator() override;
 
     ActivityIndicatorStyle style() const { return style_; }

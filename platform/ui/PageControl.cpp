@@ -46,14 +46,20 @@ void PageControl::assignTint(gfx::Color& tint, gfx::Color color) {
     }
 }
 
-void PageControl::setPageIndicatorTintColor(gfx::Color color) { assignTint(tint_, color); }
-void PageControl::setCurrentPageIndicatorTintColor(gfx::Color color) { assignTint(currentTint_, color); }
+void PageControl::setPageIndicatorTintColor(gfx::Color color) {
+    assignTint(tint_, color);
+}
+void PageControl::setCurrentPageIndicatorTintColor(gfx::Color color) {
+    assignTint(currentTint_, color);
+}
 
 std::optional<gfx::Size> PageControl::intrinsicContentSize() const {
     return gfx::Size{ControlStyle::dotPitch * pages_, defaultHeight};
 }
 
-bool PageControl::pointInside(gfx::Point point) const { return !isSuppressed() && Control::pointInside(point); }
+bool PageControl::pointInside(gfx::Point point) const {
+    return !isSuppressed() && Control::pointInside(point);
+}
 
 bool PageControl::claimsGesture(const GestureRecognizer& recognizer) const {
     return dynamic_cast<const TapGestureRecognizer*>(&recognizer) != nullptr;

@@ -4,7 +4,8 @@
 
 namespace ui {
 
-std::shared_ptr<StackView> StackView::create(std::vector<std::shared_ptr<View>> views, const gfx::Rect& frame) {
+std::shared_ptr<StackView> StackView::create(std::vector<std::shared_ptr<View>> views,
+                                             const gfx::Rect& frame) {
     std::shared_ptr<StackView> stack(new StackView());
     stack->setFrame(frame);
     for (auto& view : views) {
@@ -46,7 +47,9 @@ void StackView::setDistribution(StackDistribution distribution) {
     }
 }
 
-void StackView::addArrangedSubview(std::shared_ptr<View> view) { insertArrangedSubview(std::move(view), arranged_.size()); }
+void StackView::addArrangedSubview(std::shared_ptr<View> view) {
+    insertArrangedSubview(std::move(view), arranged_.size());
+}
 
 void StackView::insertArrangedSubview(std::shared_ptr<View> view, std::size_t index) {
     if (!view) {
@@ -78,12 +81,14 @@ StackView::Extent StackView::extentOf(const View& view) const {
     const std::optional<gfx::Size> intrinsic = view.intrinsicContentSize();
     const gfx::Size size = intrinsic.value_or(current);
     const bool horizontal = axis_ == StackAxis::horizontal;
-    return {horizontal ? size.width : size.height, horizontal ? size.height : size.width, intrinsic.has_value()};
+    return {horizontal ? size.width : size.height, horizontal ? size.height : size.width,
+            intrinsic.has_value()};
 }
 
 std::vector<std::shared_ptr<View>> StackView::visibleArranged() const {
     std::vector<std::shared_ptr<View>> views;
-    std::ranges::copy_if(arranged_, std::back_inserter(views), [](const auto& view) { return !view->isHidden(); });
+    std::ranges::copy_if(arranged_, std::back_inserter(views),
+                         [](const auto& view) { return !view->isHidden(); });
     return views;
 }
 
@@ -102,7 +107,8 @@ std::optional<gfx::Size> StackView::intrinsicContentSize() const {
     return axis_ == StackAxis::horizontal ? gfx::Size{along, across} : gfx::Size{across, along};
 }
 
-std::vector<double> StackView::lengths(const std::vector<std::shared_ptr<View>>& views, double available) const {
+std::vector<double> StackView::lengths(const std::vector<std::shared_ptr<View>>& views,
+                                       double available) const {
     const double room = available - spacing_ * static_cast<double>(views.size() - 1);
     if (distribution_ == StackDistribution::fillEqually) {
         return std::vector<double>(views.size(), std::max(room / static_cast<double>(views.size()), 0.0));
@@ -136,7 +142,8 @@ void StackView::layoutSubviews() {
     const std::vector<double> along = lengths(views, available);
     double position = horizontal ? area.minX() : area.minY();
     for (std::size_t i = 0; i < views.size(); ++i) {
-        double across = alignment_ == StackAlignment::fill ? crossSize : std::min(extentOf(*views[i]).across, crossSize);
+        double across =
+            alignment_ == StackAlignment::fill ? crossSize : std::min(extentOf(*views[i]).across, crossSize);
         double offset = 0.0;
         if (alignment_ == StackAlignment::center) {
             offset = (crossSize - across) / 2.0;

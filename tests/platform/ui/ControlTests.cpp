@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/InputTestSupport.h"
-
 #include "ui/ActivityIndicator.h"
 #include "ui/Control.h"
 #include "ui/PageControl.h"
 #include "ui/PanGestureRecognizer.h"
+
+#include "platform/ui/InputTestSupport.h"
 
 namespace {
 
@@ -76,14 +76,15 @@ TEST(Control, DraggingOutAndBackCrossesTheTrackingMarginSeventyPointsBeyondTheBo
     screen.touches.moveTo({300, 200});
     screen.touches.moveTo({160, 205}); // 65 below the bottom edge: inside again
     screen.touches.touchUp();
-    EXPECT_EQ(screen.log, (Events{"beginTracking", "down", "continueTracking", "dragInside", "continueTracking",
-                                  "exit", "continueTracking", "dragOutside", "continueTracking", "enter",
-                                  "endTracking", "upInside"}));
+    EXPECT_EQ(screen.log, (Events{"beginTracking", "down", "continueTracking", "dragInside",
+                                  "continueTracking", "exit", "continueTracking", "dragOutside",
+                                  "continueTracking", "enter", "endTracking", "upInside"}));
     EXPECT_EQ(screen.highlights, (std::vector<bool>{true, true, false, false, true, false}));
 
     screen.log.clear();
     screen.touches.drag({150, 120}, {150, 300}, {.duration = 0.1, .steps = 1});
-    EXPECT_EQ(screen.log, (Events{"beginTracking", "down", "continueTracking", "exit", "endTracking", "upOutside"}));
+    EXPECT_EQ(screen.log,
+              (Events{"beginTracking", "down", "continueTracking", "exit", "endTracking", "upOutside"}));
 }
 
 TEST(Control, ARecognizerTakingTheTouchCancelsTracking) {
@@ -138,7 +139,8 @@ TEST(Control, ActionsRunInOrderPerEventAndTargetsAreHeldWeakly) {
     Events log;
     control->addAction(ui::ControlEvent::valueChanged | ui::ControlEvent::touchUpInside,
                        [&](ui::Control&) { log.push_back("first"); });
-    const auto second = control->addAction(ui::ControlEvent::valueChanged, [&](ui::Control&) { log.push_back("second"); });
+    const auto second =
+        control->addAction(ui::ControlEvent::valueChanged, [&](ui::Control&) { log.push_back("second"); });
     auto target = std::make_shared<Target>();
     control->addTarget(ui::ControlEvent::valueChanged, target, &Target::changed);
 

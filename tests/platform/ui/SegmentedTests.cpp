@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/InputTestSupport.h"
-
 #include "ui/SegmentedControl.h"
+
+#include "platform/ui/InputTestSupport.h"
 
 namespace {
 

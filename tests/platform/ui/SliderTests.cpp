@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/InputTestSupport.h"
-
 #include "ui/PanGestureRecognizer.h"
 #include "ui/Slider.h"
+
+#include "platform/ui/InputTestSupport.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ struct SliderScreen : Screen {
         : slider(std::move(made)) {
         window->addSubview(slider);
         recordEvents(*slider, log);
-        slider->addAction(ui::ControlEvent::valueChanged, [this](ui::Control&) { values.push_back(slider->value()); });
+        slider->addAction(ui::ControlEvent::valueChanged,
+                          [this](ui::Control&) { values.push_back(slider->value()); });
     }
 };
 
@@ -62,8 +63,8 @@ TEST(Slider, DraggingTheThumbSendsEveryChangeWhileContinuousAndOneAtTheEndOtherw
     SliderScreen screen;
     screen.touches.drag({35.5, 115.5}, {135.5, 115.5}, {.duration = 0.1, .steps = 4});
     EXPECT_EQ(screen.values, (std::vector<float>{0.125F, 0.25F, 0.375F, 0.5F}));
-    EXPECT_EQ(screen.log, (Events{"down", "valueChanged", "dragInside", "valueChanged", "dragInside", "valueChanged",
-                                  "dragInside", "valueChanged", "dragInside", "upInside"}));
+    EXPECT_EQ(screen.log, (Events{"down", "valueChanged", "dragInside", "valueChanged", "dragInside",
+                                  "valueChanged", "dragInside", "valueChanged", "dragInside", "upInside"}));
 
     screen.log.clear();
     screen.values.clear();

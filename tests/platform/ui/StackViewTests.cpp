@@ -41,14 +41,26 @@ TEST(StackView, PlacesItsViewsByAxisAlignmentAndDistribution) {
     // A 200 x 100 stack, spacing 10, of a 40 x 20 view, a view with no intrinsic size (30 x 30 now) and a
     // 50 x 40 view.
     const std::vector<StackCase> cases{
-        {"horizontal fill: the view without a size takes the rest", StackAxis::horizontal, StackAlignment::fill,
-         StackDistribution::fill, {{0, 0, 40, 100}, {50, 0, 90, 100}, {150, 0, 50, 100}}},
-        {"horizontal centred", StackAxis::horizontal, StackAlignment::center, StackDistribution::fill,
+        {"horizontal fill: the view without a size takes the rest",
+         StackAxis::horizontal,
+         StackAlignment::fill,
+         StackDistribution::fill,
+         {{0, 0, 40, 100}, {50, 0, 90, 100}, {150, 0, 50, 100}}},
+        {"horizontal centred",
+         StackAxis::horizontal,
+         StackAlignment::center,
+         StackDistribution::fill,
          {{0, 40, 40, 20}, {50, 35, 90, 30}, {150, 30, 50, 40}}},
-        {"horizontal equal lengths, trailing", StackAxis::horizontal, StackAlignment::trailing,
-         StackDistribution::fillEqually, {{0, 80, 60, 20}, {70, 70, 60, 30}, {140, 60, 60, 40}}},
-        {"vertical leading: the flexible view shrinks to what is left", StackAxis::vertical, StackAlignment::leading,
-         StackDistribution::fill, {{0, 0, 40, 20}, {0, 30, 30, 20}, {0, 60, 50, 40}}},
+        {"horizontal equal lengths, trailing",
+         StackAxis::horizontal,
+         StackAlignment::trailing,
+         StackDistribution::fillEqually,
+         {{0, 80, 60, 20}, {70, 70, 60, 30}, {140, 60, 60, 40}}},
+        {"vertical leading: the flexible view shrinks to what is left",
+         StackAxis::vertical,
+         StackAlignment::leading,
+         StackDistribution::fill,
+         {{0, 0, 40, 20}, {0, 30, 30, 20}, {0, 60, 50, 40}}},
     };
     for (const StackCase& c : cases) {
         auto fixed = SizedView::create(gfx::Size{40, 20});

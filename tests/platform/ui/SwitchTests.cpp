@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/InputTestSupport.h"
-
 #include "ui/Switch.h"
 #include "ui/TapGestureRecognizer.h"
+
+#include "platform/ui/InputTestSupport.h"
 
 namespace {
 
@@ -46,9 +46,8 @@ TEST(Switch, OnlyTheUserChangesSendValueChanged) {
 
 TEST(Switch, AnActionMaySetItBackToRefuseTheChange) {
     SwitchScreen screen;
-    screen.toggle->addAction(ui::ControlEvent::valueChanged, [](ui::Control& control) {
-        static_cast<ui::Switch&>(control).setOn(false);
-    });
+    screen.toggle->addAction(ui::ControlEvent::valueChanged,
+                             [](ui::Control& control) { static_cast<ui::Switch&>(control).setOn(false); });
     screen.touches.tap({125.5, 115.5});
     EXPECT_FALSE(screen.toggle->isOn());
     screen.driver.advance(0.5);
