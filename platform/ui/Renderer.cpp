@@ -1,0 +1,227 @@
+#include "ui/Renderer.h"
+
+#include <cmath>
+#include <vector>
+
+#include "graphics/Blur.h"
+#include "graphics/ImageContext.h"
+#include "ui/View.h"
+#include "ui/ViewGeometry.h"
+
+namespace ui {
+
+namespace {
+
+gfx::Path boundsPath(const gfx::Rect& bounds, double cornerRadius) {
+    return cornerRadius > 0.0 ? gfx::Path::roundedRect(bounds, cornerRadius, gfx::RoundedCornerStyle::circular)
+                              : gfx::Path::rect(bounds);
+}
+
+} // namespace
+
+void Renderer::beginPass() {
+    lastPass_ = {};
+    lastPass_.passes = 1;
+    ++totals_.passes;
+}
+
+void Renderer::renderLayer(View& view, gfx::Canvas& canvas) {
+    beginPass();
+    cullRect_ = gfx::Rect::null();
+    renderContent(view, canvas);
+}
+
+void Renderer::renderTree(View& root, gfx::Canvas& canvas, const gfx::Rect& dirtyRect) {
+    beginPass();
+    cullRect_ = dirtyRect;
+    renderContent(root, canvas);
+    cullRect_ = gfx::Rect::null();
+}
+
+bool Renderer::isCulled(const View& view) const {
+    if (cullRect_.isNull()) {
+        return false;
+    }
+    const gfx::Rect& extent = view.renderState(Passkey<Renderer>{}).windowExtent;
+    return !extent.intersects(cullRect_);
+}
+
+void Renderer::renderPlaced(View& view, gfx::Canvas& canvas) {
+    gfx::CanvasStateSaver saver(canvas);
+    canvas.concat(placementTransform(view.presentationCenter(), view.presentationBounds(), view.presentationTransform()));
+    renderContent(view, canvas);
+}
+
+// Composition, outermost first: the alpha group, the mask, the clip, the shadow, then the body.
+void Renderer::renderContent(View& view, gfx::Canvas& canvas) {
+    const double alpha = view.presentationAlpha();
+    if (view.isHidden() || alpha <= 0.0) {
+        return;
+    }
+    ++lastPass_.viewsComposited;
+    ++totals_.viewsComposited;
+    const bool grouped = alpha < 1.0;
+    const std::optional<Mask>& mask = view.mask();
+    if (grouped) {
+        canvas.beginGroup();
+    }
+    if (mask) {
+        // The canvas smooths a stretched mask image past its frame's edge; nothing may show outside it.
+        canvas.save();
+        if (mask->kind == Mask::Kind::image) {
+            canvas.clipToRect(mask->frame);
+        }
+        canvas.beginGroup();
+    }
+    {
+        gfx::CanvasStateSaver saver(canvas);
+        if (view.masksToBounds()) {
+            canvas.clip(boundsPath(view.presentationBounds(), view.presentationCornerRadius()));
+        }
+        renderShadowed(view, canvas);
+    }
+    if (mask && mask->kind == Mask::Kind::shape) {
+        canvas.endGroupMaskedBy(mask->path, mask->fillRule);
+    } else if (mask) {
+        canvas.endGroupMaskedBy(mask->image, mask->frame);
+    }
+    if (mask) {
+        canvas.restore();
+    }
+    if (grouped) {
+        canvas.endGroup(alpha);
+    }
+}
+
+void Renderer::renderShadowed(View& view, gfx::Canvas& canvas) {
+    gfx::Shadow shadow{view.shadowColor(), view.presentationShadowOpacity(), view.shadowRadius(), view.shadowOffset()};
+    if (!shadow.isVisible()) {
+        renderBody(view, canvas);
+        return;
+    }
+    if (view.shadowPath()) {
+        drawShadowPath(view, canvas);
+        renderBody(view, canvas);
+        return;
+    }
+    canvas.beginGroup();
+    renderBody(view, canvas);
+    canvas.endGroupWithShadow(shadow);
+}
+
+void Renderer::renderBody(View& view, gfx::Canvas& canvas) {
+    drawBackground(view, canvas);
+    if (!view.contents().isEmpty()) {
+        canvas.drawImage(view.contents(), view.presentationBounds(), view.contentMode());
+    }
+    drawBacking(view, canvas);
+    // Copied: drawing may add subviews.
+    for (const std::shared_ptr<View>& subview : std::vector(view.subviews())) {
+        if (!isCulled(*subview)) {
+            renderPlaced(*subview, canvas);
+        }
+    }
+    drawBorder(view, canvas);
+}
+
+void Renderer::drawBackground(View& view, gfx::Canvas& canvas) {
+    const std::optional<gfx::Color> color = view.presentationBackgroundColor();
+    if (color && color->alphaComponent() > 0.0) {
+        canvas.fill(boundsPath(view.presentationBounds(), view.presentationCornerRadius()), *color);
+    }
+}
+
+void Renderer::drawBacking(View& view, gfx::Canvas& canvas) {
+    ViewRenderState& state = view.renderState(Passkey<Renderer>{});
+    if (state.drawsContent == false) {
+        view.didDisplay(Passkey<Renderer>{});
+        return;
+    }
+    const gfx::Rect bounds = view.bounds();
+    const double scale = canvas.backingScale();
+    const bool stale = view.needsDisplay() || state.backingScale != scale || state.backingSize != bounds.size;
+    if (stale && cache_ == BackingCache::readOnly) {
+        if (!bounds.isEmpty()) {
+            drawUncached(view, canvas);
+        }
+        return;
+    }
+    if (stale) {
+        state.backingScale = scale;
+        state.backingSize = bounds.size;
+        state.backing = {};
+        if (!bounds.isEmpty()) {
+            gfx::ImageContext context(bounds.size, {.scale = scale});
+            context.canvas().translate(-bounds.origin.x, -bounds.origin.y);
+            state.drawsContent = view.drawBacking(Passkey<Renderer>{}, context.canvas());
+            if (*state.drawsContent) {
+                state.backing = context.image();
+                ++lastPass_.drawCalls;
+                ++totals_.drawCalls;
+            }
+        }
+        view.didDisplay(Passkey<Renderer>{});
+    }
+    if (!state.backing.isEmpty()) {
+        const gfx::Rect shown = view.presentationBounds();
+        canvas.drawImage(state.backing, shown, view.contentMode() == gfx::ContentMode::redraw
+                                                   ? gfx::ContentMode::scaleToFill
+                                                   : view.contentMode());
+    }
+}
+
+void Renderer::drawUncached(View& view, gfx::Canvas& canvas) {
+    const gfx::Rect bounds = view.bounds();
+    gfx::CanvasStateSaver saver(canvas);
+    canvas.clipToRect(bounds);
+    const bool drew = view.drawBacking(Passkey<Renderer>{}, canvas);
+    view.renderState(Passkey<Renderer>{}).drawsContent = drew;
+    if (drew) {
+        ++lastPass_.drawCalls;
+        ++totals_.drawCalls;
+    }
+}
+
+void Renderer::drawBorder(View& view, gfx::Canvas& canvas) {
+    const double width = view.borderWidth();
+    if (width <= 0.0 || view.borderColor().alphaComponent() <= 0.0) {
+        return;
+    }
+    const gfx::Rect inset = view.presentationBounds().insetBy(width / 2.0, width / 2.0);
+    if (inset.isNull()) {
+        return;
+    }
+    const double radius = std::max(view.presentationCornerRadius() - width / 2.0, 0.0);
+    gfx::StrokeStyle style;
+    style.lineWidth = width;
+    canvas.stroke(boundsPath(inset, radius), view.borderColor(), style);
+}
+
+// A shadow path casts its blurred shape without being drawn itself; the blurred alpha is kept until the
+// path, radius or scale change.
+void Renderer::drawShadowPath(View& view, gfx::Canvas& canvas) {
+    ViewRenderState& state = view.renderState(Passkey<Renderer>{});
+    const gfx::Path& path = *view.shadowPath();
+    const double scale = canvas.backingScale();
+    if (state.shadowImagePath != path || state.shadowImageRadius != view.shadowRadius() ||
+        state.shadowImageScale != scale) {
+        const double pad = std::ceil(1.5 * std::max(view.shadowRadius(), 0.0)) + 1.0;
+        const gfx::Rect frame = path.boundingBox().insetBy(-pad, -pad).integral();
+        gfx::ImageContext context(frame.size, {.scale = scale});
+        context.canvas().translate(-frame.origin.x, -frame.origin.y);
+        context.canvas().fill(path, gfx::Color::black());
+        state.shadowImage = gfx::blurred(context.image(), view.shadowRadius());
+        state.shadowImageFrame = frame;
+        state.shadowImagePath = path;
+        state.shadowImageRadius = view.shadowRadius();
+        state.shadowImageScale = scale;
+    }
+    const gfx::Size offset = view.shadowOffset();
+    const gfx::Rect frame = state.shadowImageFrame.offsetBy(offset.width, offset.height);
+    const gfx::Color color = view.shadowColor();
+    canvas.beginGroup();
+    canvas.fillRect(frame, color.withAlphaComponent(color.alphaComponent() * view.presentationShadowOpacity()));
+    canvas.endGroupMaskedBy(state.shadowImage, frame);
+}
+
+} // namespace ui

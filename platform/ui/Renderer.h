@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/Canvas.h"
+#include "graphics/Rect.h"
+#include "ui/Forward.h"
+
+namespace ui {
+
+/// Counts of one render pass (or of every pass, for the totals).
+struct RenderStatistics {
+    /// How many views ran `draw` into their backing image.
+    std::uint64_t drawCalls = 0;
+    /// How many views were composited onto the target (from their cached backings).
+    std::uint64_t viewsComposited = 0;
+    /// How many passes put pixels on the target.
+    std::uint64_t passes = 0;
+
+    bool operator==(const RenderStatistics&) const = default;
+};
+
+/// Draws a view tree into a canvas from presentation values.
+///
+/// Each view is placed about its centre by its transform, then painted back to front: shadow, background,
+/// contents, backing image (from `draw`, redrawn only when marked or when its size or the scale changed),
+/// subviews, border; the whole clipped by `masksToBounds` and the corner radius, masked by the mask, and
+/// composited with its alpha as one group. Hidden views and views with alpha 0 are skipped with their
+/// subtrees. Drawing is at the canvas's backing scale. Main thread only.
+class Renderer {
+public:
+    /// Whether this renderer refreshes the views' kept backing images.
+    enum class BackingCache {
+        /// Redraws stale backings and keeps them: the window's renderer.
+        update,
+        /// Uses a backing only when it is fresh at this scale, else draws straight onto the target and
+        /// leaves the backing as it was: snapshots and pixel probes.
+        readOnly,
+    };
+
+    explicit Renderer(BackingCache cache = BackingCache::update) : cache_(cache) {}
+
+    /// Draws `view` and its subtree in the view's own bounds space (its centre and transform ignored,
+    /// its alpha, mask and clip honoured), as a layer renders itself into a context.
+    void renderLayer(View& view, gfx::Canvas& canvas);
+    /// Draws `root`'s subtree in `root`'s bounds space, skipping views whose window extent misses
+    /// `dirtyRect` (root space; a null rectangle draws everything).
+    void renderTree(View& root, gfx::Canvas& canvas, const gfx::Rect& dirtyRect);
+
+    /// The counts of the last pass.
+    const RenderStatistics& lastPass() const { return lastPass_; }
+    /// The counts of every pass so far.
+    const RenderStatistics& totals() const { return totals_; }
+    /// Starts a new pass's counts (the render calls do this themselves).
+    void beginPass();
+
+private:
+    void renderView(View& view, gfx::Canvas& canvas);
+    void renderPlaced(View& view, gfx::Canvas& canvas);
+    void renderContent(View& view, gfx::Canvas& canvas);
+    void renderShadowed(View& view, gfx::Canvas& canvas);
+    void renderBody(View& view, gfx::Canvas& canvas);
+    void drawBackground(View& view, gfx::Canvas& canvas);
+    void drawBacking(View& view, gfx::Canvas& canvas);
+    void drawUncached(View& view, gfx::Canvas& canvas);
+    void drawBorder(View& view, gfx::Canvas& canvas);
+    void drawShadowPath(View& view, gfx::Canvas& canvas);
+    bool isCulled(const View& view) const;
+
+    BackingCache cache_ = BackingCache::update;
+    gfx::Rect cullRect_ = gfx::Rect::null();
+    RenderStatistics lastPass_;
+    RenderStatistics totals_;
+};
+
+} // namespace ui

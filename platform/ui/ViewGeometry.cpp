@@ -1,0 +1,156 @@
+#include "ui/ViewGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/LayoutConstraint.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+
+namespace ui {
+
+gfx::AffineTransform placementTransform(gfx::Point center, const gfx::Rect& bounds, const gfx::AffineTransform& transform) {
+    return gfx::AffineTransform::translation(-bounds.midX(), -bounds.midY())
+        .concatenating(transform)
+        .concatenating(gfx::AffineTransform::translation(center.x, center.y));
+}
+
+gfx::Rect frameFor(gfx::Point center, const gfx::Rect& bounds, const gfx::AffineTransform& transform) {
+    const gfx::Rect centred(-bounds.width() / 2.0, -bounds.height() / 2.0, bounds.width(), bounds.height());
+    return transform.apply(centred).offsetBy(center.x, center.y);
+}
+
+gfx::Rect View::frame() const { return frameFor(center_, bounds_, transform_); }
+
+gfx::Rect View::presentationFrame() const {
+    return frameFor(presentationCenter(), presentationBounds(), presentationTransform());
+}
+
+void View::setFrame(const gfx::Rect& rawFrame) {
+    const gfx::Rect frame = rawFrame.standardized();
+    const gfx::Point center{frame.midX(), frame.midY()};
+    const gfx::Rect bounds(bounds_.origin, frame.size);
+    if (center == center_ && bounds == bounds_) {
+        return;
+    }
+    const bool sizeChanged = bounds.size != bounds_.size;
+    center_ = center;
+    bounds_ = bounds;
+    invalidateGeometry(sizeChanged);
+}
+
+void View::setBounds(const gfx::Rect& rawBounds) {
+    const gfx::Rect bounds = rawBounds.standardized();
+    if (bounds == bounds_) {
+        return;
+    }
+    const bool sizeChanged = bounds.size != bounds_.size;
+    bounds_ = bounds;
+    invalidateGeometry(sizeChanged);
+}
+
+void View::setCenter(gfx::Point center) {
+    if (center == center_) {
+        return;
+    }
+    center_ = center;
+    invalidateGeometry(false);
+}
+
+void View::setTransform(const gfx::AffineTransform& transform) {
+    if (transform == transform_) {
+        return;
+    }
+    transform_ = transform;
+    invalidateGeometry(false);
+}
+
+void View::invalidateGeometry(bool sizeChanged) {
+    // A size change is the view's own layout's business; any move may change safe areas below it.
+    if (sizeChanged) {
+        needsLayout_ = true;
+    }
+    geometryChanged_ = true;
+    markSubtreeNeedsLayout();
+    invalidateRendering();
+}
+
+gfx::AffineTransform View::transformToRoot() const {
+    gfx::AffineTransform result;
+    for (const View* view = this; ; ) {
+        const std::shared_ptr<View> parent = view->superview_.lock();
+        if (!parent) {
+            return result;
+        }
+        result = result.concatenating(placementTransform(view->center_, view->bounds_, view->transform_));
+        view = parent.get();
+    }
+}
+
+gfx::Point View::convertTo(gfx::Point point, const View* other) const {
+    const gfx::Point inRoot = transformToRoot().apply(point);
+    return other ? other->transformToRoot().inverted().apply(inRoot) : inRoot;
+}
+
+gfx::Point View::convertFrom(gfx::Point point, const View* other) const {
+    const gfx::Point inRoot = other ? other->transformToRoot().apply(point) : point;
+    return transformToRoot().inverted().apply(inRoot);
+}
+
+gfx::Rect View::convertTo(const gfx::Rect& rect, const View* other) const {
+    const gfx::AffineTransform toRoot = transformToRoot();
+    return other ? toRoot.concatenating(other->transformToRoot().inverted()).apply(rect) : toRoot.apply(rect);
+}
+
+gfx::Rect View::convertFrom(const gfx::Rect& rect, const View* other) const {
+    const gfx::AffineTransform fromRoot = transformToRoot().inverted();
+    return other ? other->transformToRoot().concatenating(fromRoot).apply(rect) : fromRoot.apply(rect);
+}
+
+gfx::Size View::sizeThatFits(gfx::Size /*size*/) const { return bounds_.size; }
+
+void View::sizeToFit() {
+    const gfx::Rect before = frame();
+    const gfx::Size size = sizeThatFits(bounds_.size);
+    setFrame({before.origin, size});
+}
+
+bool View::pointInside(gfx::Point point) const { return bounds_.contains(point); }
+
+std::shared_ptr<View> View::hitTest(gfx::Point point) {
+    if (hidden_ || alpha_ < 0.01 || !userInteractionEnabled_ || !pointInside(point)) {
+        return nullptr;
+    }
+    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+        const std::shared_ptr<View> subview = *it;
+        const gfx::Point local = placementTransform(subview->center_, subview->bounds_, subview->transform_)
+                                     .inverted()
+                                     .apply(point);
+        if (std::shared_ptr<View> hit = subview->hitTest(local)) {
+            return hit;
+        }
+    }
+    return shared_from_this();
+}
+
+gfx::EdgeInsets View::safeAreaInsets() const {
+    const std::shared_ptr<View> parent = superview_.lock();
+    if (!parent) {
+        const auto* window = dynamic_cast<const Window*>(this);
+        return window ? window->windowSafeAreaInsets() : gfx::EdgeInsets::zero();
+    }
+    const gfx::EdgeInsets parentInsets = parent->safeAreaInsets();
+    if (parentInsets == gfx::EdgeInsets::zero()) {
+        return parentInsets;
+    }
+    const gfx::Rect safe = convertFrom(parent->bounds_.insetBy(parentInsets), parent.get());
+    const auto clampTo = [](double value, double limit) { return std::clamp(value, 0.0, std::max(limit, 0.0)); };
+    return {
+        .top = clampTo(safe.minY() - bounds_.minY(), bounds_.height()),
+        .left = clampTo(safe.minX() - bounds_.minX(), bounds_.width()),
+        .bottom = clampTo(bounds_.maxY() - safe.maxY(), bounds_.height()),
+        .right = clampTo(bounds_.maxX() - safe.maxX(), bounds_.width()),
+    };
+}
+
+} // namespace ui

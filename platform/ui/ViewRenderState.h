@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "graphics/Image.h"
+#include "graphics/Path.h"
+#include "graphics/Rect.h"
+
+namespace ui {
+
+/// What the renderer keeps for one view between frames. Owned by the view; only the renderer and the
+/// window read or write it.
+struct ViewRenderState {
+    /// The last drawing of `View::draw` at `backingScale`, over the bounds size it was drawn for.
+    gfx::Image backing;
+    double backingScale = 0.0;
+    gfx::Size backingSize;
+    /// Whether the view's class overrides `draw`; unknown until the first draw.
+    std::optional<bool> drawsContent;
+    /// The blurred alpha of `shadowPath`, and what it was made from.
+    gfx::Image shadowImage;
+    gfx::Rect shadowImageFrame;
+    std::optional<gfx::Path> shadowImagePath;
+    double shadowImageRadius = -1.0;
+    double shadowImageScale = 0.0;
+    /// Where the view and its subtree last appeared, in window space (shadows included); null before the
+    /// first frame or when nothing showed.
+    gfx::Rect windowExtent = gfx::Rect::null();
+    /// Whether the window has queued the view for its next frame (set by invalidation, cleared by the frame).
+    bool isDirty = false;
+};
+
+} // namespace ui

@@ -1,0 +1,187 @@
+#include "ui/Window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/ViewGeometry.h"
+
+namespace ui {
+
+namespace {
+
+std::weak_ptr<Window>& keyWindowReference() {
+    static std::weak_ptr<Window> key;
+    return key;
+}
+
+double validScale(double scale) { return std::isfinite(scale) && scale > 0.0 ? scale : 1.0; }
+
+/// How far a view's shadow can reach beyond the shape that casts it, in its own points.
+double shadowReach(const View& view) {
+    if (view.presentationShadowOpacity() <= 0.0 || view.shadowColor().alphaComponent() <= 0.0) {
+        return 0.0;
+    }
+    const gfx::Size offset = view.shadowOffset();
+    return 1.5 * std::max(view.shadowRadius(), 0.0) + std::max(std::abs(offset.width), std::abs(offset.height)) + 1.0;
+}
+
+} // namespace
+
+std::shared_ptr<Window> Window::create(gfx::Size size, double scale) {
+    return std::make_shared<Window>(CreateKey{}, size, scale);
+}
+
+// The geometry is stored directly: nothing can observe a window under construction.
+Window::Window(CreateKey, gfx::Size size, double scale) : scale_(validScale(scale)) {
+    bounds_ = gfx::Rect({}, size).standardized();
+    center_ = {bounds_.width() / 2.0, bounds_.height() / 2.0};
+}
+
+Window::~Window() = default;
+
+void Window::setSize(gfx::Size size) {
+    if (size == bounds().size) {
+        return;
+    }
+    fullRedraw_ = true;
+    setBounds({bounds().origin, size});
+    setCenter({size.width / 2.0, size.height / 2.0});
+}
+
+void Window::setScale(double scale) {
+    const double valid = validScale(scale);
+    if (valid == scale_) {
+        return;
+    }
+    scale_ = valid;
+    fullRedraw_ = true;
+    requestFrame();
+}
+
+void Window::setWindowSafeAreaInsets(const gfx::EdgeInsets& insets) {
+    if (insets == windowInsets_) {
+        return;
+    }
+    windowInsets_ = insets;
+    geometryChanged_ = true;
+    markSubtreeNeedsLayout();
+}
+
+void Window::makeKeyAndVisible() {
+    keyWindowReference() = std::static_pointer_cast<Window>(shared_from_this());
+    setVisible(true);
+}
+
+bool Window::isKeyWindow() const { return keyWindowReference().lock().get() == this; }
+
+std::shared_ptr<Window> Window::keyWindow() { return keyWindowReference().lock(); }
+
+void Window::setVisible(bool visible) {
+    if (visible == visible_) {
+        return;
+    }
+    visible_ = visible;
+    fullRedraw_ = true;
+    requestFrame();
+}
+
+void Window::setFrameRequestHandler(std::function<void()> handler) { frameRequestHandler_ = std::move(handler); }
+
+void Window::viewDidInvalidate(Passkey<View>, View& view) {
+    ViewRenderState& state = view.renderState(Passkey<Window>{});
+    if (!state.isDirty) {
+        state.isDirty = true;
+        pendingDirtyRect_ = pendingDirtyRect_.unionWith(state.windowExtent);
+        dirtyViews_.push_back(view.weak_from_this());
+    }
+    requestFrame();
+}
+
+void Window::layoutDidInvalidate(Passkey<View>) { requestFrame(); }
+
+void Window::requestFrame() {
+    if (frameRequested_) {
+        return;
+    }
+    frameRequested_ = true;
+    if (frameRequestHandler_) {
+        frameRequestHandler_();
+    }
+}
+
+std::optional<WindowFrame> Window::renderIfNeeded() {
+    // Layout may mark more layout (a view resizing its subviews); a few rounds settle any sane tree.
+    for (int round = 0; round < 4 && (needsLayout() || subtreeNeedsLayout_ || geometryChanged_); ++round) {
+        layoutPass();
+    }
+    frameRequested_ = false;
+    const gfx::Rect windowRect({}, size());
+    if (!frameContext_ || frameContext_->size() != size() || frameContext_->scale() != scale_) {
+        frameContext_ = std::make_unique<gfx::ImageContext>(size(), gfx::ImageContextFormat{.scale = scale_});
+        fullRedraw_ = true;
+    }
+    if (!fullRedraw_ && dirtyViews_.empty()) {
+        return std::nullopt;
+    }
+    updateExtents(*this, gfx::AffineTransform::identity());
+    gfx::Rect dirty = fullRedraw_ ? windowRect : collectDirtyRect();
+    for (const std::weak_ptr<View>& weak : dirtyViews_) {
+        if (const std::shared_ptr<View> view = weak.lock()) {
+            view->renderState(Passkey<Window>{}).isDirty = false;
+        }
+    }
+    dirtyViews_.clear();
+    pendingDirtyRect_ = gfx::Rect::null();
+    fullRedraw_ = false;
+    dirty = dirty.integral().intersection(windowRect);
+    if (dirty.isEmpty()) {
+        return std::nullopt;
+    }
+    gfx::Canvas& canvas = frameContext_->canvas();
+    {
+        gfx::CanvasStateSaver saver(canvas);
+        canvas.clipToRect(dirty);
+        canvas.clearRect(dirty);
+        renderer_.renderTree(*this, canvas, dirty);
+    }
+    return WindowFrame{frameContext_->image(), dirty};
+}
+
+gfx::Rect Window::collectDirtyRect() {
+    gfx::Rect dirty = pendingDirtyRect_;
+    for (const std::weak_ptr<View>& weak : dirtyViews_) {
+        const std::shared_ptr<View> view = weak.lock();
+        if (view && view->window().get() == this) {
+            dirty = dirty.unionWith(view->renderState(Passkey<Window>{}).windowExtent);
+        }
+    }
+    return dirty;
+}
+
+// The extents are measured from presentation values, as the renderer will draw them.
+gfx::Rect Window::updateExtents(View& view, const gfx::AffineTransform& toWindow) {
+    ViewRenderState& state = view.renderState(Passkey<Window>{});
+    if (view.isHidden() || view.presentationAlpha() <= 0.0) {
+        state.windowExtent = gfx::Rect::null();
+        return state.windowExtent;
+    }
+    const gfx::Rect bounds = view.presentationBounds();
+    const double reach = shadowReach(view);
+    gfx::Rect extent = toWindow.apply(reach > 0.0 ? bounds.insetBy(-reach, -reach) : bounds);
+    if (view.shadowPath() && reach > 0.0) {
+        extent = extent.unionWith(toWindow.apply(view.shadowPath()->boundingBox().insetBy(-reach, -reach)));
+    }
+    gfx::Rect children = gfx::Rect::null();
+    for (const std::shared_ptr<View>& subview : view.subviews()) {
+        const gfx::AffineTransform placement = placementTransform(
+            subview->presentationCenter(), subview->presentationBounds(), subview->presentationTransform());
+        children = children.unionWith(updateExtents(*subview, placement.concatenating(toWindow)));
+    }
+    if (view.masksToBounds() || view.mask()) {
+        children = children.intersection(toWindow.apply(bounds));
+    }
+    state.windowExtent = extent.unionWith(children);
+    return state.windowExtent;
+}
+
+} // namespace ui
