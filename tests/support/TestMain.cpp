@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/Locale.h"
+
 #include "support/TestEnvironment.h"
 
 // Every test program gets a private device: its storage lives in a scratch folder that is removed at
-// exit, so no test reads or writes the developer's own data.
+// exit, so no test reads or writes the developer's own data. Its zone and locale are fixed too, so
+// formatted dates do not depend on the machine.
 int main(int argc, char** argv) {
     const auto scratch = testing_support::processScratchDirectory();
     for (const char* folder : {"data", "config", "tmp"}) {
@@ -16,6 +19,7 @@ int main(int argc, char** argv) {
     ::setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
     ::setenv("TMPDIR", (scratch / "tmp").c_str(), 1);
     ::setenv("TZ", "America/Los_Angeles", 1);
+    foundation::Locale::setCurrent(foundation::Locale("en_US"));
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     return RUN_ALL_TESTS();

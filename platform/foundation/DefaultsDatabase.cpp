@@ -1,0 +1,425 @@
+#include "foundation/DefaultsDatabase.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <ctime>
+#include <random>
+#include <string>
+
+#include <sqlite3.h>
+
+#include "foundation/AtomicFile.h"
+#include "foundation/Console.h"
+#include "foundation/Date.h"
+
+namespace foundation {
+namespace {
+
+// "VYDF" in the header's application-id field marks a file as ours; user_version is the schema version.
+constexpr int applicationId = 0x56594446;
+constexpr int schemaVersion = 1;
+constexpr int busyTimeoutMilliseconds = 10000;
+constexpr int writeAttempts = 2;
+
+enum class Sql : std::size_t { select, upsert, remove, begin, commit, rollback, count };
+
+constexpr std::array<const char*, static_cast<std::size_t>(Sql::count)> sqlText{
+    "SELECT value FROM defaults WHERE key = ?1",
+    "INSERT INTO defaults(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+    "DELETE FROM defaults WHERE key = ?1",
+    // Immediate: the write lock is taken (or waited for) up front, so a writer never fails half-way
+    // because another process committed after it started reading.
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
+};
+
+constexpr const char* createSchema =
+    "PRAGMA journal_mode = WAL;"
+    "PRAGMA application_id = 1448690758;"
+    "PRAGMA user_version = 1;"
+    "CREATE TABLE defaults(key TEXT PRIMARY KEY, value BLOB);";
+static_assert(applicationId == 1448690758);
+
+bool isDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+ErrorPtr databaseError(std::string_view action, int code) {
+    return SimpleError::make("foundation.defaults", code,
+                             "The settings could not be " + std::string(action) + ": " + sqlite3_errstr(code) + ".");
+}
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// Resets a cached statement when a call is done with it, however it leaves.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+    sqlite3_stmt* get() const { return statement_; }
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+std::string utcStamp() {
+    const auto seconds = static_cast<std::time_t>(Date::now().timeIntervalSince1970());
+    std::tm parts{};
+    ::gmtime_r(&seconds, &parts);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &parts);
+    return buffer;
+}
+
+std::filesystem::path withSuffix(const std::filesystem::path& file, std::string_view suffix) {
+    auto result = file;
+    result += suffix;
+    return result;
+}
+
+std::filesystem::path unusedAsideName(const std::filesystem::path& file) {
+    const auto stem = withSuffix(file, ".corrupt-" + utcStamp());
+    auto candidate = stem;
+    for (int n = 2; std::filesystem::exists(candidate); ++n) {
+        candidate = withSuffix(stem, "-" + std::to_string(n));
+    }
+    return candidate;
+}
+
+std::filesystem::path temporaryName(const std::filesystem::path& file) {
+    std::random_device device;
+    return file.parent_path() /
+           ("." + file.filename().string() + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(device()));
+}
+
+int fsyncPath(const std::filesystem::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    const int failure = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return failure;
+}
+
+// Fills a new database at `path` (already created, empty, mode 0600) with the schema.
+Result<void> buildSchema(const std::filesystem::path& path) {
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
+    if (opened != SQLITE_OK) {
+        return databaseError("created", opened);
+    }
+    if (const int built = sqlite3_exec(db.get(), createSchema, nullptr, nullptr, nullptr); built != SQLITE_OK) {
+        return databaseError("created", built);
+    }
+    // Closing checkpoints the WAL into the file and removes it, so the file alone is complete.
+    if (const int closed = sqlite3_close_v2(db.release()); closed != SQLITE_OK) {
+        return databaseError("created", closed);
+    }
+    if (const int synced = fsyncPath(path, O_RDONLY); synced != 0) {
+        return makeFileError("created", path, synced);
+    }
+    return Result<void>::success();
+}
+
+} // namespace
+
+struct DefaultsDatabase::Connection {
+    explicit Connection(sqlite3* db) : handle(db) {}
+    ~Connection() {
+        for (auto& statement : statements) {
+            statement.reset();
+        }
+        sqlite3_close_v2(handle);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // The cached statement, prepared on first use; null after a failure, whose code is in `failure`.
+    sqlite3_stmt* statement(Sql which, int& failure) {
+        auto& slot = statements[static_cast<std::size_t>(which)];
+        if (!slot) {
+            sqlite3_stmt* prepared = nullptr;
+            failure = sqlite3_prepare_v3(handle, sqlText[static_cast<std::size_t>(which)], -1,
+                                         SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+            slot.reset(prepared);
+        }
+        return slot.get();
+    }
+
+    // Runs a statement without results; SQLITE_DONE becomes SQLITE_OK.
+    int run(Sql which) {
+        int failure = SQLITE_OK;
+        sqlite3_stmt* statement = this->statement(which, failure);
+        if (statement == nullptr) {
+            return failure;
+        }
+        StatementUse use(statement);
+        const int stepped = sqlite3_step(statement);
+        return stepped == SQLITE_DONE ? SQLITE_OK : stepped;
+    }
+
+    // Runs a one-row query and puts its first column into `value` (0 without a row); returns the code.
+    int queryInteger(const char* sql, int& value) {
+        sqlite3_stmt* raw = nullptr;
+        const int prepared = sqlite3_prepare_v2(handle, sql, -1, &raw, nullptr);
+        Statement statement(raw);
+        if (prepared != SQLITE_OK) {
+            return prepared;
+        }
+        const int stepped = sqlite3_step(statement.get());
+        if (stepped == SQLITE_ROW) {
+            value = sqlite3_column_int(statement.get(), 0);
+            return SQLITE_OK;
+        }
+        value = 0;
+        return stepped == SQLITE_DONE ? SQLITE_OK : stepped;
+    }
+
+    sqlite3* handle;
+    std::array<Statement, static_cast<std::size_t>(Sql::count)> statements;
+};
+
+DefaultsDatabase::DefaultsDatabase(std::filesystem::path file) : file_(std::move(file)) {}
+
+DefaultsDatabase::~DefaultsDatabase() = default;
+
+Result<std::optional<Data>> DefaultsDatabase::read(std::string_view key) {
+    if (auto ready = prepare(Purpose::reading); !ready) {
+        return ready.error();
+    }
+    if (state_ != State::open) {
+        return std::optional<Data>();
+    }
+    int failure = SQLITE_OK;
+    sqlite3_stmt* statement = connection_->statement(Sql::select, failure);
+    if (statement == nullptr) {
+        return readFailure(failure);
+    }
+    StatementUse use(statement);
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const int stepped = sqlite3_step(statement);
+    if (stepped == SQLITE_DONE) {
+        return std::optional<Data>();
+    }
+    if (stepped != SQLITE_ROW) {
+        return readFailure(stepped);
+    }
+    const auto* begin = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 0));
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
+    return std::optional<Data>(begin == nullptr ? Data() : Data(begin, begin + size));
+}
+
+Result<void> DefaultsDatabase::write(std::string_view key, const Data& bytes) {
+    return modify(Change::upsert, key, &bytes);
+}
+
+Result<void> DefaultsDatabase::remove(std::string_view key) {
+    return modify(Change::remove, key, nullptr);
+}
+
+Result<std::optional<Data>> DefaultsDatabase::readFailure(int code) {
+    if (isDamage(code)) {
+        markForeign();
+        return std::optional<Data>();
+    }
+    return databaseError("read", code);
+}
+
+Result<void> DefaultsDatabase::modify(Change change, std::string_view key, const Data* bytes) {
+    // A file found damaged only now is moved aside by the second attempt.
+    Result<void> outcome;
+    for (int attempt = 0; attempt < writeAttempts; ++attempt) {
+        // Removing from a missing or unreadable store has nothing to do, and is no reason to start a new one.
+        const auto purpose = change == Change::remove ? Purpose::reading : Purpose::writing;
+        if (auto ready = prepare(purpose); !ready) {
+            return ready.error();
+        }
+        if (state_ != State::open) {
+            return Result<void>::success();
+        }
+        const int code = transaction(change, key, bytes);
+        if (code == SQLITE_OK) {
+            return Result<void>::success();
+        }
+        outcome = databaseError("saved", code);
+        if (!isDamage(code)) {
+            return outcome;
+        }
+        markForeign();
+    }
+    return outcome;
+}
+
+int DefaultsDatabase::transaction(Change change, std::string_view key, const Data* bytes) {
+    const Sql which = change == Change::upsert ? Sql::upsert : Sql::remove;
+    if (const int begun = connection_->run(Sql::begin); begun != SQLITE_OK) {
+        return begun;
+    }
+    int code = SQLITE_OK;
+    if (sqlite3_stmt* statement = connection_->statement(which, code)) {
+        StatementUse use(statement);
+        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (bytes != nullptr) {
+            sqlite3_bind_blob64(statement, 2, bytes->empty() ? "" : static_cast<const void*>(bytes->data()),
+                                bytes->size(), SQLITE_STATIC);
+        }
+        const int stepped = sqlite3_step(statement);
+        code = stepped == SQLITE_DONE ? SQLITE_OK : stepped;
+    }
+    if (code == SQLITE_OK) {
+        code = connection_->run(Sql::commit);
+    }
+    if (code != SQLITE_OK && !sqlite3_get_autocommit(connection_->handle)) {
+        connection_->run(Sql::rollback);
+    }
+    return code;
+}
+
+Result<void> DefaultsDatabase::prepare(Purpose purpose) {
+    const auto identity = currentIdentity();
+    // Another process moved the file aside, or somebody removed it: what we hold is not the store any more.
+    if (state_ != State::closed && identity != identity_) {
+        close();
+    }
+    if (state_ == State::open || (state_ == State::foreign && purpose == Purpose::reading)) {
+        return Result<void>::success();
+    }
+    if (state_ == State::foreign) {
+        moveForeignFileAside();
+    }
+    if (!currentIdentity()) {
+        if (purpose == Purpose::reading) {
+            return Result<void>::success();
+        }
+        if (auto created = createFile(); !created) {
+            return created;
+        }
+    }
+    return openExisting();
+}
+
+void DefaultsDatabase::close() {
+    connection_.reset();
+    state_ = State::closed;
+    identity_ = {};
+}
+
+Result<void> DefaultsDatabase::openExisting() {
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto connection = std::make_unique<Connection>(raw);
+    if (opened != SQLITE_OK) {
+        return databaseError("opened", opened);
+    }
+    sqlite3_busy_timeout(raw, busyTimeoutMilliseconds);
+    const auto identity = currentIdentity();
+    if (!identity) {
+        return databaseError("opened", SQLITE_CANTOPEN);
+    }
+    connection_ = std::move(connection);
+    identity_ = *identity;
+    int id = 0;
+    int version = 0;
+    int tables = 0;
+    int code = connection_->queryInteger("PRAGMA application_id", id);
+    if (code == SQLITE_OK) {
+        code = connection_->queryInteger("PRAGMA user_version", version);
+    }
+    if (code == SQLITE_OK) {
+        code = connection_->queryInteger(
+            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'defaults'", tables);
+    }
+    if (isDamage(code) || (code == SQLITE_OK && (id != applicationId || version != schemaVersion || tables != 1))) {
+        markForeign();
+        return Result<void>::success();
+    }
+    if (code == SQLITE_OK) {
+        // FULL makes each commit reach the disk before it returns; WAL alone would only keep it consistent.
+        code = sqlite3_exec(connection_->handle, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    }
+    if (code != SQLITE_OK) {
+        close();
+        return databaseError("opened", code);
+    }
+    state_ = State::open;
+    return Result<void>::success();
+}
+
+Result<void> DefaultsDatabase::createFile() {
+    if (auto folder = createPrivateDirectories(file_.parent_path()); !folder) {
+        return folder;
+    }
+    const auto temporary = temporaryName(file_);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return makeFileError("created", file_, errno);
+    }
+    const int modeFailure = ::fchmod(fd, 0600) == 0 ? 0 : errno;
+    ::close(fd);
+    auto built = modeFailure == 0 ? buildSchema(temporary) : makeFileError("created", file_, modeFailure);
+    // A hard link never replaces: when another process put its file in place first, that one is kept.
+    if (built && ::link(temporary.c_str(), file_.c_str()) != 0 && errno != EEXIST) {
+        built = makeFileError("created", file_, errno);
+    }
+    ::unlink(temporary.c_str());
+    ::unlink(withSuffix(temporary, "-wal").c_str());
+    ::unlink(withSuffix(temporary, "-shm").c_str());
+    if (built) {
+        fsyncPath(file_.parent_path(), O_RDONLY | O_DIRECTORY);
+    }
+    return built;
+}
+
+void DefaultsDatabase::moveForeignFileAside() {
+    const auto judged = identity_;
+    close();
+    // Only the very file judged bad moves; one that another process already put in its place stays.
+    if (currentIdentity() != judged) {
+        return;
+    }
+    const auto aside = unusedAsideName(file_);
+    if (::rename(file_.c_str(), aside.c_str()) != 0) {
+        return;
+    }
+    // The WAL belongs to the bad file: replayed onto a fresh one it could bring the damage back.
+    ::rename(withSuffix(file_, "-wal").c_str(), withSuffix(aside, "-wal").c_str());
+    ::unlink(withSuffix(file_, "-shm").c_str());
+    print("Moved the damaged settings file aside as \"" + aside.filename().string() + "\"; new settings start afresh.");
+}
+
+void DefaultsDatabase::markForeign() {
+    connection_.reset();
+    state_ = State::foreign;
+    if (!reportedForeign_) {
+        reportedForeign_ = true;
+        print("The settings file \"" + file_.filename().string() +
+              "\" is damaged or not a settings database; its settings read as empty.");
+    }
+}
+
+std::optional<DefaultsDatabase::FileIdentity> DefaultsDatabase::currentIdentity() const {
+    struct stat status {};
+    if (::stat(file_.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
+} // namespace foundation

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+
+#include "foundation/Data.h"
+#include "foundation/PropertyList.h"
+
+namespace foundation {
+
+/// The binary form in which the defaults store keeps a value. It starts with a format byte (now 1) so a
+/// later release can change it; after that, each value is a tag byte and its payload:
+///
+///     0 false   1 true   2 integer (8 bytes, little-endian two's complement)   3 double (8 bytes, IEEE 754)
+///     4 string, 5 data (varint length, bytes)   6 date (8-byte double, seconds since 2001)
+///     7 array (varint count, values)   8 dictionary (varint count, then key as a string payload, value)
+///
+/// Varints are unsigned LEB128. Dictionary keys are written in ascending order.
+Data encodePropertyList(const PropertyList& value);
+
+/// Decodes what `encodePropertyList` wrote. None for anything else: another format byte, an unknown tag,
+/// a length past the end, trailing bytes, a repeated dictionary key, or nesting deeper than 256 levels.
+std::optional<PropertyList> decodePropertyList(const Data& bytes);
+
+} // namespace foundation

@@ -1,0 +1,223 @@
+#include "foundation/UserDefaults.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+
+#include "foundation/AppGroups.h"
+#include "foundation/Console.h"
+#include "foundation/DefaultsDatabase.h"
+#include "foundation/FileLocations.h"
+#include "foundation/PropertyListEncoding.h"
+
+namespace foundation {
+namespace {
+
+constexpr std::string_view standardFileName = "standard.sqlite";
+constexpr std::string_view suiteFileExtension = ".sqlite";
+
+// One object per database file while anybody holds it, so one process never races itself on a file.
+// The standard store is also held strongly: it lives for the rest of the process.
+struct Registry {
+    std::mutex mutex;
+    std::map<std::filesystem::path, std::weak_ptr<UserDefaults>> stores;
+    std::shared_ptr<UserDefaults> standard;
+};
+
+Registry& registry() {
+    static Registry instance;
+    return instance;
+}
+
+template <typename T>
+std::optional<T> parseWhole(std::string_view text) {
+    T value{};
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failure != std::errc() || end != text.data() + text.size() || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> finiteNumberIn(std::string_view text) {
+    const auto number = parseWhole<double>(text);
+    return number && std::isfinite(*number) ? number : std::nullopt;
+}
+
+std::int64_t truncatedToInteger(double number) {
+    // 2^63 is exactly representable; everything in [-2^63, 2^63) truncates into range.
+    constexpr double limit = 9223372036854775808.0;
+    if (!std::isfinite(number) || number >= limit || number < -limit) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(number);
+}
+
+template <typename T>
+std::optional<T> copyOf(const T* held) {
+    return held == nullptr ? std::nullopt : std::optional<T>(*held);
+}
+
+} // namespace
+
+std::shared_ptr<UserDefaults> UserDefaults::create(std::filesystem::path databaseFile) {
+    std::lock_guard lock(registry().mutex);
+    auto& slot = registry().stores[databaseFile];
+    if (auto existing = slot.lock()) {
+        return existing;
+    }
+    auto store = std::make_shared<UserDefaults>(Passkey(), std::move(databaseFile));
+    slot = store;
+    return store;
+}
+
+std::shared_ptr<UserDefaults> UserDefaults::standard() {
+    auto file = FileLocations::preferencesDirectory() / standardFileName;
+    {
+        std::lock_guard lock(registry().mutex);
+        auto& standard = registry().standard;
+        if (standard && standard->databaseFile() == file) {
+            return standard;
+        }
+    }
+    auto store = create(std::move(file));
+    std::lock_guard lock(registry().mutex);
+    registry().standard = store;
+    return store;
+}
+
+std::shared_ptr<UserDefaults> UserDefaults::suite(std::string_view identifier) {
+    // A configured identifier is a well-formed reverse-DNS name, so it is safe as a file name.
+    if (!AppGroups::isConfigured(identifier)) {
+        return nullptr;
+    }
+    return create(FileLocations::preferencesDirectory() / (std::string(identifier) + std::string(suiteFileExtension)));
+}
+
+UserDefaults::UserDefaults(Passkey, std::filesystem::path databaseFile)
+    : databaseFile_(std::move(databaseFile)), database_(std::make_unique<DefaultsDatabase>(databaseFile_)) {}
+
+UserDefaults::~UserDefaults() = default;
+
+std::optional<PropertyList> UserDefaults::object(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    auto stored = database_->read(key);
+    if (!stored) {
+        print(stored.error()->localizedDescription());
+        return std::nullopt;
+    }
+    if (!stored->has_value()) {
+        return std::nullopt;
+    }
+    auto value = decodePropertyList(**stored);
+    if (!value && !reportedUndecodableValue_) {
+        reportedUndecodableValue_ = true;
+        print("A stored setting could not be read and is treated as missing.");
+    }
+    return value;
+}
+
+std::int64_t UserDefaults::integer(std::string_view key) const {
+    const auto value = object(key);
+    if (!value) {
+        return 0;
+    }
+    if (auto integer = value->asInteger()) {
+        return *integer;
+    }
+    if (auto number = value->asDouble()) {
+        return truncatedToInteger(*number);
+    }
+    if (const auto* text = value->asString()) {
+        if (auto whole = parseWhole<std::int64_t>(*text)) {
+            return *whole;
+        }
+        return truncatedToInteger(finiteNumberIn(*text).value_or(0.0));
+    }
+    return 0;
+}
+
+double UserDefaults::doubleValue(std::string_view key) const {
+    const auto value = object(key);
+    if (!value) {
+        return 0.0;
+    }
+    if (auto number = value->asDouble()) {
+        return *number;
+    }
+    if (auto integer = value->asInteger()) {
+        return static_cast<double>(*integer);
+    }
+    if (const auto* text = value->asString()) {
+        return finiteNumberIn(*text).value_or(0.0);
+    }
+    return 0.0;
+}
+
+bool UserDefaults::boolean(std::string_view key) const {
+    const auto value = object(key);
+    return value && value->asBool().value_or(false);
+}
+
+std::optional<std::string> UserDefaults::string(std::string_view key) const {
+    const auto value = object(key);
+    return value ? copyOf(value->asString()) : std::nullopt;
+}
+
+std::optional<std::vector<std::string>> UserDefaults::stringArray(std::string_view key) const {
+    const auto value = object(key);
+    const auto* elements = value ? value->asArray() : nullptr;
+    if (elements == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<std::string> strings;
+    strings.reserve(elements->size());
+    for (const auto& element : *elements) {
+        const auto* text = element.asString();
+        if (text == nullptr) {
+            return std::nullopt;
+        }
+        strings.push_back(*text);
+    }
+    return strings;
+}
+
+std::optional<Data> UserDefaults::data(std::string_view key) const {
+    auto value = object(key);
+    return value ? copyOf(value->asData()) : std::nullopt;
+}
+
+std::optional<Date> UserDefaults::date(std::string_view key) const {
+    const auto value = object(key);
+    return value ? value->asDate() : std::nullopt;
+}
+
+std::optional<PropertyList::Array> UserDefaults::array(std::string_view key) const {
+    const auto value = object(key);
+    return value ? copyOf(value->asArray()) : std::nullopt;
+}
+
+std::optional<PropertyList::Dictionary> UserDefaults::dictionary(std::string_view key) const {
+    const auto value = object(key);
+    return value ? copyOf(value->asDictionary()) : std::nullopt;
+}
+
+Result<void> UserDefaults::set(std::string_view key, const PropertyList& value) {
+    const Data encoded = encodePropertyList(value);
+    std::lock_guard lock(mutex_);
+    return reported(database_->write(key, encoded));
+}
+
+Result<void> UserDefaults::removeObject(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    return reported(database_->remove(key));
+}
+
+Result<void> UserDefaults::reported(Result<void> outcome) {
+    if (!outcome) {
+        print(outcome.error()->localizedDescription());
+    }
+    return outcome;
+}
+
+} // namespace foundation

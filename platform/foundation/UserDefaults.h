@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/Data.h"
+#include "foundation/Date.h"
+#include "foundation/PropertyList.h"
+#include "foundation/Result.h"
+
+namespace foundation {
+
+class DefaultsDatabase;
+
+/// A persistent store of property-list values under string keys: the platform's `UserDefaults`.
+///
+/// Each store is one SQLite database under the preferences folder (`FileLocations`). Every read goes to
+/// the database, so it sees what other threads and other processes wrote; every `set` and `removeObject`
+/// is its own transaction and is durable when it returns. All members are safe to call from any thread.
+///
+/// A damaged or foreign database file is reported once on the console and reads as empty; the next write
+/// moves the bad file aside (as "<file>.corrupt-<UTC time>") and starts a fresh store, so new settings
+/// persist.
+///
+///     auto defaults = UserDefaults::standard();
+///     (void)defaults->set("appLaunchCount", defaults->integer("appLaunchCount") + 1);
+///
+/// The typed readers never fail: a missing key, or a value of a kind the reader does not accept, gives
+/// the reader's empty value (0, false, none).
+class UserDefaults {
+public:
+    /// The process's own store ("standard.sqlite" in the preferences folder). Always the same object for
+    /// one storage root; it lives for the rest of the process.
+    static std::shared_ptr<UserDefaults> standard();
+
+    /// The store shared by the programs of an app group. Only identifiers registered with
+    /// `AppGroups::configure` open; any other identifier (unknown, malformed, a path fragment such as
+    /// "../x") gives null and the caller decides what that means. While a caller holds the returned
+    /// store, later calls for the same identifier return the same object.
+    static std::shared_ptr<UserDefaults> suite(std::string_view identifier);
+
+    /// The store in the database file `databaseFile` (its folder is made on the first write). For hosts
+    /// and tests that place a store themselves; the path is used as given, so it must not come from
+    /// outside. Returns the live object when one is open on that path.
+    static std::shared_ptr<UserDefaults> create(std::filesystem::path databaseFile);
+
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+    /// The value stored under `key`, or none. A stored value that cannot be decoded (written by a newer
+    /// release, or damaged) reads as none.
+    std::optional<PropertyList> object(std::string_view key) const;
+
+    /// The integer under `key`. A stored double converts toward zero and a string holding a decimal
+    /// number converts like that number, as the platform does; out-of-range or non-finite numbers, other
+    /// strings, Booleans and every other kind give 0.
+    std::int64_t integer(std::string_view key) const;
+
+    /// The double under `key`. A stored integer converts, and so does a string holding a decimal number;
+    /// Booleans and every other kind give 0.
+    double doubleValue(std::string_view key) const;
+
+    /// The Boolean under `key`; false when missing or of any other kind (an integer 1 is not true).
+    bool boolean(std::string_view key) const;
+
+    /// The string under `key`; none for every other kind (numbers are not turned into text).
+    std::optional<std::string> string(std::string_view key) const;
+
+    /// The array under `key` when every element is a string; none when missing, not an array, or when
+    /// any element is not a string. An empty array gives an empty list.
+    std::optional<std::vector<std::string>> stringArray(std::string_view key) const;
+
+    /// The data, date, array or dictionary under `key`; none for every other kind.
+    std::optional<Data> data(std::string_view key) const;
+    std::optional<Date> date(std::string_view key) const;
+    std::optional<PropertyList::Array> array(std::string_view key) const;
+    std::optional<PropertyList::Dictionary> dictionary(std::string_view key) const;
+
+    /// Stores `value` under `key`, replacing what was there, in its own durable transaction. Plain values
+    /// convert implicitly: `set("tempScale", 1)`, `set("seen", true)`, `set("city", "Paris")`.
+    /// A failure (disk full, unwritable folder) is printed on the console and returned; callers that have
+    /// nothing better to do may discard it.
+    Result<void> set(std::string_view key, const PropertyList& value);
+
+    /// Removes the value under `key`; removing a missing key succeeds. Failures as for `set`.
+    Result<void> removeObject(std::string_view key);
+
+    /// The database file behind this store.
+    const std::filesystem::path& databaseFile() const { return databaseFile_; }
+
+private:
+    // Only the factories can make the key; an explicit constructor stops `{}` from making one too.
+    struct Passkey {
+        explicit Passkey() = default;
+    };
+
+public:
+    UserDefaults(Passkey, std::filesystem::path databaseFile);
+
+private:
+    static Result<void> reported(Result<void> outcome);
+
+    std::filesystem::path databaseFile_;
+    mutable std::mutex mutex_;
+    std::unique_ptr<DefaultsDatabase> database_;
+    mutable bool reportedUndecodableValue_ = false;
+};
+
+} // namespace foundation

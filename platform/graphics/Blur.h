@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "graphics/Image.h"
+
+namespace gfx {
+
+/// The gaussian blur of an image, same size and scale. `radiusPoints` is the platform's blur radius:
+/// a gaussian with sigma = radius / 2, in points (so radius x scale / 2 pixels). Edge pixels extend
+/// outwards, so an opaque picture stays opaque to its edges. Large radii are computed at reduced
+/// resolution (the effective radius kept at about 8 pixels) and scaled back up. Results are cached by
+/// (pixels, scale, radius) in a small least-recently-used cache; a radius <= 0 returns the image.
+Image blurred(const Image& image, double radiusPoints);
+
+/// The styles of the platform's blur-effect view that the product uses.
+enum class BlurStyle { none, light, dark };
+
+/// The look of a blur-effect view over a picture.
+class VisualEffect {
+public:
+    /// The blur radius, in points, at amount 1.
+    static constexpr double maximumRadius = 30.0;
+
+    /// The picture as the effect shows it: `none` (or amount 0) returns it unchanged; otherwise it is
+    /// blurred with radius `maximumRadius` x amount; `light` then raises the saturation by up to 80%
+    /// and lays white over it at up to 30% opacity, `dark` lays near-black (0.1 grey) over it at up to
+    /// 50%. `amount` is clamped to [0, 1]. Results are cached like `blurred`'s.
+    static Image apply(const Image& image, BlurStyle style, double amount);
+};
+
+/// How the blur reads beyond the edges.
+enum class BlurEdges {
+    /// Outside is transparent (shadows, masks).
+    transparent,
+    /// Outside repeats the edge pixel (pictures).
+    clamp,
+};
+
+namespace detail {
+
+/// Blurs interleaved float channels in place with three box passes a direction, approximating a gaussian
+/// of `sigma` pixels. Premultiplied data stays premultiplied.
+void threeBoxBlur(std::vector<float>& values, int width, int height, int channels, double sigma, BlurEdges edges);
+
+/// The same blur as `blurred`, always at full resolution and uncached: the reference the reduced
+/// resolution path is measured against.
+Image blurredFullResolution(const Image& image, double radiusPoints);
+
+/// `blurred` without the cache.
+Image blurredUncached(const Image& image, double radiusPoints);
+
+} // namespace detail
+
+} // namespace gfx

@@ -1,0 +1,249 @@
+#include "graphics/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Console.h"
+#include "graphics/Blur.h"
+
+namespace gfx {
+
+namespace {
+
+double unitInterval(double value) { return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0); }
+
+cairo_matrix_t toCairo(const AffineTransform& t) {
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    return matrix;
+}
+
+cairo_fill_rule_t toCairo(FillRule rule) {
+    return rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
+}
+
+cairo_line_cap_t toCairo(LineCap cap) {
+    switch (cap) {
+    case LineCap::round: return CAIRO_LINE_CAP_ROUND;
+    case LineCap::square: return CAIRO_LINE_CAP_SQUARE;
+    case LineCap::butt: break;
+    }
+    return CAIRO_LINE_CAP_BUTT;
+}
+
+cairo_line_join_t toCairo(LineJoin join) {
+    switch (join) {
+    case LineJoin::round: return CAIRO_LINE_JOIN_ROUND;
+    case LineJoin::bevel: return CAIRO_LINE_JOIN_BEVEL;
+    case LineJoin::miter: break;
+    }
+    return CAIRO_LINE_JOIN_MITER;
+}
+
+} // namespace
+
+Canvas::Canvas(cairo_surface_t* target, double scale)
+    : context_(cairo_create(target)), backingScale_(std::isfinite(scale) && scale > 0.0 ? scale : 1.0) {
+    cairo_scale(context_.get(), backingScale_, backingScale_);
+}
+
+Canvas::~Canvas() = default;
+
+void Canvas::save() {
+    cairo_save(context_.get());
+    states_.push_back({alpha(), false});
+}
+
+void Canvas::restore() {
+    if (states_.size() < 2 || states_.back().isGroup) {
+        foundation::fatalError("Canvas::restore() without a matching save() in the same group.");
+    }
+    states_.pop_back();
+    cairo_restore(context_.get());
+}
+
+void Canvas::concat(const AffineTransform& transform) {
+    const cairo_matrix_t matrix = toCairo(transform);
+    cairo_transform(context_.get(), &matrix);
+}
+
+void Canvas::translate(double x, double y) { cairo_translate(context_.get(), x, y); }
+
+void Canvas::scale(double x, double y) { cairo_scale(context_.get(), x, y); }
+
+void Canvas::rotate(double angle) { cairo_rotate(context_.get(), angle); }
+
+AffineTransform Canvas::currentTransform() const {
+    cairo_matrix_t m;
+    cairo_get_matrix(context_.get(), &m);
+    const AffineTransform device{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+    return device.concatenating(AffineTransform::scale(1.0 / backingScale_, 1.0 / backingScale_));
+}
+
+void Canvas::setAlpha(double alpha) { states_.back().alpha = unitInterval(alpha); }
+
+void Canvas::setPath(const Path& path) {
+    cairo_t* cr = context_.get();
+    cairo_new_path(cr);
+    for (const PathElement& element : path.elements()) {
+        const Point* p = element.points;
+        switch (element.kind) {
+        case PathElement::Kind::moveTo: cairo_move_to(cr, p[0].x, p[0].y); break;
+        case PathElement::Kind::lineTo: cairo_line_to(cr, p[0].x, p[0].y); break;
+        case PathElement::Kind::curveTo: cairo_curve_to(cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y); break;
+        case PathElement::Kind::close: cairo_close_path(cr); break;
+        }
+    }
+}
+
+void Canvas::setSource(Color color) {
+    cairo_set_source_rgba(context_.get(), color.redComponent(), color.greenComponent(), color.blueComponent(),
+                          color.alphaComponent() * alpha());
+}
+
+void Canvas::fill(const Path& path, Color color, FillRule rule) {
+    setPath(path);
+    setSource(color);
+    cairo_set_fill_rule(context_.get(), toCairo(rule));
+    cairo_fill(context_.get());
+}
+
+void Canvas::fillRect(const Rect& rect, Color color) { fill(Path::rect(rect), color); }
+
+void Canvas::stroke(const Path& path, Color color, const StrokeStyle& style) {
+    cairo_t* cr = context_.get();
+    setPath(path);
+    setSource(color);
+    cairo_set_line_width(cr, style.lineWidth);
+    cairo_set_line_cap(cr, toCairo(style.cap));
+    cairo_set_line_join(cr, toCairo(style.join));
+    cairo_set_miter_limit(cr, style.miterLimit);
+    cairo_set_dash(cr, style.dashes.data(), static_cast<int>(style.dashes.size()), style.dashPhase);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0.0);
+}
+
+void Canvas::clearRect(const Rect& rect) {
+    cairo_t* cr = context_.get();
+    cairo_save(cr);
+    setPath(Path::rect(rect));
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void Canvas::clip(const Path& path, FillRule rule) {
+    setPath(path);
+    cairo_set_fill_rule(context_.get(), toCairo(rule));
+    cairo_clip(context_.get());
+}
+
+void Canvas::clipToRect(const Rect& rect) { clip(Path::rect(rect)); }
+
+void Canvas::drawLinearGradient(const Gradient& gradient, const Rect& rawRect) {
+    const std::vector<GradientStop> stops = gradient.stops();
+    if (stops.empty() || rawRect.isEmpty()) {
+        return;
+    }
+    const Rect rect = rawRect.standardized();
+    const auto unitPoint = [&](Point unit) {
+        return Point{rect.minX() + unit.x * rect.width(), rect.minY() + unit.y * rect.height()};
+    };
+    const Point start = unitPoint(gradient.startPoint), end = unitPoint(gradient.endPoint);
+    CairoPattern pattern(cairo_pattern_create_linear(start.x, start.y, end.x, end.y));
+    for (const GradientStop& stop : stops) {
+        const Color& c = stop.color;
+        cairo_pattern_add_color_stop_rgba(pattern.get(), stop.location, c.redComponent(), c.greenComponent(),
+                                          c.blueComponent(), c.alphaComponent());
+    }
+    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+    cairo_t* cr = context_.get();
+    cairo_save(cr);
+    setPath(Path::rect(rect));
+    cairo_clip(cr);
+    cairo_set_source(cr, pattern.get());
+    cairo_paint_with_alpha(cr, alpha());
+    cairo_restore(cr);
+}
+
+void Canvas::drawImage(const Image& image, const Rect& rawDestination) {
+    const Rect destination = rawDestination.standardized();
+    if (image.isEmpty() || destination.isEmpty()) {
+        return;
+    }
+    const CairoSurface surface = surfaceReading(image);
+    cairo_t* cr = context_.get();
+    cairo_save(cr);
+    setPath(Path::rect(destination));
+    cairo_clip(cr);
+    cairo_translate(cr, destination.minX(), destination.minY());
+    cairo_scale(cr, destination.width() / image.pixelWidth(), destination.height() / image.pixelHeight());
+    cairo_set_source_surface(cr, surface.get(), 0.0, 0.0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint_with_alpha(cr, alpha());
+    cairo_restore(cr);
+    // Nothing may keep reading the image's pixels once this returns.
+    cairo_surface_finish(surface.get());
+}
+
+void Canvas::drawImage(const Image& image, const Rect& bounds, ContentMode mode) {
+    drawImage(image, contentRect(mode, image.size(), bounds));
+}
+
+void Canvas::beginGroup() {
+    cairo_push_group(context_.get());
+    states_.push_back({alpha(), true});
+}
+
+CairoPattern Canvas::popGroup() {
+    if (!states_.back().isGroup) {
+        foundation::fatalError("Canvas group ended without a matching beginGroup(), or with a save() still open.");
+    }
+    states_.pop_back();
+    return CairoPattern(cairo_pop_group(context_.get()));
+}
+
+void Canvas::endGroup(double opacity) {
+    const CairoPattern content = popGroup();
+    cairo_set_source(context_.get(), content.get());
+    cairo_paint_with_alpha(context_.get(), unitInterval(opacity));
+}
+
+void Canvas::endGroupMaskedBy(const Path& mask, FillRule rule) {
+    const CairoPattern content = popGroup();
+    cairo_t* cr = context_.get();
+    cairo_save(cr);
+    clip(mask, rule);
+    cairo_set_source(cr, content.get());
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void Canvas::endGroupMaskedBy(const Image& mask, const Rect& rawFrame) {
+    const CairoPattern content = popGroup();
+    const Rect frame = rawFrame.standardized();
+    if (mask.isEmpty() || frame.isEmpty()) {
+        return;
+    }
+    const CairoSurface maskSurface = surfaceReading(mask);
+    cairo_t* cr = context_.get();
+    cairo_save(cr);
+    cairo_set_source(cr, content.get());
+    cairo_translate(cr, frame.minX(), frame.minY());
+    cairo_scale(cr, frame.width() / mask.pixelWidth(), frame.height() / mask.pixelHeight());
+    cairo_mask_surface(cr, maskSurface.get(), 0.0, 0.0);
+    cairo_restore(cr);
+    cairo_surface_finish(maskSurface.get());
+}
+
+void Canvas::endGroupWithShadow(const Shadow& shadow) {
+    const CairoPattern content = popGroup();
+    if (shadow.isVisible()) {
+        drawShadow(content.get(), shadow);
+    }
+    cairo_set_source(context_.get(), content.get());
+    cairo_paint(context_.get());
+}
+
+} // namespace gfx

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <vector>
+
+#include "graphics/AffineTransform.h"
+#include "graphics/CairoHandles.h"
+#include "graphics/Color.h"
+#include "graphics/ContentMode.h"
+#include "graphics/Gradient.h"
+#include "graphics/Image.h"
+#include "graphics/Path.h"
+#include "graphics/Rect.h"
+#include "graphics/Shadow.h"
+
+namespace gfx {
+
+/// How a stroke ends and turns.
+enum class LineCap { butt, round, square };
+enum class LineJoin { miter, round, bevel };
+
+/// The pen a stroke is drawn with; widths and dashes in points of the current user space.
+struct StrokeStyle {
+    double lineWidth = 1.0;
+    LineCap cap = LineCap::butt;
+    LineJoin join = LineJoin::miter;
+    double miterLimit = 10.0;
+    /// Alternating on and off lengths; empty for a solid line.
+    std::vector<double> dashes;
+    double dashPhase = 0.0;
+};
+
+/// A 2-D drawing surface over Cairo, in points: the user space starts with (0, 0) at the top left, y
+/// downwards, and one unit per point whatever the pixel scale.
+///
+/// Graphics state (transform, clip, alpha) is saved and restored in a stack, as with the platform's
+/// contexts. Groups collect drawing and composite it when they end: plainly with an opacity, masked
+/// by a path or by an image's alpha, or over a shadow cast by the drawn alpha. Every `save` needs a
+/// `restore` and every `beginGroup` an end, nested properly; anything else is a programming error
+/// and stops the program. Not thread-safe: one thread draws on a canvas at a time.
+class Canvas {
+public:
+    /// A canvas drawing into `target` (which it keeps a reference to), whose pixels are `scale` per
+    /// point. Most code gets a canvas from an `ImageContext` instead.
+    Canvas(cairo_surface_t* target, double scale);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    /// Pixels per point of the target.
+    double backingScale() const { return backingScale_; }
+
+    /// Pushes the graphics state: transform, clip, alpha.
+    void save();
+    /// Pops the state `save` pushed.
+    void restore();
+
+    /// Applies `transform` before the current transform (as the platform's concatenation of a CTM does).
+    void concat(const AffineTransform& transform);
+    void translate(double x, double y);
+    void scale(double x, double y);
+    /// Turns the user space by `angle` radians, clockwise on screen.
+    void rotate(double angle);
+    /// The user space to point (not pixel) mapping now in effect.
+    AffineTransform currentTransform() const;
+
+    /// Sets the alpha every later drawing is multiplied by (replacing, not multiplying, the current one);
+    /// clamped to [0, 1]; saved and restored with the state.
+    void setAlpha(double alpha);
+    double alpha() const { return states_.back().alpha; }
+
+    void fill(const Path& path, Color color, FillRule rule = FillRule::nonZero);
+    void fillRect(const Rect& rect, Color color);
+    void stroke(const Path& path, Color color, const StrokeStyle& style = {});
+    /// Makes the rectangle transparent (ignores the alpha; honours the clip).
+    void clearRect(const Rect& rect);
+    /// Intersects the clip with the path; antialiased.
+    void clip(const Path& path, FillRule rule = FillRule::nonZero);
+    void clipToRect(const Rect& rect);
+
+    /// Fills `rect` with a linear gradient whose start and end points are unit coordinates of `rect`.
+    void drawLinearGradient(const Gradient& gradient, const Rect& rect);
+    /// Draws the image stretched into `destination` (smooth filtering, edges not bled outwards).
+    void drawImage(const Image& image, const Rect& destination);
+    /// Draws the image where `contentRect(mode, image.size(), bounds)` puts it; not clipped to bounds.
+    void drawImage(const Image& image, const Rect& bounds, ContentMode mode);
+
+    /// Starts collecting drawing into a transparent group (also saves the state).
+    void beginGroup();
+    /// Composites the group with the given opacity.
+    void endGroup(double opacity = 1.0);
+    /// Composites the group only inside the path (in the current user space).
+    void endGroupMaskedBy(const Path& mask, FillRule rule = FillRule::nonZero);
+    /// Composites the group through the alpha of `mask` stretched to `maskFrame` (user space); nothing
+    /// shows outside the frame, and an empty mask image hides everything.
+    void endGroupMaskedBy(const Image& mask, const Rect& maskFrame);
+    /// Draws the shadow the group's alpha casts (blurred, offset, tinted), then the group over it.
+    /// Radius and offset are in the current user space; the shadow of content outside the clip is lost.
+    void endGroupWithShadow(const Shadow& shadow);
+
+    /// The underlying Cairo context, for the platform's own text and artwork drawing only: it is not
+    /// part of the public drawing API, and callers must leave its state as they found it.
+    cairo_t* cairoContext() const { return context_.get(); }
+
+private:
+    struct State {
+        double alpha = 1.0;
+        bool isGroup = false;
+    };
+
+    void setPath(const Path& path);
+    void setSource(Color color);
+    CairoPattern popGroup();
+    void drawShadow(cairo_pattern_t* content, const Shadow& shadow);
+
+    CairoContext context_;
+    double backingScale_ = 1.0;
+    std::vector<State> states_{State{}};
+};
+
+/// Saves a canvas's state now and restores it when it goes out of scope.
+class CanvasStateSaver {
+public:
+    explicit CanvasStateSaver(Canvas& canvas) : canvas_(canvas) { canvas_.save(); }
+    ~CanvasStateSaver() { canvas_.restore(); }
+    CanvasStateSaver(const CanvasStateSaver&) = delete;
+    CanvasStateSaver& operator=(const CanvasStateSaver&) = delete;
+
+private:
+    Canvas& canvas_;
+};
+
+} // namespace gfx

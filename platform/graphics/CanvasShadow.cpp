@@ -1,0 +1,105 @@
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "graphics/Blur.h"
+#include "graphics/Canvas.h"
+
+namespace gfx {
+
+namespace {
+
+/// A group surface's pixels mapped for reading, unmapped when it goes.
+class MappedImage {
+public:
+    explicit MappedImage(cairo_surface_t* surface) : surface_(surface), image_(cairo_surface_map_to_image(surface, nullptr)) {}
+    ~MappedImage() { cairo_surface_unmap_image(surface_, image_); }
+    MappedImage(const MappedImage&) = delete;
+    MappedImage& operator=(const MappedImage&) = delete;
+
+    bool isReadable() const {
+        return cairo_surface_status(image_) == CAIRO_STATUS_SUCCESS &&
+               cairo_image_surface_get_format(image_) == CAIRO_FORMAT_ARGB32 && cairo_image_surface_get_data(image_);
+    }
+    int width() const { return cairo_image_surface_get_width(image_); }
+    int height() const { return cairo_image_surface_get_height(image_); }
+    int stride() const { return cairo_image_surface_get_stride(image_); }
+    const std::uint32_t* row(int y) const {
+        return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image_) +
+                                                      static_cast<std::size_t>(y) * stride());
+    }
+
+private:
+    cairo_surface_t* surface_;
+    cairo_surface_t* image_;
+};
+
+/// The alpha plane of the mapped pixels with `pad` transparent pixels around it, as floats 0...255.
+std::vector<float> paddedAlpha(const MappedImage& image, int pad, int paddedWidth, int paddedHeight) {
+    std::vector<float> alpha(static_cast<std::size_t>(paddedWidth) * paddedHeight, 0.0F);
+    for (int y = 0; y < image.height(); ++y) {
+        const std::uint32_t* row = image.row(y);
+        float* out = alpha.data() + static_cast<std::size_t>(y + pad) * paddedWidth + pad;
+        for (int x = 0; x < image.width(); ++x) {
+            out[x] = static_cast<float>(row[x] >> 24);
+        }
+    }
+    return alpha;
+}
+
+CairoSurface alphaSurface(const std::vector<float>& alpha, int width, int height) {
+    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+        return surface;
+    }
+    cairo_surface_flush(surface.get());
+    unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float value = alpha[static_cast<std::size_t>(y) * width + x];
+            data[static_cast<std::size_t>(y) * stride + x] =
+                static_cast<unsigned char>(std::clamp(std::lround(value), 0L, 255L));
+        }
+    }
+    cairo_surface_mark_dirty(surface.get());
+    return surface;
+}
+
+} // namespace
+
+void Canvas::drawShadow(cairo_pattern_t* content, const Shadow& shadow) {
+    cairo_surface_t* group = nullptr;
+    if (cairo_pattern_get_surface(content, &group) != CAIRO_STATUS_SUCCESS) {
+        return;
+    }
+    double groupOffsetX = 0.0, groupOffsetY = 0.0;
+    cairo_surface_get_device_offset(group, &groupOffsetX, &groupOffsetY);
+    const MappedImage pixels(group);
+    if (!pixels.isReadable()) {
+        return;
+    }
+    cairo_t* cr = context_.get();
+    // Radius and offset are in user space; the blur runs in device pixels.
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    const double sigma = shadow.sigma() * std::sqrt(std::abs(matrix.xx * matrix.yy - matrix.xy * matrix.yx));
+    double offsetX = shadow.offset.width, offsetY = shadow.offset.height;
+    cairo_user_to_device_distance(cr, &offsetX, &offsetY);
+
+    const int pad = static_cast<int>(std::ceil(3.0 * sigma)) + 1;
+    const int width = pixels.width() + 2 * pad, height = pixels.height() + 2 * pad;
+    std::vector<float> alpha = paddedAlpha(pixels, pad, width, height);
+    detail::threeBoxBlur(alpha, width, height, 1, sigma, BlurEdges::transparent);
+    const CairoSurface mask = alphaSurface(alpha, width, height);
+
+    const Color& color = shadow.color;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgba(cr, color.redComponent(), color.greenComponent(), color.blueComponent(),
+                          color.alphaComponent() * std::clamp(shadow.opacity, 0.0, 1.0));
+    cairo_mask_surface(cr, mask.get(), -groupOffsetX - pad + offsetX, -groupOffsetY - pad + offsetY);
+    cairo_restore(cr);
+}
+
+} // namespace gfx

@@ -1,0 +1,126 @@
+#include "graphics/ImageAssetCatalogue.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace gfx {
+namespace {
+
+// Full-screen pictures are drawn at the largest phone's native size (430 x 932 points at scale 3).
+constexpr int backgroundWidth = 1290;
+constexpr int backgroundHeight = 2796;
+constexpr std::uintmax_t maximumFileSize = 64u << 20;
+
+constexpr ImageAsset background(std::string_view name, std::string_view file) {
+    return {name, file, backgroundWidth, backgroundHeight, 3.0};
+}
+
+constexpr ImageAsset icon(std::string_view name, std::string_view file) {
+    return {name, file, 180, 180, 3.0};
+}
+
+constexpr ImageAsset assets[] = {
+    background("bg1clear", "images/bg1clear.jpg"),
+    background("bg2clear", "images/bg2clear.jpg"),
+    background("bg3clear", "images/bg3clear.jpg"),
+    background("bg2cleariPhone1", "images/bg2cleariPhone1.jpg"),
+    background("bg2cleariPhone2", "images/bg2cleariPhone2.jpg"),
+    background("bg2cleariPhone3", "images/bg2cleariPhone3.jpg"),
+    background("bg1clearnight", "images/bg1clearnight.jpg"),
+    background("bg2clearnight", "images/bg2clearnight.jpg"),
+    background("bg1cloudy2night", "images/bg1cloudy2night.jpg"),
+    background("bg2cloudy2night", "images/bg2cloudy2night.jpg"),
+    background("bg2cloudy", "images/bg2cloudy.jpg"),
+    background("bg2cloudyiPhone", "images/bg2cloudyiPhone.jpg"),
+    background("bg1fog", "images/bg1fog.jpg"),
+    background("bg2fog", "images/bg2fog.jpg"),
+    background("bg1snow", "images/bg1snow.jpg"),
+    background("bg2snow", "images/bg2snow.jpg"),
+    background("bglight_rain", "images/bglight_rain.jpg"),
+    background("bgtstorm", "images/bgtstorm.jpg"),
+    background("bgsleet", "images/bgsleet.jpg"),
+    background("bgselect3", "images/bgselect3.jpg"),
+    {"dashboardPolygon", "images/dashboardPolygon.png", 1050, 1500, 3.0},
+    {"NumbrushIcon", "images/NumbrushIcon.png", 360, 360, 3.0},
+    {"iconCapture", "images/iconCapture.png", 216, 216, 3.0},
+    icon("clear", "images/icons/clear.png"),
+    icon("clearnight", "images/icons/clearnight.png"),
+    icon("cloudy2", "images/icons/cloudy2.png"),
+    icon("cloudy2night", "images/icons/cloudy2night.png"),
+    icon("overcast", "images/icons/overcast.png"),
+    icon("fog", "images/icons/fog.png"),
+    icon("wind", "images/icons/wind.png"),
+    icon("shower3", "images/icons/shower3.png"),
+    icon("light_rain", "images/icons/light_rain.png"),
+    icon("snow", "images/icons/snow.png"),
+    icon("sleet", "images/icons/sleet.png"),
+    icon("tstorm1", "images/icons/tstorm1.png"),
+    icon("tstorm2", "images/icons/tstorm2.png"),
+    icon("umbrella", "images/icons/umbrella.png"),
+};
+
+std::optional<foundation::Data> readFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > maximumFileSize) {
+        return std::nullopt;
+    }
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) {
+        return std::nullopt;
+    }
+    foundation::Data bytes(static_cast<std::size_t>(size));
+    stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (stream.gcount() != static_cast<std::streamsize>(bytes.size())) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace
+
+ImageAssetCatalogue::ImageAssetCatalogue() : root_(VAYUNA_BUILD_RESOURCES_DIR) {}
+
+ImageAssetCatalogue& ImageAssetCatalogue::shared() {
+    static ImageAssetCatalogue catalogue;
+    return catalogue;
+}
+
+std::span<const ImageAsset> ImageAssetCatalogue::registry() {
+    return assets;
+}
+
+std::optional<ImageAsset> ImageAssetCatalogue::asset(std::string_view name) {
+    const auto found = std::find_if(std::begin(assets), std::end(assets),
+                                    [&](const ImageAsset& entry) { return entry.name == name; });
+    return found == std::end(assets) ? std::nullopt : std::optional<ImageAsset>(*found);
+}
+
+std::optional<Image> ImageAssetCatalogue::image(std::string_view name) const {
+    const auto entry = asset(name);
+    if (!entry) {
+        return std::nullopt;
+    }
+    const auto bytes = readFile(rootDirectory() / entry->file);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    auto decoded = Image::decode(*bytes, entry->scale);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    return std::move(decoded).value();
+}
+
+std::filesystem::path ImageAssetCatalogue::rootDirectory() const {
+    std::lock_guard lock(mutex_);
+    return root_;
+}
+
+void ImageAssetCatalogue::setRootDirectory(std::filesystem::path root) {
+    std::lock_guard lock(mutex_);
+    root_ = std::move(root);
+}
+
+} // namespace gfx

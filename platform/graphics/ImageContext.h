@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include "graphics/Canvas.h"
+#include "graphics/CairoHandles.h"
+#include "graphics/Image.h"
+#include "graphics/Size.h"
+
+namespace gfx {
+
+/// How an image context is made.
+struct ImageContextFormat {
+    /// Pixels per point; 0 means the main screen's (`Screen::mainScale()`).
+    double scale = 0.0;
+    /// An opaque context starts black and its image has no transparency (alpha forced to 1, which for
+    /// premultiplied pixels is compositing over black).
+    bool opaque = false;
+};
+
+/// An offscreen bitmap to draw into, the platform's image renderer: a canvas over a fresh, transparent
+/// (or, if opaque, black) ARGB32 surface of size x scale pixels, rounded to whole pixels. A size of no
+/// pixels, or over 16384 pixels a side, gives a context that draws nothing and whose image is empty.
+///
+///     gfx::ImageContext context({40, 20}, {.scale = 2});
+///     context.canvas().fillRect({0, 0, 40, 20}, gfx::Color::red());
+///     gfx::Image picture = context.image();
+class ImageContext {
+public:
+    explicit ImageContext(Size points, ImageContextFormat format = {});
+    ~ImageContext();
+    ImageContext(const ImageContext&) = delete;
+    ImageContext& operator=(const ImageContext&) = delete;
+
+    /// The canvas drawing into this context; it lives as long as the context.
+    Canvas& canvas() { return *canvas_; }
+    /// A copy of what has been drawn so far, at the context's scale.
+    Image image() const;
+
+    /// The size in points, as asked for.
+    Size size() const { return size_; }
+    /// The pixels per point in use (the screen's when 0 was asked for).
+    double scale() const { return scale_; }
+    bool isOpaque() const { return opaque_; }
+
+private:
+    Size size_;
+    double scale_ = 1.0;
+    bool opaque_ = false;
+    CairoSurface surface_;
+    std::unique_ptr<Canvas> canvas_;
+};
+
+} // namespace gfx

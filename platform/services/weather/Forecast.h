@@ -1,0 +1,48 @@
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace weather {
+
+struct MinuteWeather;
+
+/// An ordered run of forecast elements (minutes, hours or days), earliest first: a plain value that can be
+/// iterated and indexed. The minute forecast also carries a one-sentence summary.
+///
+///     for (const HourWeather& hour : *hourly) { show(hour.date, hour.temperature); }
+template <typename Element>
+class Forecast {
+public:
+    using value_type = Element;
+    using const_iterator = typename std::vector<Element>::const_iterator;
+
+    Forecast() = default;
+    explicit Forecast(std::vector<Element> elements) : elements_(std::move(elements)) {}
+    /// A minute forecast with its summary sentence.
+    Forecast(std::vector<Element> elements, std::string summary) requires std::same_as<Element, MinuteWeather>
+        : elements_(std::move(elements)), summary_(std::move(summary)) {}
+
+    /// The elements in time order.
+    const std::vector<Element>& forecast() const { return elements_; }
+    std::size_t size() const { return elements_.size(); }
+    bool empty() const { return elements_.empty(); }
+    /// The element at `index`; out of range is a programming error.
+    const Element& operator[](std::size_t index) const { return elements_.at(index); }
+    const_iterator begin() const { return elements_.begin(); }
+    const_iterator end() const { return elements_.end(); }
+
+    /// What the next hour brings, in one sentence ("Rain starting in 15 min.").
+    const std::string& summary() const requires std::same_as<Element, MinuteWeather> { return summary_; }
+
+    friend bool operator==(const Forecast&, const Forecast&) = default;
+
+private:
+    std::vector<Element> elements_;
+    std::string summary_;
+};
+
+} // namespace weather

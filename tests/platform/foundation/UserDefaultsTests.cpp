@@ -1,0 +1,404 @@
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "foundation/AppGroups.h"
+#include "foundation/AtomicFile.h"
+#include "foundation/FileLocations.h"
+#include "foundation/PropertyList.h"
+#include "foundation/PropertyListEncoding.h"
+#include "foundation/UserDefaults.h"
+#include "support/TestEnvironment.h"
+
+using foundation::Data;
+using foundation::Date;
+using foundation::PropertyList;
+using foundation::UserDefaults;
+
+namespace {
+
+mode_t modeOf(const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void runSql(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+// Every test gets its own storage root, so stores never meet across tests.
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override { foundation::FileLocations::setStorageRoot(folder_.path()); }
+    void TearDown() override { foundation::FileLocations::setStorageRoot(std::nullopt); }
+
+    std::filesystem::path storeFile(std::string_view name = "test.sqlite") const {
+        return folder_.path() / std::string(name);
+    }
+
+    testing_support::TemporaryDirectory folder_;
+};
+
+} // namespace
+
+TEST(PropertyList, KindsNeverBlur) {
+    const PropertyList yes(true);
+    const PropertyList one(1);
+    const PropertyList oneAsDouble(1.0);
+    EXPECT_EQ(yes.asBool(), true);
+    EXPECT_EQ(yes.asInteger(), std::nullopt);
+    EXPECT_EQ(one.asInteger(), 1);
+    EXPECT_EQ(one.asBool(), std::nullopt);
+    EXPECT_EQ(one.asDouble(), std::nullopt);
+    EXPECT_NE(one, yes);
+    EXPECT_NE(one, oneAsDouble);
+    EXPECT_EQ(PropertyList(0), PropertyList(std::int64_t{0}));
+
+    // A string literal must become a string, never the Boolean its pointer would convert to.
+    const PropertyList text("Paris");
+    EXPECT_EQ(text.kind(), PropertyList::Kind::string);
+    EXPECT_EQ(text, PropertyList(std::string("Paris")));
+    EXPECT_EQ(PropertyList(Date(5.0)).asDate(), Date(5.0));
+    EXPECT_EQ(PropertyList(Date(5.0)).asDouble(), std::nullopt);
+}
+
+TEST(PropertyListEncoding, RoundTripsEveryKindAndExtremeValues) {
+    std::string withNul("a\0b", 3);
+    Data allBytes(256);
+    for (std::size_t i = 0; i < allBytes.size(); ++i) {
+        allBytes[i] = static_cast<std::uint8_t>(i);
+    }
+    const PropertyList value(PropertyList::Dictionary{
+        {"flags", PropertyList::Array{true, false}},
+        {"integers", PropertyList::Array{std::numeric_limits<std::int64_t>::min(),
+                                         std::numeric_limits<std::int64_t>::max(), 0, -1}},
+        {"doubles", PropertyList::Array{-0.0, 1e-310, std::numeric_limits<double>::infinity(), 0.1}},
+        {"strings", PropertyList::Array{"", withNul, "Zürich"}},
+        {"data", PropertyList::Array{Data{}, allBytes}},
+        {"dates", PropertyList::Array{Date::distantPast(), Date(-0.5)}},
+        {"nested", PropertyList::Dictionary{{"", PropertyList::Array{PropertyList::Array{}}},
+                                            {"empty", PropertyList::Dictionary{}}}},
+    });
+    const auto decoded = foundation::decodePropertyList(foundation::encodePropertyList(value));
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(*decoded, value);
+    // -0.0 == 0.0, so the sign needs its own look.
+    const auto negativeZero = foundation::decodePropertyList(foundation::encodePropertyList(-0.0));
+    ASSERT_TRUE(negativeZero && negativeZero->asDouble());
+    EXPECT_TRUE(std::signbit(negativeZero->asDouble().value_or(0.0)));
+
+    const auto nan = foundation::decodePropertyList(foundation::encodePropertyList(std::nan("")));
+    ASSERT_TRUE(nan && nan->asDouble());
+    EXPECT_TRUE(std::isnan(*nan->asDouble()));
+}
+
+TEST(PropertyListEncoding, RejectsMalformedInput) {
+    const Data integerOne = foundation::encodePropertyList(1);
+    Data deep(1, 1);
+    deep.insert(deep.end(), 300, {7});
+    for (int i = 0; i < 300; ++i) {
+        deep.push_back(1);
+        deep.push_back(7);
+    }
+    const struct {
+        const char* name;
+        Data bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"format byte only", {1}},
+        {"other format", {2, 1}},
+        {"unknown tag", {1, 9}},
+        {"integer cut short", Data(integerOne.begin(), integerOne.end() - 1)},
+        {"trailing byte", [&] { auto bytes = integerOne; bytes.push_back(0); return bytes; }()},
+        {"string longer than the input", {1, 4, 5, 'a', 'b'}},
+        {"array count past the input", {1, 7, 0xff, 0xff, 0xff, 0xff, 0x0f}},
+        {"varint without end", {1, 4, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}},
+        {"repeated dictionary key", {1, 8, 2, 1, 'k', 1, 1, 'k', 0}},
+        {"dictionary key not a string payload", {1, 8, 1, 5}},
+        {"nesting deeper than the limit", deep},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(foundation::decodePropertyList(c.bytes), std::nullopt) << c.name;
+    }
+}
+
+TEST_F(UserDefaultsTest, TypedReadersFollowTheKindRules) {
+    const Data bytes{1, 2, 3};
+    const struct {
+        const char* name;
+        std::optional<PropertyList> stored;
+        std::int64_t integer;
+        bool boolean;
+        double doubleValue;
+        std::optional<std::string> string;
+    } rows[] = {
+        {"missing", std::nullopt, 0, false, 0.0, std::nullopt},
+        {"true", true, 0, true, 0.0, std::nullopt},
+        {"false", false, 0, false, 0.0, std::nullopt},
+        {"integer 1", 1, 1, false, 1.0, std::nullopt},
+        {"integer -7", -7, -7, false, -7.0, std::nullopt},
+        {"double 4.7", 4.7, 4, false, 4.7, std::nullopt},
+        {"double -4.7", -4.7, -4, false, -4.7, std::nullopt},
+        {"double too large", 1e300, 0, false, 1e300, std::nullopt},
+        {"string integer", "42", 42, false, 42.0, "42"},
+        {"string large integer", "9007199254740993", 9007199254740993, false, 9007199254740992.0,
+         "9007199254740993"},
+        {"string decimal", "-3.9", -3, false, -3.9, "-3.9"},
+        {"string with trailing text", "12abc", 0, false, 0.0, "12abc"},
+        {"string true", "true", 0, false, 0.0, "true"},
+        {"string inf", "inf", 0, false, 0.0, "inf"},
+        {"data", bytes, 0, false, 0.0, std::nullopt},
+        {"date", Date(100.0), 0, false, 0.0, std::nullopt},
+        {"array", PropertyList::Array{1}, 0, false, 0.0, std::nullopt},
+        {"dictionary", PropertyList::Dictionary{{"a", 1}}, 0, false, 0.0, std::nullopt},
+    };
+    auto defaults = UserDefaults::create(storeFile());
+    for (const auto& row : rows) {
+        if (row.stored) {
+            ASSERT_TRUE(defaults->set(row.name, *row.stored)) << row.name;
+        }
+        EXPECT_EQ(defaults->object(row.name), row.stored) << row.name;
+        EXPECT_EQ(defaults->integer(row.name), row.integer) << row.name;
+        EXPECT_EQ(defaults->boolean(row.name), row.boolean) << row.name;
+        EXPECT_EQ(defaults->doubleValue(row.name), row.doubleValue) << row.name;
+        EXPECT_EQ(defaults->string(row.name), row.string) << row.name;
+        // Each kind-specific reader answers only for its own kind.
+        const auto holds = [&](PropertyList::Kind kind) { return row.stored && row.stored->kind() == kind; };
+        EXPECT_EQ(defaults->data(row.name).has_value(), holds(PropertyList::Kind::data)) << row.name;
+        EXPECT_EQ(defaults->date(row.name).has_value(), holds(PropertyList::Kind::date)) << row.name;
+        EXPECT_EQ(defaults->array(row.name).has_value(), holds(PropertyList::Kind::array)) << row.name;
+        EXPECT_EQ(defaults->dictionary(row.name).has_value(), holds(PropertyList::Kind::dictionary)) << row.name;
+    }
+    EXPECT_EQ(defaults->data("data"), bytes);
+    EXPECT_EQ(defaults->date("date"), Date(100.0));
+}
+
+TEST_F(UserDefaultsTest, StringArrayNeedsEveryElementToBeAString) {
+    using Strings = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::optional<PropertyList> stored;
+        std::optional<Strings> expected;
+    } rows[] = {
+        {"missing", std::nullopt, std::nullopt},
+        {"strings", PropertyList::Array{"Paris", "Rome"}, Strings{"Paris", "Rome"}},
+        {"empty", PropertyList::Array{}, Strings{}},
+        {"one number among strings", PropertyList::Array{"Paris", 5}, std::nullopt},
+        {"nested array", PropertyList::Array{PropertyList::Array{"Paris"}}, std::nullopt},
+        {"a lone string", "Paris", std::nullopt},
+    };
+    auto defaults = UserDefaults::create(storeFile());
+    for (const auto& row : rows) {
+        if (row.stored) {
+            ASSERT_TRUE(defaults->set(row.name, *row.stored));
+        }
+        EXPECT_EQ(defaults->stringArray(row.name), row.expected) << row.name;
+    }
+}
+
+TEST_F(UserDefaultsTest, ValuesPersistAcrossReopeningWithPrivateFiles) {
+    const auto file = storeFile();
+    {
+        auto defaults = UserDefaults::create(file);
+        ASSERT_TRUE(defaults->set("appLaunchCount", 3));
+        ASSERT_TRUE(defaults->set("cityChosen", "Paris"));
+        ASSERT_TRUE(defaults->set("gone", true));
+        ASSERT_TRUE(defaults->set("cityChosen", "Berlin"));
+        ASSERT_TRUE(defaults->removeObject("gone"));
+        ASSERT_TRUE(defaults->removeObject("never there"));
+        EXPECT_EQ(modeOf(file), 0600u);
+        if (std::filesystem::exists(file.string() + "-wal")) {
+            EXPECT_EQ(modeOf(file.string() + "-wal"), 0600u);
+        }
+    }
+    auto reopened = UserDefaults::create(file);
+    EXPECT_EQ(reopened->integer("appLaunchCount"), 3);
+    EXPECT_EQ(reopened->string("cityChosen"), "Berlin");
+    EXPECT_EQ(reopened->object("gone"), std::nullopt);
+    // Only the database and SQLite's own companions: no temporary file of the creation is left.
+    for (const auto& name : namesIn(folder_.path())) {
+        EXPECT_THAT(name, ::testing::StartsWith("test.sqlite")) << name;
+    }
+}
+
+TEST_F(UserDefaultsTest, ReadingAMissingStoreCreatesNothing) {
+    auto defaults = UserDefaults::create(storeFile());
+    EXPECT_EQ(defaults->object("anything"), std::nullopt);
+    EXPECT_TRUE(defaults->removeObject("anything"));
+    EXPECT_FALSE(std::filesystem::exists(storeFile()));
+}
+
+TEST_F(UserDefaultsTest, AValueItCannotDecodeReadsAsMissingWithOneConsoleLine) {
+    auto defaults = UserDefaults::create(storeFile());
+    ASSERT_TRUE(defaults->set("future", 1));
+    runSql(storeFile(), "UPDATE defaults SET value = x'0201' WHERE key = 'future'");
+    testing_support::ConsoleCapture console;
+    EXPECT_EQ(defaults->object("future"), std::nullopt);
+    EXPECT_EQ(defaults->integer("future"), 0);
+    EXPECT_EQ(console.lines().size(), 1u);
+    ASSERT_TRUE(defaults->set("future", 2));
+    EXPECT_EQ(defaults->integer("future"), 2);
+}
+
+TEST_F(UserDefaultsTest, TwoThreadsWritingOneStoreLoseNothing) {
+    constexpr int keysPerThread = 200;
+    auto defaults = UserDefaults::create(storeFile());
+    auto writer = [&](const std::string& prefix) {
+        for (int i = 0; i < keysPerThread; ++i) {
+            ASSERT_TRUE(defaults->set(prefix + std::to_string(i), i));
+            // Reads interleave with the other thread's writes.
+            EXPECT_EQ(defaults->integer(prefix + std::to_string(i)), i);
+        }
+    };
+    std::thread first(writer, "first-");
+    std::thread second(writer, "second-");
+    first.join();
+    second.join();
+    for (const char* prefix : {"first-", "second-"}) {
+        for (int i = 0; i < keysPerThread; ++i) {
+            EXPECT_EQ(defaults->object(prefix + std::to_string(i)), PropertyList(i)) << prefix << i;
+        }
+    }
+}
+
+TEST_F(UserDefaultsTest, SeveralProcessesWritingOneStoreLoseNothing) {
+    constexpr int processes = 3;
+    constexpr int keysPerProcess = 60;
+    const auto file = storeFile();
+    // No store is open in this process while it forks: a SQLite connection must not cross a fork.
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto defaults = UserDefaults::create(file);
+            bool allWritten = true;
+            for (int i = 0; i < keysPerProcess; ++i) {
+                allWritten = allWritten && defaults->set("p" + std::to_string(p) + "-" + std::to_string(i), i);
+            }
+            defaults.reset();
+            ::_exit(allWritten ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    auto defaults = UserDefaults::create(file);
+    for (int i = 0; i < keysPerProcess; ++i) {
+        ASSERT_TRUE(defaults->set("parent-" + std::to_string(i), i));
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    // The open store sees what the other processes wrote: nothing is cached.
+    for (int i = 0; i < keysPerProcess; ++i) {
+        EXPECT_EQ(defaults->integer("parent-" + std::to_string(i)), i);
+        for (int p = 0; p < processes; ++p) {
+            EXPECT_EQ(defaults->integer("p" + std::to_string(p) + "-" + std::to_string(i)), i) << p << " " << i;
+        }
+    }
+}
+
+TEST_F(UserDefaultsTest, AForeignOrDamagedFileReadsAsEmptyAndIsMovedAsideByTheNextWrite) {
+    const auto makeGarbage = [](const std::filesystem::path& file) {
+        std::ofstream(file, std::ios::binary) << std::string(4096, '\x5a');
+    };
+    const auto makeForeignSchema = [](const std::filesystem::path& file) {
+        runSql(file, "CREATE TABLE cities(name TEXT); INSERT INTO cities VALUES('Paris');");
+    };
+    const auto makeLookalike = [](const std::filesystem::path& file) {
+        runSql(file, "CREATE TABLE defaults(key TEXT PRIMARY KEY, value BLOB);");
+    };
+    const auto makeEmptyFile = [](const std::filesystem::path& file) { std::ofstream{file}; };
+    const struct {
+        const char* name;
+        void (*make)(const std::filesystem::path&);
+    } cases[] = {
+        {"garbage bytes", makeGarbage},
+        {"another program's SQLite file", makeForeignSchema},
+        {"a defaults table without our marks", makeLookalike},
+        {"an empty file", makeEmptyFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TemporaryDirectory folder;
+        const auto file = folder.path() / "bad.sqlite";
+        c.make(file);
+        const auto original = foundation::readFile(file, 1 << 20);
+        ASSERT_TRUE(original);
+
+        testing_support::ConsoleCapture console;
+        auto defaults = UserDefaults::create(file);
+        EXPECT_EQ(defaults->object("cityChosen"), std::nullopt);
+        EXPECT_EQ(defaults->integer("tempScale"), 0);
+        EXPECT_EQ(console.lines().size(), 1u) << "reported once";
+
+        ASSERT_TRUE(defaults->set("cityChosen", "Paris"));
+        EXPECT_EQ(defaults->string("cityChosen"), "Paris");
+        EXPECT_EQ(modeOf(file), 0600u);
+
+        std::vector<std::filesystem::path> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            if (entry.path().filename().string().starts_with("bad.sqlite.corrupt-") &&
+                !entry.path().string().ends_with("-wal")) {
+                aside.push_back(entry.path());
+            }
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(foundation::readFile(aside.front(), 1 << 20).valueOr(Data{}), *original) << "kept unchanged";
+
+        defaults.reset();
+        EXPECT_EQ(UserDefaults::create(file)->string("cityChosen"), "Paris");
+    }
+}
+
+TEST_F(UserDefaultsTest, OnlyConfiguredSuitesOpen) {
+    foundation::AppGroups::configure("group.com.vayuna.defaults-tests");
+    for (const char* identifier : {"group.com.vayuna.not-configured", "../x", "", "x", "group/../../x",
+                                   "group.com.vayuna.defaults-tests/../x", "group..com", ".group.com"}) {
+        EXPECT_EQ(UserDefaults::suite(identifier), nullptr) << identifier;
+    }
+    auto suite = UserDefaults::suite("group.com.vayuna.defaults-tests");
+    ASSERT_NE(suite, nullptr);
+    EXPECT_EQ(UserDefaults::suite("group.com.vayuna.defaults-tests"), suite) << "one object while it is held";
+    EXPECT_EQ(suite->databaseFile().parent_path(), foundation::FileLocations::preferencesDirectory());
+    ASSERT_TRUE(suite->set("tempScale", 1));
+    EXPECT_EQ(UserDefaults::standard()->object("tempScale"), std::nullopt) << "suites are apart from standard";
+}
+
+TEST_F(UserDefaultsTest, StandardIsOneObjectPerStorageRoot) {
+    auto standard = UserDefaults::standard();
+    EXPECT_EQ(UserDefaults::standard(), standard);
+    EXPECT_EQ(standard->databaseFile(), folder_.path() / "preferences" / "standard.sqlite");
+    ASSERT_TRUE(standard->set("appLaunchCount", 1));
+
+    testing_support::TemporaryDirectory otherDevice;
+    foundation::FileLocations::setStorageRoot(otherDevice.path());
+    EXPECT_NE(UserDefaults::standard(), standard);
+    EXPECT_EQ(UserDefaults::standard()->integer("appLaunchCount"), 0);
+}
