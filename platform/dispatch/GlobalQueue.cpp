@@ -1,0 +1,53 @@
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+#include "dispatch/EventQueue.h"
+#include "dispatch/Queue.h"
+
+namespace dispatch {
+namespace {
+
+// The task pool: its workers serve one shared event queue, so delayed work needs no thread of its own.
+class GlobalQueue final : public Queue {
+public:
+    GlobalQueue() {
+        const unsigned count = std::max(2u, std::thread::hardware_concurrency());
+        workers_.reserve(count);
+        for (unsigned index = 0; index < count; ++index) {
+            workers_.emplace_back([events = events_] { events->serve(); });
+        }
+    }
+
+    ~GlobalQueue() override {
+        events_->stop();
+        for (auto& worker : workers_) {
+            if (worker.get_id() == std::this_thread::get_id()) {
+                worker.detach();
+            } else {
+                worker.join();
+            }
+        }
+    }
+
+    std::string label() const override { return "global"; }
+
+protected:
+    void enqueue(std::function<void()> work) override { events_->post(std::move(work)); }
+    void enqueueAt(double deadline, std::function<void()> work) override {
+        events_->postAt(deadline, std::move(work));
+    }
+
+private:
+    std::shared_ptr<detail::EventQueue> events_ = std::make_shared<detail::EventQueue>();
+    std::vector<std::thread> workers_;
+};
+
+} // namespace
+
+Queue& global() {
+    static GlobalQueue instance;
+    return instance;
+}
+
+} // namespace dispatch

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace dispatch {
+
+class WorkItem;
+
+/// Somewhere work can be sent to run later: the main queue, the global task pool or a serial queue.
+///
+/// Every form is safe from any thread and never runs the work inside the call, not even when the caller
+/// is already on the queue's own thread. An exception escaping the work is a programming error.
+class Queue {
+public:
+    virtual ~Queue() = default;
+    Queue(const Queue&) = delete;
+    Queue& operator=(const Queue&) = delete;
+
+    /// Sends `work` to run as soon as the queue gets to it; serial queues keep the order of submission.
+    void async(std::function<void()> work);
+    /// Sends `work` to run `delaySeconds` from now on the process clock (a virtual clock in tests).
+    /// A delay of zero or less behaves like `async`. Work with equal deadlines keeps submission order.
+    void asyncAfter(double delaySeconds, std::function<void()> work);
+    /// The same for a work item: it is skipped if cancelled before its turn.
+    void async(std::shared_ptr<WorkItem> item);
+    void asyncAfter(double delaySeconds, std::shared_ptr<WorkItem> item);
+
+    /// The queue's name, for logs ("main", "global", or a serial queue's label).
+    virtual std::string label() const = 0;
+
+protected:
+    Queue() = default;
+
+    /// Hands work to the executor. Called from any thread; must not run `work` inside the call.
+    virtual void enqueue(std::function<void()> work) = 0;
+    /// Hands work to run at `deadline` (process-clock seconds since 1970), after `enqueue`'s rules.
+    virtual void enqueueAt(double deadline, std::function<void()> work) = 0;
+};
+
+/// The main queue: work runs on the main thread, in FIFO order, from the main run loop. Any thread.
+Queue& main();
+
+/// The global task pool: a fixed set of worker threads (the hardware's concurrency, at least two);
+/// work sent there runs concurrently and in no promised order. Any thread.
+Queue& global();
+
+/// True on the main thread: the thread that first used the main run loop (normally the process's
+/// main thread, and a test program's main thread). Calling it may create the main run loop.
+bool isMainThread();
+
+} // namespace dispatch
