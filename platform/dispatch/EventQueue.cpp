@@ -35,6 +35,10 @@ void runGuarded(const std::function<void()>& work) {
 }
 
 EventQueue::EventQueue() {
+    // Touching the clock and the backends first makes their statics outlive every static queue, whose
+    // threads use them until they are joined at exit.
+    Clock::current();
+    RunLoopBackend::forCurrentClock();
     auto& reg = registry();
     std::lock_guard lock(reg.mutex);
     reg.queues.insert(this);

@@ -12,6 +12,7 @@ class WorkItem;
 ///
 /// Every form is safe from any thread and never runs the work inside the call, not even when the caller
 /// is already on the queue's own thread. An exception escaping the work is a programming error.
+/// A queue owns the work sent to it until the work has run; the work does not own the queue.
 class Queue {
 public:
     virtual ~Queue() = default;
@@ -46,8 +47,8 @@ Queue& main();
 /// work sent there runs concurrently and in no promised order. Any thread.
 Queue& global();
 
-/// True on the main thread: the thread that first used the main run loop (normally the process's
-/// main thread, and a test program's main thread). Calling it may create the main run loop.
+/// True on the main thread: the thread that made the main run loop, which happens while the library
+/// loads, so it is the process's main thread (in tests, the test program's main thread). Any thread.
 bool isMainThread();
 
 } // namespace dispatch

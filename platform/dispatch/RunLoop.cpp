@@ -8,6 +8,13 @@
 #include "foundation/Console.h"
 
 namespace dispatch {
+namespace {
+
+// Made while the library loads, on the loading thread (the process's main thread), so a background
+// thread that happens to reach the main queue first can never become "the main thread".
+[[maybe_unused]] const bool mainLoopMadeAtLoad = (RunLoop::main(), true);
+
+} // namespace
 
 RunLoop& RunLoop::main() {
     static RunLoop instance;

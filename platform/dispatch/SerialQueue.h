@@ -38,6 +38,7 @@ private:
     struct CreateKey {};
 
 public:
+    /// Use `create()`.
     SerialQueue(CreateKey, std::string label);
 
 private:

@@ -1,40 +1,22 @@
 #include "foundation/AtomicFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <random>
 #include <string>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "foundation/FileDescriptor.h"
+
 namespace foundation {
 namespace {
 
 constexpr mode_t privateFileMode = 0600;
 constexpr mode_t privateFolderMode = 0700;
-
-// Closes a descriptor on every path out of a function; `release` hands it back for a checked close.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd_; }
-    bool isOpen() const { return fd_ >= 0; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 std::filesystem::path folderOf(const std::filesystem::path& path) {
     auto folder = path.parent_path();
@@ -99,19 +81,19 @@ int fillAndSync(FileDescriptor& file, std::span<const std::uint8_t> bytes) {
     return 0;
 }
 
-int syncFolder(const std::filesystem::path& folder) {
-    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directory.isOpen()) {
-        return errno;
-    }
-    return ::fsync(directory.get()) == 0 ? 0 : errno;
-}
-
 } // namespace
 
+int flushToDisk(const std::filesystem::path& path) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.isOpen()) {
+        return errno;
+    }
+    return ::fsync(file.get()) == 0 ? 0 : errno;
+}
+
 ErrorPtr makeFileError(std::string_view action, const std::filesystem::path& path, int errorNumber) {
-    std::string description = "The file \"" + path.filename().string() + "\" could not be " + std::string(action) +
-                              ": " + std::strerror(errorNumber) + ".";
+    std::string description = "The file \"" + path.filename().string() + "\" could not be " +
+                              std::string(action) + ": " + std::strerror(errorNumber) + ".";
     return SimpleError::make(std::string(fileErrorDomain), errorNumber, std::move(description));
 }
 
@@ -130,7 +112,7 @@ Result<void> writeFileAtomically(const std::filesystem::path& path, std::span<co
         ::unlink(temporary->c_str());
         return makeFileError("saved", path, failure);
     }
-    if (const int folderFailure = syncFolder(folderOf(path)); folderFailure != 0) {
+    if (const int folderFailure = flushToDisk(folderOf(path)); folderFailure != 0) {
         return makeFileError("saved", path, folderFailure);
     }
     return Result<void>::success();
@@ -174,6 +156,11 @@ Result<Data> readFile(const std::filesystem::path& path, std::size_t maxBytes) {
 }
 
 Result<void> createPrivateDirectories(const std::filesystem::path& path) {
+    // The common case, a folder that is already there, costs one call.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        return Result<void>::success();
+    }
     std::filesystem::path partial;
     for (const auto& component : path) {
         partial /= component;
@@ -188,7 +175,6 @@ Result<void> createPrivateDirectories(const std::filesystem::path& path) {
             return makeFileError("created", partial, errno);
         }
     }
-    struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
         return makeFileError("created", path, errno);
     }
@@ -199,4 +185,3 @@ Result<void> createPrivateDirectories(const std::filesystem::path& path) {
 }
 
 } // namespace foundation
-

@@ -30,6 +30,10 @@ Result<Data> readFile(const std::filesystem::path& path, std::size_t maxBytes);
 /// Makes `path` and any missing parent as folders with mode 0700; existing folders keep their mode.
 Result<void> createPrivateDirectories(const std::filesystem::path& path);
 
+/// Flushes the file or folder at `path` to disk (a folder: its entries). Returns 0, or the `errno` value
+/// of the failure, so callers can wrap it in the error their operation reports.
+int flushToDisk(const std::filesystem::path& path);
+
 /// An error of `fileErrorDomain` saying that `action` ("saved", "read", "created") failed for the file
 /// named by the last component of `path`, with the system's reason for `errorNumber`.
 ErrorPtr makeFileError(std::string_view action, const std::filesystem::path& path, int errorNumber);

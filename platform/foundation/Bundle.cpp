@@ -1,8 +1,8 @@
 #include "foundation/Bundle.h"
 
-#include <sys/stat.h>
-
 #include <system_error>
+
+#include <sys/stat.h>
 
 namespace foundation {
 namespace {
@@ -31,8 +31,8 @@ std::filesystem::path defaultResourcesPath() {
 }
 
 bool isPlainFileName(std::string_view name) {
-    return !name.empty() && name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos &&
-           name.find("..") == std::string_view::npos;
+    return !name.empty() && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos && name.find("..") == std::string_view::npos;
 }
 
 bool isRegularFile(const std::filesystem::path& path) {
@@ -48,8 +48,8 @@ std::shared_ptr<Bundle> Bundle::main() {
 }
 
 Bundle::Bundle(Passkey)
-    : resourcesPath_(defaultResourcesPath()),
-      infoDictionary_{{std::string(shortVersionKey), PropertyList(VAYUNA_VERSION_STRING)}} {}
+    : resourcesPath_(defaultResourcesPath()), infoDictionary_{{std::string(shortVersionKey),
+                                                               PropertyList(VAYUNA_VERSION_STRING)}} {}
 
 std::filesystem::path Bundle::resourcesPath() const {
     std::lock_guard lock(mutex_);
@@ -61,7 +61,8 @@ void Bundle::setResourcesPath(std::filesystem::path path) {
     resourcesPath_ = std::move(path);
 }
 
-std::optional<std::filesystem::path> Bundle::pathForResource(std::string_view name, std::string_view type) const {
+std::optional<std::filesystem::path> Bundle::pathForResource(std::string_view name,
+                                                             std::string_view type) const {
     std::string fileName(name);
     if (!type.empty()) {
         fileName += '.';

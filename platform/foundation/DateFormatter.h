@@ -38,7 +38,7 @@ public:
     /// `setDateStyle`/`setTimeStyle` decides how dates are formatted.
     void setDateFormat(std::string pattern);
 
-    /// The explicit pattern; with styles, the pattern the styles give in the current locale (with plain
+    /// The explicit pattern; with styles, the pattern the styles give in the locale in effect (with plain
     /// spaces, see `string`); "" when neither is set.
     std::string dateFormat() const;
 
@@ -58,9 +58,9 @@ public:
     std::optional<TimeZone> timeZone() const;
 
     /// `date` as text. A non-finite date, or one beyond ICU's calendar (about 5.8 million years from
-    /// 1970), gives "". With styles, the NARROW NO-BREAK SPACE (U+202F) that
-    /// ICU 72 puts before "AM"/"PM" is printed as a plain space, so texts compare as users expect; an
-    /// explicit pattern is never altered.
+    /// 1970), gives "". With styles, the NARROW NO-BREAK SPACE (U+202F) that ICU 72 puts before
+    /// "AM"/"PM" is printed as a plain space, so texts compare as users expect; an explicit pattern is
+    /// never altered. Medium date and short time in en_US print "Dec 15, 2026, 10:30 AM".
     std::string string(Date date) const;
 
     ~DateFormatter();

@@ -1,20 +1,21 @@
 #include "foundation/DefaultsDatabase.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <ctime>
+#include <limits>
 #include <random>
 #include <string>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "foundation/AtomicFile.h"
 #include "foundation/Console.h"
 #include "foundation/Date.h"
+#include "foundation/FileDescriptor.h"
 
 namespace foundation {
 namespace {
@@ -38,12 +39,16 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::count)> sqlText{
     "ROLLBACK",
 };
 
-constexpr const char* createSchema =
-    "PRAGMA journal_mode = WAL;"
-    "PRAGMA application_id = 1448690758;"
-    "PRAGMA user_version = 1;"
-    "CREATE TABLE defaults(key TEXT PRIMARY KEY, value BLOB);";
+constexpr const char* createSchema = "PRAGMA journal_mode = WAL;"
+                                     "PRAGMA application_id = 1448690758;"
+                                     "PRAGMA user_version = 1;"
+                                     "CREATE TABLE defaults(key TEXT PRIMARY KEY, value BLOB);";
 static_assert(applicationId == 1448690758);
+
+// SQLite takes lengths as int; a longer key cannot be bound, so it can neither be stored nor found.
+bool isBindable(std::string_view key) {
+    return key.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max());
+}
 
 bool isDamage(int code) {
     const int primary = code & 0xff;
@@ -52,7 +57,8 @@ bool isDamage(int code) {
 
 ErrorPtr databaseError(std::string_view action, int code) {
     return SimpleError::make("foundation.defaults", code,
-                             "The settings could not be " + std::string(action) + ": " + sqlite3_errstr(code) + ".");
+                             "The settings could not be " + std::string(action) + ": " +
+                                 sqlite3_errstr(code) + ".");
 }
 
 struct StatementFinalizer {
@@ -70,8 +76,6 @@ public:
     }
     StatementUse(const StatementUse&) = delete;
     StatementUse& operator=(const StatementUse&) = delete;
-
-    sqlite3_stmt* get() const { return statement_; }
 
 private:
     sqlite3_stmt* statement_;
@@ -103,36 +107,28 @@ std::filesystem::path unusedAsideName(const std::filesystem::path& file) {
 
 std::filesystem::path temporaryName(const std::filesystem::path& file) {
     std::random_device device;
-    return file.parent_path() /
-           ("." + file.filename().string() + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(device()));
-}
-
-int fsyncPath(const std::filesystem::path& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) {
-        return errno;
-    }
-    const int failure = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return failure;
+    return file.parent_path() / ("." + file.filename().string() + ".new-" + std::to_string(::getpid()) + "-" +
+                                 std::to_string(device()));
 }
 
 // Fills a new database at `path` (already created, empty, mode 0600) with the schema.
 Result<void> buildSchema(const std::filesystem::path& path) {
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
     if (opened != SQLITE_OK) {
         return databaseError("created", opened);
     }
-    if (const int built = sqlite3_exec(db.get(), createSchema, nullptr, nullptr, nullptr); built != SQLITE_OK) {
+    if (const int built = sqlite3_exec(db.get(), createSchema, nullptr, nullptr, nullptr);
+        built != SQLITE_OK) {
         return databaseError("created", built);
     }
     // Closing checkpoints the WAL into the file and removes it, so the file alone is complete.
     if (const int closed = sqlite3_close_v2(db.release()); closed != SQLITE_OK) {
         return databaseError("created", closed);
     }
-    if (const int synced = fsyncPath(path, O_RDONLY); synced != 0) {
+    if (const int synced = flushToDisk(path); synced != 0) {
         return makeFileError("created", path, synced);
     }
     return Result<void>::success();
@@ -200,12 +196,13 @@ DefaultsDatabase::DefaultsDatabase(std::filesystem::path file) : file_(std::move
 
 DefaultsDatabase::~DefaultsDatabase() = default;
 
-Result<std::optional<Data>> DefaultsDatabase::read(std::string_view key) {
+Result<bool> DefaultsDatabase::read(std::string_view key,
+                                    const std::function<void(std::span<const std::uint8_t>)>& consume) {
     if (auto ready = prepare(Purpose::reading); !ready) {
         return ready.error();
     }
-    if (state_ != State::open) {
-        return std::optional<Data>();
+    if (state_ != State::open || !isBindable(key)) {
+        return false;
     }
     int failure = SQLITE_OK;
     sqlite3_stmt* statement = connection_->statement(Sql::select, failure);
@@ -216,14 +213,15 @@ Result<std::optional<Data>> DefaultsDatabase::read(std::string_view key) {
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     const int stepped = sqlite3_step(statement);
     if (stepped == SQLITE_DONE) {
-        return std::optional<Data>();
+        return false;
     }
     if (stepped != SQLITE_ROW) {
         return readFailure(stepped);
     }
     const auto* begin = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 0));
     const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
-    return std::optional<Data>(begin == nullptr ? Data() : Data(begin, begin + size));
+    consume(begin == nullptr ? std::span<const std::uint8_t>() : std::span(begin, size));
+    return true;
 }
 
 Result<void> DefaultsDatabase::write(std::string_view key, const Data& bytes) {
@@ -234,10 +232,10 @@ Result<void> DefaultsDatabase::remove(std::string_view key) {
     return modify(Change::remove, key, nullptr);
 }
 
-Result<std::optional<Data>> DefaultsDatabase::readFailure(int code) {
+Result<bool> DefaultsDatabase::readFailure(int code) {
     if (isDamage(code)) {
         markForeign();
-        return std::optional<Data>();
+        return false;
     }
     return databaseError("read", code);
 }
@@ -268,6 +266,9 @@ Result<void> DefaultsDatabase::modify(Change change, std::string_view key, const
 }
 
 int DefaultsDatabase::transaction(Change change, std::string_view key, const Data* bytes) {
+    if (!isBindable(key)) {
+        return SQLITE_TOOBIG;
+    }
     const Sql which = change == Change::upsert ? Sql::upsert : Sql::remove;
     if (const int begun = connection_->run(Sql::begin); begun != SQLITE_OK) {
         return begun;
@@ -317,13 +318,15 @@ Result<void> DefaultsDatabase::prepare(Purpose purpose) {
 
 void DefaultsDatabase::close() {
     connection_.reset();
+    judgedFile_.reset();
     state_ = State::closed;
     identity_ = {};
 }
 
 Result<void> DefaultsDatabase::openExisting() {
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened =
+        sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto connection = std::make_unique<Connection>(raw);
     if (opened != SQLITE_OK) {
         return databaseError("opened", opened);
@@ -346,7 +349,8 @@ Result<void> DefaultsDatabase::openExisting() {
         code = connection_->queryInteger(
             "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'defaults'", tables);
     }
-    if (isDamage(code) || (code == SQLITE_OK && (id != applicationId || version != schemaVersion || tables != 1))) {
+    if (isDamage(code) ||
+        (code == SQLITE_OK && (id != applicationId || version != schemaVersion || tables != 1))) {
         markForeign();
         return Result<void>::success();
     }
@@ -367,12 +371,12 @@ Result<void> DefaultsDatabase::createFile() {
         return folder;
     }
     const auto temporary = temporaryName(file_);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    FileDescriptor created(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!created.isOpen()) {
         return makeFileError("created", file_, errno);
     }
-    const int modeFailure = ::fchmod(fd, 0600) == 0 ? 0 : errno;
-    ::close(fd);
+    const int modeFailure = ::fchmod(created.get(), 0600) == 0 ? 0 : errno;
+    created.reset();
     auto built = modeFailure == 0 ? buildSchema(temporary) : makeFileError("created", file_, modeFailure);
     // A hard link never replaces: when another process put its file in place first, that one is kept.
     if (built && ::link(temporary.c_str(), file_.c_str()) != 0 && errno != EEXIST) {
@@ -382,7 +386,8 @@ Result<void> DefaultsDatabase::createFile() {
     ::unlink(withSuffix(temporary, "-wal").c_str());
     ::unlink(withSuffix(temporary, "-shm").c_str());
     if (built) {
-        fsyncPath(file_.parent_path(), O_RDONLY | O_DIRECTORY);
+        // The new name is durable only once the folder is; the store works without it, so no error.
+        flushToDisk(file_.parent_path());
     }
     return built;
 }
@@ -401,11 +406,14 @@ void DefaultsDatabase::moveForeignFileAside() {
     // The WAL belongs to the bad file: replayed onto a fresh one it could bring the damage back.
     ::rename(withSuffix(file_, "-wal").c_str(), withSuffix(aside, "-wal").c_str());
     ::unlink(withSuffix(file_, "-shm").c_str());
-    print("Moved the damaged settings file aside as \"" + aside.filename().string() + "\"; new settings start afresh.");
+    print("Moved the damaged settings file aside as \"" + aside.filename().string() +
+          "\"; new settings start afresh.");
 }
 
 void DefaultsDatabase::markForeign() {
     connection_.reset();
+    // Held open so that its inode cannot be reused by a new file, which would then pass for this one.
+    judgedFile_.reset(::open(file_.c_str(), O_RDONLY | O_CLOEXEC));
     state_ = State::foreign;
     if (!reportedForeign_) {
         reportedForeign_ = true;

@@ -1,13 +1,17 @@
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
+#include <sys/types.h>
+
 #include "foundation/Data.h"
+#include "foundation/FileDescriptor.h"
 #include "foundation/Result.h"
 
 struct sqlite3;
@@ -32,8 +36,10 @@ public:
     DefaultsDatabase(const DefaultsDatabase&) = delete;
     DefaultsDatabase& operator=(const DefaultsDatabase&) = delete;
 
-    /// The bytes stored under `key`; none when there are none or the file is missing or not ours.
-    Result<std::optional<Data>> read(std::string_view key);
+    /// Hands the bytes stored under `key` to `consume` (valid only during the call) and returns true;
+    /// false, without calling it, when there are none or the file is missing or not ours.
+    Result<bool> read(std::string_view key,
+                      const std::function<void(std::span<const std::uint8_t>)>& consume);
 
     /// Stores `bytes` under `key` in one durable transaction.
     Result<void> write(std::string_view key, const Data& bytes);
@@ -60,13 +66,14 @@ private:
     void moveForeignFileAside();
     void markForeign();
     void close();
-    Result<std::optional<Data>> readFailure(int code);
+    Result<bool> readFailure(int code);
     Result<void> modify(Change change, std::string_view key, const Data* bytes);
     int transaction(Change change, std::string_view key, const Data* bytes);
     std::optional<FileIdentity> currentIdentity() const;
 
     std::filesystem::path file_;
     std::unique_ptr<Connection> connection_;
+    FileDescriptor judgedFile_;
     State state_ = State::closed;
     FileIdentity identity_;
     bool reportedForeign_ = false;

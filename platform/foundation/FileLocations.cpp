@@ -1,10 +1,10 @@
 #include "foundation/FileLocations.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <mutex>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include "foundation/AppGroups.h"
 #include "foundation/AtomicFile.h"

@@ -7,7 +7,7 @@ Result<std::string> serialise(const nlohmann::ordered_json& json) {
         return json.dump();
     } catch (const nlohmann::json::type_error&) {
         // The only type error dump() raises is for a string that is not UTF-8; where it sits is not known.
-        return JSONError::writing(JSONErrorCode::unencodableValue, std::string(), "contains text that is not valid UTF-8");
+        return JSONError::invalidText();
     }
 }
 

@@ -24,6 +24,11 @@ ErrorPtr JSONError::invalidFormat() {
                                              "The data couldn't be read because it isn't in the correct format.");
 }
 
+ErrorPtr JSONError::invalidText() {
+    return std::make_shared<const JSONError>(JSONErrorCode::unencodableValue, std::string(),
+                                             "The data couldn't be written because it contains text that isn't valid UTF-8.");
+}
+
 ErrorPtr JSONError::reading(JSONErrorCode code, std::string codingPath, std::string_view reason) {
     auto description = sentence("The data couldn't be read because ", codingPath, reason);
     return std::make_shared<const JSONError>(code, std::move(codingPath), std::move(description));

@@ -36,6 +36,8 @@ public:
 
     /// "The data couldn't be read because it isn't in the correct format."
     static ErrorPtr invalidFormat();
+    /// "The data couldn't be written because it contains text that isn't valid UTF-8."
+    static ErrorPtr invalidText();
     /// "The data couldn't be read because the value at <path> <reason>."; `reason` is a predicate such
     /// as "is missing". An empty path reads as "the top-level value".
     static ErrorPtr reading(JSONErrorCode code, std::string codingPath, std::string_view reason);

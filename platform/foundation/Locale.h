@@ -23,6 +23,7 @@ public:
     /// "en_US_POSIX": fixed English formats that never change with the user's settings.
     static Locale enUSPOSIX() { return Locale("en_US_POSIX"); }
 
+    /// The identifier exactly as it was given.
     const std::string& identifier() const { return identifier_; }
 
     friend bool operator==(const Locale&, const Locale&) = default;

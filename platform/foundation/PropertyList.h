@@ -35,13 +35,13 @@ public:
 
     /// Booleans take only `bool`; a pointer or another type never turns into one by accident.
     template <typename T>
-        requires std::same_as<T, bool>
-    PropertyList(T value) : value_(value) {}
+    requires std::same_as<T, bool> PropertyList(T value) : value_(value) {}
 
     /// Any signed integer type, and unsigned types narrower than 64 bits (their values all fit).
     template <typename T>
-        requires std::integral<T> && (!std::same_as<T, bool>) && (std::signed_integral<T> || sizeof(T) < 8)
-    PropertyList(T value) : value_(static_cast<std::int64_t>(value)) {}
+    requires std::integral<T> &&(!std::same_as<T, bool>)&&(std::signed_integral<T> || sizeof(T) < 8)
+        PropertyList(T value)
+        : value_(static_cast<std::int64_t>(value)) {}
 
     PropertyList(double value) : value_(value) {}
     PropertyList(std::string value) : value_(std::move(value)) {}
@@ -50,6 +50,8 @@ public:
     PropertyList(Data value) : value_(std::move(value)) {}
     PropertyList(Date value) : value_(value) {}
     PropertyList(Array value) : value_(std::move(value)) {}
+    /// An array of strings, the counterpart of `UserDefaults::stringArray`.
+    PropertyList(const std::vector<std::string>& strings) : value_(Array(strings.begin(), strings.end())) {}
     PropertyList(Dictionary value) : value_(std::move(value)) {}
 
     Kind kind() const { return static_cast<Kind>(value_.index()); }
@@ -66,6 +68,16 @@ public:
     const Data* asData() const { return std::get_if<Data>(&value_); }
     const Array* asArray() const { return std::get_if<Array>(&value_); }
     const Dictionary* asDictionary() const { return std::get_if<Dictionary>(&value_); }
+
+    /// Moves the held value out when it is a `T` (one of the kinds' types), leaving this value in a valid
+    /// but unspecified state of the same kind; none otherwise. Spares copying large data.
+    template <typename T>
+    std::optional<T> take() && {
+        if (T* held = std::get_if<T>(&value_)) {
+            return std::move(*held);
+        }
+        return std::nullopt;
+    }
 
     /// Calls `visitor` with the held value as a `const bool&`, `const std::int64_t&`, `const double&`,
     /// `const std::string&`, `const Data&`, `const Date&`, `const Array&` or `const Dictionary&`.

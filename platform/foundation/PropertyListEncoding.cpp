@@ -103,7 +103,7 @@ private:
 // Every read checks the bounds first; a failed read leaves the reader failed and the rest returns nothing.
 class Reader {
 public:
-    explicit Reader(const Data& bytes) : bytes_(bytes) {}
+    explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     bool atEnd() const { return position_ == bytes_.size(); }
 
@@ -128,13 +128,16 @@ public:
         case trueTag:
             return PropertyList(true);
         case integerTag:
-            return map(fixed(), [](std::uint64_t word) { return PropertyList(static_cast<std::int64_t>(word)); });
+            return map(fixed(),
+                       [](std::uint64_t word) { return PropertyList(static_cast<std::int64_t>(word)); });
         case doubleTag:
             return map(fixed(), [](std::uint64_t word) { return PropertyList(std::bit_cast<double>(word)); });
         case dateTag:
-            return map(fixed(), [](std::uint64_t word) { return PropertyList(Date(std::bit_cast<double>(word))); });
+            return map(fixed(),
+                       [](std::uint64_t word) { return PropertyList(Date(std::bit_cast<double>(word))); });
         case stringTag:
-            return map(payload<std::string>(), [](std::string text) { return PropertyList(std::move(text)); });
+            return map(payload<std::string>(),
+                       [](std::string text) { return PropertyList(std::move(text)); });
         case dataTag:
             return map(payload<Data>(), [](Data data) { return PropertyList(std::move(data)); });
         case arrayTag:
@@ -238,7 +241,7 @@ private:
         return Bytes(begin, begin + static_cast<std::ptrdiff_t>(*size));
     }
 
-    const Data& bytes_;
+    std::span<const std::uint8_t> bytes_;
     std::size_t position_ = 0;
 };
 
@@ -251,7 +254,7 @@ Data encodePropertyList(const PropertyList& value) {
     return writer.take();
 }
 
-std::optional<PropertyList> decodePropertyList(const Data& bytes) {
+std::optional<PropertyList> decodePropertyList(std::span<const std::uint8_t> bytes) {
     Reader reader(bytes);
     if (reader.byte() != formatVersion) {
         return std::nullopt;

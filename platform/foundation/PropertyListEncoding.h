@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 
 #include "foundation/Data.h"
 #include "foundation/PropertyList.h"
@@ -19,6 +21,6 @@ Data encodePropertyList(const PropertyList& value);
 
 /// Decodes what `encodePropertyList` wrote. None for anything else: another format byte, an unknown tag,
 /// a length past the end, trailing bytes, a repeated dictionary key, or nesting deeper than 256 levels.
-std::optional<PropertyList> decodePropertyList(const Data& bytes);
+std::optional<PropertyList> decodePropertyList(std::span<const std::uint8_t> bytes);
 
 } // namespace foundation

@@ -13,9 +13,9 @@ namespace foundation {
 /// copies are cheap and share one immutable ICU zone. Two zones are equal when their identifiers are.
 class TimeZone {
 public:
-    /// The zone named `identifier`, or none when ICU does not know that name (ICU answers such a
-    /// request with its "Etc/Unknown" zone, which is never returned here). Custom offsets such as
-    /// "GMT+2" are accepted and take ICU's normalised name ("GMT+02:00").
+    /// The zone named `identifier` (names are case-sensitive), or none when ICU does not know that name (ICU
+    /// answers such a request with its "Etc/Unknown" zone, which is never returned here). Custom offsets such
+    /// as "GMT+2" are accepted and take ICU's normalised name ("GMT+02:00").
     static std::optional<TimeZone> named(std::string_view identifier);
 
     /// Greenwich Mean Time, identifier "GMT".

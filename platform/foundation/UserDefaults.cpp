@@ -54,14 +54,15 @@ std::int64_t truncatedToInteger(double number) {
 }
 
 template <typename T>
-std::optional<T> copyOf(const T* held) {
-    return held == nullptr ? std::nullopt : std::optional<T>(*held);
+std::optional<T> taken(std::optional<PropertyList> value) {
+    return value ? std::move(*value).take<T>() : std::nullopt;
 }
 
 } // namespace
 
 std::shared_ptr<UserDefaults> UserDefaults::create(std::filesystem::path databaseFile) {
     std::lock_guard lock(registry().mutex);
+    std::erase_if(registry().stores, [](const auto& entry) { return entry.second.expired(); });
     auto& slot = registry().stores[databaseFile];
     if (auto existing = slot.lock()) {
         return existing;
@@ -91,7 +92,8 @@ std::shared_ptr<UserDefaults> UserDefaults::suite(std::string_view identifier) {
     if (!AppGroups::isConfigured(identifier)) {
         return nullptr;
     }
-    return create(FileLocations::preferencesDirectory() / (std::string(identifier) + std::string(suiteFileExtension)));
+    return create(FileLocations::preferencesDirectory() /
+                  (std::string(identifier) + std::string(suiteFileExtension)));
 }
 
 UserDefaults::UserDefaults(Passkey, std::filesystem::path databaseFile)
@@ -101,16 +103,16 @@ UserDefaults::~UserDefaults() = default;
 
 std::optional<PropertyList> UserDefaults::object(std::string_view key) const {
     std::lock_guard lock(mutex_);
-    auto stored = database_->read(key);
-    if (!stored) {
-        print(stored.error()->localizedDescription());
-        return std::nullopt;
+    std::optional<PropertyList> value;
+    bool undecodable = false;
+    const auto found = database_->read(key, [&](std::span<const std::uint8_t> bytes) {
+        value = decodePropertyList(bytes);
+        undecodable = !value;
+    });
+    if (!found) {
+        print(found.error()->localizedDescription());
     }
-    if (!stored->has_value()) {
-        return std::nullopt;
-    }
-    auto value = decodePropertyList(**stored);
-    if (!value && !reportedUndecodableValue_) {
+    if (undecodable && !reportedUndecodableValue_) {
         reportedUndecodableValue_ = true;
         print("A stored setting could not be read and is treated as missing.");
     }
@@ -160,46 +162,40 @@ bool UserDefaults::boolean(std::string_view key) const {
 }
 
 std::optional<std::string> UserDefaults::string(std::string_view key) const {
-    const auto value = object(key);
-    return value ? copyOf(value->asString()) : std::nullopt;
+    return taken<std::string>(object(key));
 }
 
 std::optional<std::vector<std::string>> UserDefaults::stringArray(std::string_view key) const {
-    const auto value = object(key);
-    const auto* elements = value ? value->asArray() : nullptr;
-    if (elements == nullptr) {
+    auto elements = taken<PropertyList::Array>(object(key));
+    if (!elements) {
         return std::nullopt;
     }
     std::vector<std::string> strings;
     strings.reserve(elements->size());
-    for (const auto& element : *elements) {
-        const auto* text = element.asString();
-        if (text == nullptr) {
+    for (auto& element : *elements) {
+        auto text = std::move(element).take<std::string>();
+        if (!text) {
             return std::nullopt;
         }
-        strings.push_back(*text);
+        strings.push_back(std::move(*text));
     }
     return strings;
 }
 
 std::optional<Data> UserDefaults::data(std::string_view key) const {
-    auto value = object(key);
-    return value ? copyOf(value->asData()) : std::nullopt;
+    return taken<Data>(object(key));
 }
 
 std::optional<Date> UserDefaults::date(std::string_view key) const {
-    const auto value = object(key);
-    return value ? value->asDate() : std::nullopt;
+    return taken<Date>(object(key));
 }
 
 std::optional<PropertyList::Array> UserDefaults::array(std::string_view key) const {
-    const auto value = object(key);
-    return value ? copyOf(value->asArray()) : std::nullopt;
+    return taken<PropertyList::Array>(object(key));
 }
 
 std::optional<PropertyList::Dictionary> UserDefaults::dictionary(std::string_view key) const {
-    const auto value = object(key);
-    return value ? copyOf(value->asDictionary()) : std::nullopt;
+    return taken<PropertyList::Dictionary>(object(key));
 }
 
 Result<void> UserDefaults::set(std::string_view key, const PropertyList& value) {

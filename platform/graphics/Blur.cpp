@@ -12,8 +12,8 @@ namespace gfx {
 
 namespace {
 
-// Above this many pixels of radius (2 sigma) the blur runs on a downscaled copy.
-constexpr double maximumFullResolutionRadius = 8.0;
+// The box width a reduced-resolution blur runs with: an effective radius (2 sigma) of about 9 pixels.
+constexpr double reducedBoxWidth = 9.0;
 constexpr std::size_t cacheCapacity = 12;
 
 /// The three box widths whose succession best approximates a gaussian of sigma.
@@ -220,15 +220,19 @@ Image detail::blurredUncached(const Image& image, double radiusPoints) {
         return image;
     }
     const double sigma = sigmaInPixels(image, radiusPoints);
-    const double factor = std::ceil(2.0 * sigma / maximumFullResolutionRadius);
+    // Shrinking by 2 sigma / w leaves three boxes of width w, whose variance plus the resampling's
+    // (area average down, bilinear up: a quarter of a small pixel squared) is the gaussian's exactly.
+    const double factor = 2.0 * sigma / reducedBoxWidth;
     const int width = image.pixelWidth(), height = image.pixelHeight();
     const int smallWidth = std::max(1, static_cast<int>(std::lround(width / factor)));
     const int smallHeight = std::max(1, static_cast<int>(std::lround(height / factor)));
-    if (factor < 2.0 || (smallWidth == width && smallHeight == height)) {
+    if (factor < 2.0 || smallWidth < 3 || smallHeight < 3) {
         return blurredFullResolution(image, radiusPoints);
     }
+    const double smallSigma = sigma * std::sqrt(static_cast<double>(smallWidth) * smallHeight / (width * height));
     const std::vector<std::uint32_t> reduced = resamplePremultiplied(image.pixels(), width, height, smallWidth, smallHeight);
-    const Image blurredSmall = blurPixels(reduced, smallWidth, smallHeight, sigma * smallWidth / width, 1.0);
+    const Image blurredSmall =
+        blurPixels(reduced, smallWidth, smallHeight, std::sqrt(std::max(smallSigma * smallSigma - 0.25, 0.0)), 1.0);
     return Image::fromPremultipliedPixels(
         width, height, resamplePremultiplied(blurredSmall.pixels(), smallWidth, smallHeight, width, height), image.scale());
 }

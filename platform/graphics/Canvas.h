@@ -25,7 +25,7 @@ struct StrokeStyle {
     LineJoin join = LineJoin::miter;
     double miterLimit = 10.0;
     /// Alternating on and off lengths; empty for a solid line.
-    std::vector<double> dashes;
+    std::vector<double> dashes{};
     double dashPhase = 0.0;
 };
 

@@ -29,6 +29,20 @@ TEST(Timer, RepeatsFromItsPreviousDeadlineNotFromWhenItRan) {
     EXPECT_EQ(fired.size(), 4u);
 }
 
+TEST(Timer, DeadlinesMissedEntirelyAreSkippedNotDeliveredInABurst) {
+    dispatch::TestDriver driver;
+    const double start = driver.now();
+    std::vector<double> fired;
+    auto timer = dispatch::Timer::scheduledTimer(
+        0.25, true, [&](dispatch::Timer&) { fired.push_back(driver.now() - start); });
+    driver.clock().advance(1.1); // the clock jumps past four deadlines while the loop is busy
+    driver.runPending();
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_NEAR(fired.front(), 1.1, 1e-6);
+    EXPECT_EQ(timer->fireDate(), start + 1.25) << "the next deadline stays on the original grid";
+    timer->invalidate();
+}
+
 TEST(Timer, TheRunLoopKeepsAScheduledTimerUntilItIsInvalidated) {
     dispatch::TestDriver driver;
     int fired = 0;

@@ -94,6 +94,8 @@ TEST(DateFormatter, TheLastOfPatternAndStylesDecides) {
     both->setDateFormat("E");
     EXPECT_EQ(both->string(tuesdayMorning), "Tue");
     EXPECT_EQ(both->dateFormat(), "E");
+    both->setDateFormat("MMM d");
+    EXPECT_EQ(both->string(tuesdayMorning), "Dec 15");
 }
 
 TEST(DateFormatter, AFreshFormatterFormatsNothing) {
@@ -144,6 +146,13 @@ TEST_F(DeviceSettings, LocaleOfItsOwnOrTheDevices) {
     EXPECT_EQ(day->string(tuesdayMorning), "Tuesday, 15 December");
     Locale::setCurrent(Locale("fr_FR"));
     EXPECT_EQ(day->string(tuesdayMorning), "mardi, 15 décembre");
+
+    auto styled = DateFormatter::create();
+    styled->setDateStyle(Style::mediumStyle);
+    styled->setTimeStyle(Style::shortStyle);
+    styled->setLocale(Locale("de_DE"));
+    EXPECT_EQ(styled->string(tuesdayMorning), "15.12.2026, 10:30");
+    EXPECT_EQ(styled->dateFormat(), "dd.MM.y, HH:mm");
 }
 
 TEST(DateFormatter, DatesOutsideTheCalendarDoNotFail) {
@@ -158,7 +167,7 @@ TEST(DateFormatter, DatesOutsideTheCalendarDoNotFail) {
     EXPECT_EQ(full->string(Date::distantFuture()), "Jan 1, 4001 12:00 AM");
 }
 
-TEST_F(DeviceSettings, SharedAcrossThreadsWhileTheZoneChanges) {
+TEST(DateFormatter, SharedAcrossThreadsWhileTheZoneChanges) {
     auto shared = formatter("h a");
     const std::set<std::string> expected = {"10 AM", "7 PM"};
     std::atomic<bool> allExpected = true;

@@ -1,16 +1,16 @@
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <thread>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "foundation/AppGroups.h"
 #include "foundation/AtomicFile.h"
@@ -18,6 +18,8 @@
 #include "foundation/PropertyList.h"
 #include "foundation/PropertyListEncoding.h"
 #include "foundation/UserDefaults.h"
+
+#include "platform/foundation/StorageTestHelpers.h"
 #include "support/TestEnvironment.h"
 
 using foundation::Data;
@@ -25,22 +27,10 @@ using foundation::Date;
 using foundation::PropertyList;
 using foundation::UserDefaults;
 
+using storage_testing::modeOf;
+using storage_testing::namesIn;
+
 namespace {
-
-mode_t modeOf(const std::filesystem::path& path) {
-    struct stat status {};
-    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
-    return status.st_mode & 07777;
-}
-
-std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 void runSql(const std::filesystem::path& file, const char* sql) {
     sqlite3* db = nullptr;
@@ -134,7 +124,12 @@ TEST(PropertyListEncoding, RejectsMalformedInput) {
         {"other format", {2, 1}},
         {"unknown tag", {1, 9}},
         {"integer cut short", Data(integerOne.begin(), integerOne.end() - 1)},
-        {"trailing byte", [&] { auto bytes = integerOne; bytes.push_back(0); return bytes; }()},
+        {"trailing byte",
+         [&] {
+             auto bytes = integerOne;
+             bytes.push_back(0);
+             return bytes;
+         }()},
         {"string longer than the input", {1, 4, 5, 'a', 'b'}},
         {"array count past the input", {1, 7, 0xff, 0xff, 0xff, 0xff, 0x0f}},
         {"varint without end", {1, 4, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}},
@@ -192,7 +187,8 @@ TEST_F(UserDefaultsTest, TypedReadersFollowTheKindRules) {
         EXPECT_EQ(defaults->data(row.name).has_value(), holds(PropertyList::Kind::data)) << row.name;
         EXPECT_EQ(defaults->date(row.name).has_value(), holds(PropertyList::Kind::date)) << row.name;
         EXPECT_EQ(defaults->array(row.name).has_value(), holds(PropertyList::Kind::array)) << row.name;
-        EXPECT_EQ(defaults->dictionary(row.name).has_value(), holds(PropertyList::Kind::dictionary)) << row.name;
+        EXPECT_EQ(defaults->dictionary(row.name).has_value(), holds(PropertyList::Kind::dictionary))
+            << row.name;
     }
     EXPECT_EQ(defaults->data("data"), bytes);
     EXPECT_EQ(defaults->date("date"), Date(100.0));
@@ -208,6 +204,7 @@ TEST_F(UserDefaultsTest, StringArrayNeedsEveryElementToBeAString) {
         {"missing", std::nullopt, std::nullopt},
         {"strings", PropertyList::Array{"Paris", "Rome"}, Strings{"Paris", "Rome"}},
         {"empty", PropertyList::Array{}, Strings{}},
+        {"written as a string list", Strings{"Oslo", ""}, Strings{"Oslo", ""}},
         {"one number among strings", PropertyList::Array{"Paris", 5}, std::nullopt},
         {"nested array", PropertyList::Array{PropertyList::Array{"Paris"}}, std::nullopt},
         {"a lone string", "Paris", std::nullopt},
@@ -246,11 +243,27 @@ TEST_F(UserDefaultsTest, ValuesPersistAcrossReopeningWithPrivateFiles) {
     }
 }
 
-TEST_F(UserDefaultsTest, ReadingAMissingStoreCreatesNothing) {
-    auto defaults = UserDefaults::create(storeFile());
+TEST_F(UserDefaultsTest, AStoreFileAppearsOnlyWithTheFirstWrite) {
+    const auto file = folder_.path() / "nested" / "deeper" / "test.sqlite";
+    auto defaults = UserDefaults::create(file);
     EXPECT_EQ(defaults->object("anything"), std::nullopt);
     EXPECT_TRUE(defaults->removeObject("anything"));
-    EXPECT_FALSE(std::filesystem::exists(storeFile()));
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "nested"));
+
+    ASSERT_TRUE(defaults->set("anything", 1));
+    EXPECT_EQ(modeOf(folder_.path() / "nested"), 0700u);
+    EXPECT_EQ(modeOf(file.parent_path()), 0700u);
+    EXPECT_EQ(modeOf(file), 0600u);
+}
+
+TEST_F(UserDefaultsTest, AWriteThatCannotReachTheDiskIsPrintedAndReturned) {
+    std::ofstream(folder_.path() / "occupied") << "a file where the folder belongs";
+    auto defaults = UserDefaults::create(folder_.path() / "occupied" / "test.sqlite");
+    testing_support::ConsoleCapture console;
+    const auto written = defaults->set("cityChosen", "Paris");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(console.lines(), std::vector<std::string>{written.error()->localizedDescription()});
+    EXPECT_EQ(defaults->string("cityChosen"), std::nullopt);
 }
 
 TEST_F(UserDefaultsTest, AValueItCannotDecodeReadsAsMissingWithOneConsoleLine) {
@@ -299,7 +312,8 @@ TEST_F(UserDefaultsTest, SeveralProcessesWritingOneStoreLoseNothing) {
             auto defaults = UserDefaults::create(file);
             bool allWritten = true;
             for (int i = 0; i < keysPerProcess; ++i) {
-                allWritten = allWritten && defaults->set("p" + std::to_string(p) + "-" + std::to_string(i), i);
+                allWritten =
+                    allWritten && defaults->set("p" + std::to_string(p) + "-" + std::to_string(i), i);
             }
             defaults.reset();
             ::_exit(allWritten ? 0 : 1);
@@ -319,7 +333,8 @@ TEST_F(UserDefaultsTest, SeveralProcessesWritingOneStoreLoseNothing) {
     for (int i = 0; i < keysPerProcess; ++i) {
         EXPECT_EQ(defaults->integer("parent-" + std::to_string(i)), i);
         for (int p = 0; p < processes; ++p) {
-            EXPECT_EQ(defaults->integer("p" + std::to_string(p) + "-" + std::to_string(i)), i) << p << " " << i;
+            EXPECT_EQ(defaults->integer("p" + std::to_string(p) + "-" + std::to_string(i)), i)
+                << p << " " << i;
         }
     }
 }
@@ -370,7 +385,8 @@ TEST_F(UserDefaultsTest, AForeignOrDamagedFileReadsAsEmptyAndIsMovedAsideByTheNe
             }
         }
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(foundation::readFile(aside.front(), 1 << 20).valueOr(Data{}), *original) << "kept unchanged";
+        EXPECT_EQ(foundation::readFile(aside.front(), 1 << 20).valueOr(Data{}), *original)
+            << "kept unchanged";
 
         defaults.reset();
         EXPECT_EQ(UserDefaults::create(file)->string("cityChosen"), "Paris");
@@ -388,7 +404,8 @@ TEST_F(UserDefaultsTest, OnlyConfiguredSuitesOpen) {
     EXPECT_EQ(UserDefaults::suite("group.com.vayuna.defaults-tests"), suite) << "one object while it is held";
     EXPECT_EQ(suite->databaseFile().parent_path(), foundation::FileLocations::preferencesDirectory());
     ASSERT_TRUE(suite->set("tempScale", 1));
-    EXPECT_EQ(UserDefaults::standard()->object("tempScale"), std::nullopt) << "suites are apart from standard";
+    EXPECT_EQ(UserDefaults::standard()->object("tempScale"), std::nullopt)
+        << "suites are apart from standard";
 }
 
 TEST_F(UserDefaultsTest, StandardIsOneObjectPerStorageRoot) {
@@ -401,4 +418,31 @@ TEST_F(UserDefaultsTest, StandardIsOneObjectPerStorageRoot) {
     foundation::FileLocations::setStorageRoot(otherDevice.path());
     EXPECT_NE(UserDefaults::standard(), standard);
     EXPECT_EQ(UserDefaults::standard()->integer("appLaunchCount"), 0);
+}
+
+TEST_F(UserDefaultsTest, AStoreNoticesItsFileWasRemovedOrReplaced) {
+    const auto file = storeFile();
+    auto defaults = UserDefaults::create(file);
+    ASSERT_TRUE(defaults->set("cityChosen", "Paris"));
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::remove(file.string() + suffix);
+    }
+    EXPECT_EQ(defaults->string("cityChosen"), std::nullopt)
+        << "the open connection must not keep the old file";
+    ASSERT_TRUE(defaults->set("cityChosen", "Rome"));
+
+    // Another program moves the store aside with its WAL, as damaged-file handling does, and puts a new
+    // one in place.
+    const auto replacement = storeFile("replacement.sqlite");
+    {
+        auto other = UserDefaults::create(replacement);
+        ASSERT_TRUE(other->set("cityChosen", "Oslo"));
+    }
+    const auto aside = storeFile("aside.sqlite");
+    std::filesystem::rename(file, aside);
+    std::filesystem::rename(file.string() + "-wal", aside.string() + "-wal");
+    std::filesystem::remove(file.string() + "-shm");
+    std::filesystem::rename(replacement, file);
+    EXPECT_EQ(defaults->string("cityChosen"), "Oslo");
+    EXPECT_EQ(UserDefaults::create(aside)->string("cityChosen"), "Rome") << "the moved store is intact";
 }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "services/weather/WeatherService.h"
+
+namespace weather {
+
+/// The production weather service: Open-Meteo's forecast API over HTTPS, one request per query.
+///
+/// Requests ask for metric units, `timezone=auto` and `timeformat=unixtime`; answers are decoded strictly
+/// (every value may be null, anything of the wrong type fails the query) and returned as measurements in
+/// the units the service used. TLS certificates are verified; plain http is accepted only for a loopback
+/// endpoint (tests, a local mirror). There is no retry: a failure reaches the caller at once.
+///
+///     auto service = weather::OpenMeteoWeatherService::create({.baseURL = "https://api.open-meteo.com"});
+///     weather::WeatherService::setShared(service);
+class OpenMeteoWeatherService final : public WeatherService {
+public:
+    struct Settings {
+        /// Scheme, host and optional port (and path prefix) of the API; "/v1/forecast" is appended.
+        std::string baseURL = "https://api.open-meteo.com";
+        /// Sent as `apikey` when not empty (commercial plans). Never logged, never in an error text.
+        std::string apiKey;
+        /// Limit for establishing the connection (TCP and TLS).
+        std::chrono::milliseconds connectTimeout{10'000};
+        /// Limit for the whole request, from start to the last byte.
+        std::chrono::milliseconds totalTimeout{30'000};
+        /// The largest answer accepted, counted after decompression while it arrives.
+        std::size_t maximumResponseBytes = 4 * 1024 * 1024;
+    };
+
+    /// A service with `settings`. An unusable `baseURL` is not an error here: every query then fails with
+    /// `WeatherServiceError::Code::insecureEndpoint`.
+    static std::shared_ptr<OpenMeteoWeatherService> create(Settings settings);
+    /// A service with the default settings.
+    static std::shared_ptr<OpenMeteoWeatherService> create();
+
+    [[nodiscard]] foundation::Result<CurrentWeather> current(Location location) override;
+    [[nodiscard]] foundation::Result<std::optional<Forecast<MinuteWeather>>>
+    minute(Location location) override;
+    [[nodiscard]] foundation::Result<Forecast<HourWeather>> hourly(Location location) override;
+    [[nodiscard]] foundation::Result<Forecast<DayWeather>> daily(Location location) override;
+    /// Open-Meteo's attribution; never fails and makes no request.
+    [[nodiscard]] foundation::Result<WeatherAttribution> attribution() override;
+
+    const Settings& settings() const { return settings_; }
+
+    /// The attribution Open-Meteo's licence asks for.
+    static WeatherAttribution openMeteoAttribution();
+
+private:
+    struct Passkey {};
+
+public:
+    OpenMeteoWeatherService(Passkey, Settings settings);
+
+private:
+    foundation::Result<std::string> fetch(Location location, const std::string& variables);
+
+    Settings settings_;
+};
+
+} // namespace weather

@@ -1,0 +1,178 @@
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/JSONDecoder.h"
+#include "foundation/JSONEncoder.h"
+
+using foundation::Date;
+using foundation::DateStrategy;
+using foundation::JSONDecoder;
+using foundation::JSONEncoder;
+using foundation::KeyedDecoder;
+using foundation::KeyedEncoder;
+
+namespace {
+
+// A small forecast shaped like the ones the weather history stores: nested records, lists, optionals.
+struct Hour {
+    Date time;
+    std::optional<std::string> icon = std::nullopt;
+    std::optional<double> temperature = std::nullopt;
+
+    bool operator==(const Hour&) const = default;
+    void encode(KeyedEncoder& e) const { e("time", time); e("icon", icon); e("temperature", temperature); }
+    static Hour decode(KeyedDecoder& d) {
+        return {d.required<Date>("time"), d.optional<std::string>("icon"), d.optional<double>("temperature")};
+    }
+};
+
+struct Hourly {
+    std::vector<Hour> data;
+
+    bool operator==(const Hourly&) const = default;
+    void encode(KeyedEncoder& e) const { e("data", data); }
+    static Hourly decode(KeyedDecoder& d) { return {d.required<std::vector<Hour>>("data")}; }
+};
+
+struct Forecast {
+    double latitude = 0;
+    double longitude = 0;
+    std::optional<Hour> currently;
+    std::optional<Hourly> hourly;
+
+    bool operator==(const Forecast&) const = default;
+    void encode(KeyedEncoder& e) const {
+        e("latitude", latitude);
+        e("longitude", longitude);
+        e("currently", currently);
+        e("hourly", hourly);
+    }
+    static Forecast decode(KeyedDecoder& d) {
+        return {d.required<double>("latitude"), d.required<double>("longitude"), d.optional<Hour>("currently"),
+                d.optional<Hourly>("hourly")};
+    }
+};
+
+enum class Units { metric, imperial };
+constexpr auto rawValues(Units) {
+    return std::to_array<std::pair<Units, int>>({{Units::metric, 0}, {Units::imperial, 1}});
+}
+
+struct Entry {
+    Units units = Units::metric;
+    std::string city;
+    Forecast response;
+
+    bool operator==(const Entry&) const = default;
+    void encode(KeyedEncoder& e) const {
+        e("units", units);
+        e("city", city);
+        e("response", response);
+        e("MIN_DISTANCE", 2000);
+    }
+    static Entry decode(KeyedDecoder& d) {
+        return {d.required<Units>("units"), d.required<std::string>("city"), d.required<Forecast>("response")};
+    }
+};
+
+const Forecast sampleForecast{
+    51.5, -0.125, Hour{Date(100.5), "cloud.sun", 61.25},
+    Hourly{{Hour{Date(3600), std::nullopt, 60.0}, Hour{Date(7200), "sun.max", std::nullopt}}}};
+
+std::string describe(const foundation::ErrorPtr& error) {
+    return error ? error->localizedDescription() : "no error";
+}
+
+} // namespace
+
+TEST(JSONRecords, WriteKeysInTheirOrderAndLeaveAbsentOptionalsOut) {
+    const Entry entry{Units::imperial, "London", sampleForecast};
+    EXPECT_EQ(JSONEncoder{}.encode(entry).valueOr(""),
+              R"({"units":1,"city":"London","response":{"latitude":51.5,"longitude":-0.125,)"
+              R"("currently":{"time":100.5,"icon":"cloud.sun","temperature":61.25},)"
+              R"("hourly":{"data":[{"time":3600.0,"temperature":60.0},{"time":7200.0,"icon":"sun.max"}]}},)"
+              R"("MIN_DISTANCE":2000})");
+    EXPECT_EQ(JSONEncoder{}.encode(Forecast{1, 2, std::nullopt, std::nullopt}).valueOr(""),
+              R"({"latitude":1.0,"longitude":2.0})");
+}
+
+TEST(JSONRecords, RoundTripUnderEitherDateStrategy) {
+    const std::vector<Entry> history{{Units::metric, "Paris", sampleForecast},
+                                     {Units::imperial, "", Forecast{-90, 180, std::nullopt, Hourly{}}},
+                                     {Units::metric, "Reykjavík", Forecast{0.1, 1e-300, Hour{Date(-1e9)}, std::nullopt}}};
+    for (const auto strategy : {DateStrategy::secondsSinceReferenceDate, DateStrategy::secondsSince1970}) {
+        const auto text = JSONEncoder{strategy}.encode(history);
+        ASSERT_TRUE(text.hasValue()) << describe(text.error());
+        const auto decoded = JSONDecoder{strategy}.decode<std::vector<Entry>>(*text);
+        ASSERT_TRUE(decoded.hasValue()) << describe(decoded.error());
+        EXPECT_EQ(*decoded, history);
+    }
+}
+
+TEST(JSONRecords, ErrorsNameThePathInASentence) {
+    const struct {
+        const char* text;
+        const char* description;
+    } cases[] = {
+        {R"({"latitude":1,"longitude":2,"currently":{"time":0,"temperature":"warm"}})",
+         "The data couldn't be read because the value at currently.temperature is not a number."},
+        {R"({"latitude":1,"longitude":2,"hourly":{"data":[{"time":0},{"icon":"sun"}]}})",
+         "The data couldn't be read because the value at hourly.data[1].time is missing."},
+        {R"({"latitude":1,"longitude":2,"hourly":{"data":null}})",
+         "The data couldn't be read because the value at hourly.data is null."},
+        {R"({"latitude":1,"longitude":2,"hourly":[]})",
+         "The data couldn't be read because the value at hourly is not an object."},
+        {R"({"latitude":true,"longitude":2})", "The data couldn't be read because the value at latitude is not a number."},
+        {R"({"longitude":2})", "The data couldn't be read because the value at latitude is missing."},
+        {R"({"latitude":1,"longitude":2,"currently":{"time":0,"icon":7}})",
+         "The data couldn't be read because the value at currently.icon is not text."},
+        {R"({"latitude":1,"longitude":2,)", "The data couldn't be read because it isn't in the correct format."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(describe(JSONDecoder{}.decode<Forecast>(c.text).error()), c.description) << c.text;
+    }
+    EXPECT_EQ(describe(JSONDecoder{}.decode<std::vector<Entry>>(R"([{"units":2,"city":"x","response":{}}])").error()),
+              "The data couldn't be read because the value at [0].units is not one of the known values.");
+}
+
+TEST(JSONRecords, DecodeEachKeepsTheGoodEntries) {
+    const auto results = JSONDecoder{}.decodeEach<Hour>(
+        R"([{"time":1}, {"time":"late"}, {"time":2,"icon":"moon"}, null, 5, {"time":3,"temperature":null}])");
+    ASSERT_TRUE(results.hasValue());
+    ASSERT_EQ(results->size(), 6u);
+    EXPECT_EQ((*results)[0].valueOr(Hour{}), (Hour{Date(1)}));
+    EXPECT_EQ(describe((*results)[1].error()), "The data couldn't be read because the value at [1].time is not a number.");
+    EXPECT_EQ((*results)[2].valueOr(Hour{}), (Hour{Date(2), "moon"}));
+    EXPECT_EQ(describe((*results)[3].error()), "The data couldn't be read because the value at [3] is null.");
+    EXPECT_EQ(describe((*results)[4].error()), "The data couldn't be read because the value at [4] is not an object.");
+    EXPECT_EQ((*results)[5].valueOr(Hour{}), (Hour{Date(3)}));
+
+    EXPECT_EQ(JSONDecoder{}.decodeEach<Hour>("[]")->size(), 0u);
+    EXPECT_EQ(describe(JSONDecoder{}.decodeEach<Hour>(R"({"time":1})").error()),
+              "The data couldn't be read because the top-level value is not a list.");
+    EXPECT_EQ(describe(JSONDecoder{}.decodeEach<Hour>("[{").error()),
+              "The data couldn't be read because it isn't in the correct format.");
+}
+
+TEST(JSONRecords, DuplicateKeysReadTheLastAndRecordsMayRejectValues) {
+    EXPECT_EQ(JSONDecoder{}.decode<Hour>(R"({"time":1,"icon":"a","time":2})").valueOr(Hour{}), (Hour{Date(2), "a"}));
+
+    struct Positive {
+        int value = 0;
+        static Positive decode(KeyedDecoder& d) {
+            const int value = d.required<int>("value");
+            if (value <= 0) {
+                d.fail("value", "is not positive");
+            }
+            return {value};
+        }
+    };
+    EXPECT_EQ(JSONDecoder{}.decode<Positive>(R"({"value":3})").valueOr(Positive{}).value, 3);
+    EXPECT_EQ(describe(JSONDecoder{}.decode<std::vector<Positive>>(R"([{"value":1},{"value":0}])").error()),
+              "The data couldn't be read because the value at [1].value is not positive.");
+}

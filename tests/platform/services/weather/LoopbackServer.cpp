@@ -1,0 +1,221 @@
+#include "LoopbackServer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "support/TestEnvironment.h"
+
+namespace weather_testing {
+namespace {
+
+bool sendAll(int socket, std::string_view data) {
+    while (!data.empty()) {
+        const auto sent = ::send(socket, data.data(), data.size(), MSG_NOSIGNAL);
+        if (sent <= 0) {
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(sent));
+    }
+    return true;
+}
+
+std::string readHead(int socket) {
+    std::string head;
+    char buffer[4096];
+    while (head.find("\r\n\r\n") == std::string::npos && head.size() < 64 * 1024) {
+        const auto received = ::recv(socket, buffer, sizeof buffer, 0);
+        if (received <= 0) {
+            break;
+        }
+        head.append(buffer, static_cast<std::size_t>(received));
+    }
+    return head;
+}
+
+std::string percentDecoded(std::string_view text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            result += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            result += text[i] == '+' ? ' ' : text[i];
+        }
+    }
+    return result;
+}
+
+std::multimap<std::string, std::string> parseQuery(std::string_view query) {
+    std::multimap<std::string, std::string> params;
+    while (!query.empty()) {
+        const auto end = std::min(query.find('&'), query.size());
+        const auto pair = query.substr(0, end);
+        const auto equals = pair.find('=');
+        if (equals != std::string_view::npos) {
+            params.emplace(percentDecoded(pair.substr(0, equals)), percentDecoded(pair.substr(equals + 1)));
+        }
+        query.remove_prefix(std::min(end + 1, query.size()));
+    }
+    return params;
+}
+
+SeenRequest parseRequest(const std::string& head) {
+    SeenRequest request;
+    std::istringstream lines(head);
+    std::string method, target, line;
+    lines >> method >> target;
+    std::getline(lines, line);
+    const auto question = target.find('?');
+    request.path = target.substr(0, question);
+    if (question != std::string::npos) {
+        request.params = parseQuery(std::string_view(target).substr(question + 1));
+    }
+    while (std::getline(lines, line) && line != "\r") {
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) {
+            continue;
+        }
+        std::string name = line.substr(0, colon);
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        std::string value = line.substr(colon + 1);
+        value.erase(0, value.find_first_not_of(' '));
+        value.erase(value.find_last_not_of("\r ") + 1);
+        request.headers[name] = value;
+    }
+    return request;
+}
+
+std::string statusLine(int status) {
+    return "HTTP/1.1 " + std::to_string(status) + " Scripted\r\nContent-Type: application/json\r\n";
+}
+
+} // namespace
+
+std::string fixture(const std::string& name) {
+    std::ifstream file(testing_support::fixturesDirectory() / "open-meteo" / name, std::ios::binary);
+    EXPECT_TRUE(file.good()) << "missing fixture " << name;
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+LoopbackServer::LoopbackServer() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 16) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ADD_FAILURE() << "cannot listen on loopback";
+        return;
+    }
+    port_ = ntohs(address.sin_port);
+    respond(404, "");
+    acceptor_ = std::thread([this] { acceptLoop(); });
+}
+
+LoopbackServer::~LoopbackServer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    stopping_.notify_all();
+    ::shutdown(listener_, SHUT_RDWR); // wakes the blocked accept()
+    if (acceptor_.joinable()) {
+        acceptor_.join();
+    }
+    for (auto& connection : connections_) {
+        connection.join();
+    }
+    ::close(listener_);
+}
+
+std::string LoopbackServer::baseURL() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+void LoopbackServer::respond(int status, std::string body) {
+    std::lock_guard lock(mutex_);
+    hang_ = false;
+    answer_ = [status, body = std::move(body)](int socket) {
+        sendAll(socket, statusLine(status) + "Content-Length: " + std::to_string(body.size()) +
+                            "\r\nConnection: close\r\n\r\n" + body);
+    };
+}
+
+void LoopbackServer::respondWithFixture(const std::string& name, int status) {
+    respond(status, fixture(name));
+}
+
+void LoopbackServer::hang() {
+    std::lock_guard lock(mutex_);
+    hang_ = true;
+}
+
+void LoopbackServer::streamForever() {
+    std::lock_guard lock(mutex_);
+    hang_ = false;
+    answer_ = [](int socket) {
+        const std::string chunk(64 * 1024, ' ');
+        if (sendAll(socket, statusLine(200) + "Connection: close\r\n\r\n")) {
+            while (sendAll(socket, chunk)) {
+            }
+        }
+    };
+}
+
+void LoopbackServer::breakOff(std::string body, std::size_t announced) {
+    std::lock_guard lock(mutex_);
+    hang_ = false;
+    answer_ = [body = std::move(body), announced](int socket) {
+        sendAll(socket, statusLine(200) + "Content-Length: " + std::to_string(announced) + "\r\n\r\n" + body);
+    };
+}
+
+std::vector<SeenRequest> LoopbackServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+void LoopbackServer::acceptLoop() {
+    while (true) {
+        const int socket = ::accept(listener_, nullptr, nullptr);
+        std::lock_guard lock(mutex_);
+        if (socket < 0 || stopped_) {
+            if (socket >= 0) {
+                ::close(socket);
+            }
+            return;
+        }
+        connections_.emplace_back([this, socket] { serve(socket); });
+    }
+}
+
+void LoopbackServer::serve(int socket) {
+    const std::string head = readHead(socket);
+    std::unique_lock lock(mutex_);
+    requests_.push_back(parseRequest(head));
+    if (hang_) {
+        stopping_.wait(lock, [this] { return stopped_; });
+    } else {
+        const Answer answer = answer_;
+        lock.unlock();
+        answer(socket);
+    }
+    ::close(socket);
+}
+
+} // namespace weather_testing

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace weather_testing {
+
+/// What the server saw of one request.
+struct SeenRequest {
+    std::string path;
+    /// Query parameters, percent-decoded.
+    std::multimap<std::string, std::string> params;
+    /// Header fields by lower-case name.
+    std::map<std::string, std::string> headers;
+};
+
+/// A small HTTP/1.1 server on 127.0.0.1 at an ephemeral port, for the life of the object. It answers
+/// every request with the scripted status and body (one request per connection), records each request,
+/// and can instead hold requests unanswered until it is destroyed.
+///
+/// Written on plain sockets because Debian's cpp-httplib is a compiled library this test program does not
+/// link.
+class LoopbackServer {
+public:
+    LoopbackServer();
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    /// "http://127.0.0.1:PORT".
+    std::string baseURL() const;
+
+    /// Answers with `status` and `body` from now on.
+    void respond(int status, std::string body);
+    /// Answers with the fixture tests/fixtures/open-meteo/`name`.
+    void respondWithFixture(const std::string& name, int status = 200);
+    /// Never answers (until destruction).
+    void hang();
+    /// Sends a body without a length and without end, until the client goes away.
+    void streamForever();
+    /// Announces `announced` bytes, sends `body`, then closes the connection.
+    void breakOff(std::string body, std::size_t announced);
+
+    std::vector<SeenRequest> requests() const;
+
+private:
+    using Answer = std::function<void(int socket)>;
+
+    void acceptLoop();
+    void serve(int socket);
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread acceptor_;
+    mutable std::mutex mutex_;
+    std::condition_variable stopping_;
+    bool stopped_ = false;
+    bool hang_ = false;
+    Answer answer_;
+    std::vector<std::thread> connections_;
+    std::vector<SeenRequest> requests_;
+};
+
+/// The contents of the fixture tests/fixtures/open-meteo/`name`.
+std::string fixture(const std::string& name);
+
+} // namespace weather_testing
