@@ -1,5 +1,5 @@
 // Costs of the defaults store: writes are durable transactions (an fsync each), reads go to SQLite every
-// time. The atomic-file benchmarks write and read the same 5 MB straight to a file, as the reference the
+// time. Every write benchmark changes the stored value, since SQLite skips rewriting identical content. The atomic-file benchmarks write and read the same 5 MB straight to a file, as the reference the
 // store's large-value figures compare against.
 #include <cstdio>
 #include <filesystem>
@@ -81,10 +81,14 @@ void readSmallInteger(benchmark::State& state) {
     }
 }
 
+// Alternates two values: SQLite skips rewriting a row whose new content equals the old, which would
+// make a repeated identical write look free.
 void setSmallString(benchmark::State& state) {
     auto defaults = store();
+    const char* cities[] = {"Paris, Île-de-France, France", "Rome, Lazio, Italy"};
+    std::size_t turn = 0;
     for (auto _ : state) {
-        requireSuccess(state, defaults->set("cityChosen", "Paris, Île-de-France, France"));
+        requireSuccess(state, defaults->set("cityChosen", cities[++turn % 2]));
     }
 }
 
@@ -105,8 +109,13 @@ void readMissingKey(benchmark::State& state) {
 
 void setLargeData(benchmark::State& state) {
     auto defaults = store();
-    const foundation::PropertyList value(largeValue());
+    foundation::Data bytes = largeValue();
     for (auto _ : state) {
+        // A different first byte each time, so every write really replaces the row (see above).
+        state.PauseTiming();
+        ++bytes[0];
+        foundation::PropertyList value(bytes);
+        state.ResumeTiming();
         requireSuccess(state, defaults->set("previousWeatherData", value));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * largeValueSize));

@@ -167,11 +167,6 @@ std::optional<double> EventQueue::nextDeadline() const {
     return delayed_.begin()->first.first;
 }
 
-std::size_t EventQueue::pendingCount() const {
-    std::lock_guard lock(mutex_);
-    return immediate_.size() + delayed_.size();
-}
-
 bool EventQueue::waitForWork(const RunLoopBackend& backend, std::optional<double> realTimeout) {
     std::optional<RunLoopBackend::RealTime> realLimit;
     if (realTimeout) {

@@ -19,7 +19,8 @@ namespace detail {
 /// The store behind every serial executor (the main run loop and each serial queue): a FIFO of work
 /// that may run at once and a table of work waiting for a deadline on the process clock.
 ///
-/// Posting and cancelling are safe from any thread; passes run on the one thread that owns the executor.
+/// Posting and cancelling are safe from any thread; passes run on the thread (or, for the pool, the
+/// threads) serving the queue.
 /// Nothing here knows how to wait for a deadline: that is the backend's part.
 class EventQueue {
 public:
@@ -48,8 +49,6 @@ public:
     bool hasRunnable(double now) const;
     /// The earliest deadline of delayed work, if any.
     std::optional<double> nextDeadline() const;
-    /// Number of entries still waiting (both kinds); for tests and diagnostics.
-    std::size_t pendingCount() const;
 
     /// Blocks until something is runnable, `stop()` was requested or `realTimeout` seconds passed;
     /// how a deadline is waited for is the backend's business. Returns false once stopped.

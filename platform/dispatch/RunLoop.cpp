@@ -76,8 +76,9 @@ bool RunLoop::waitForWork(double realSeconds) {
     return events_->waitForWork(RunLoopBackend::forCurrentClock(), realSeconds);
 }
 
-void RunLoop::discardPending() {
-    requireMainThread("discardPending");
+void RunLoop::reset() {
+    requireMainThread("reset");
+    events_->resume();
     // Destroying a closure can post or cancel, so keep taking until the loop stays empty.
     for (auto dropped = events_->takeAll(); !dropped.empty(); dropped = events_->takeAll()) {
         dropped.clear();

@@ -49,9 +49,10 @@ public:
     /// Blocks until work is runnable or `realSeconds` of real time passed; false if stopped.
     /// Main thread only.
     bool waitForWork(double realSeconds);
-    /// Drops everything pending (work, delayed work, timers, display links) so one test does not leak
-    /// into the next. The dropped closures are destroyed outside the loop's lock. Main thread only.
-    void discardPending();
+    /// Drops everything pending (work, delayed work, timers, display links) and forgets a `stop()`, so
+    /// one test does not leak into the next. The dropped closures are destroyed outside the loop's lock.
+    /// Main thread only.
+    void reset();
 
     /// True on the loop's thread (the main thread).
     bool isCurrent() const;

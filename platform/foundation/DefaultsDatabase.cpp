@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -394,20 +395,23 @@ Result<void> DefaultsDatabase::createFile() {
 
 void DefaultsDatabase::moveForeignFileAside() {
     const auto judged = identity_;
+    connection_.reset();
+    // Processes that judged the same file bad take turns on its lock, so that only the very file judged
+    // bad moves, never the fresh store another process has just put in its place.
+    if (judgedFile_.isOpen()) {
+        ::flock(judgedFile_.get(), LOCK_EX);
+    }
+    if (currentIdentity() == judged) {
+        const auto aside = unusedAsideName(file_);
+        if (::rename(file_.c_str(), aside.c_str()) == 0) {
+            // The WAL belongs to the bad file: replayed onto a fresh one it could bring the damage back.
+            ::rename(withSuffix(file_, "-wal").c_str(), withSuffix(aside, "-wal").c_str());
+            ::unlink(withSuffix(file_, "-shm").c_str());
+            print("Moved the damaged settings file aside as \"" + aside.filename().string() +
+                  "\"; new settings start afresh.");
+        }
+    }
     close();
-    // Only the very file judged bad moves; one that another process already put in its place stays.
-    if (currentIdentity() != judged) {
-        return;
-    }
-    const auto aside = unusedAsideName(file_);
-    if (::rename(file_.c_str(), aside.c_str()) != 0) {
-        return;
-    }
-    // The WAL belongs to the bad file: replayed onto a fresh one it could bring the damage back.
-    ::rename(withSuffix(file_, "-wal").c_str(), withSuffix(aside, "-wal").c_str());
-    ::unlink(withSuffix(file_, "-shm").c_str());
-    print("Moved the damaged settings file aside as \"" + aside.filename().string() +
-          "\"; new settings start afresh.");
 }
 
 void DefaultsDatabase::markForeign() {

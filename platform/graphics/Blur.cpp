@@ -99,21 +99,12 @@ std::vector<float> toFloats(std::span<const std::uint32_t> pixels) {
     return values;
 }
 
-std::uint32_t toPixel(const float* value) {
-    const auto alpha = static_cast<std::uint32_t>(std::clamp(std::lround(value[0]), 0L, 255L));
-    std::uint32_t pixel = alpha << 24;
-    for (int c = 1; c < 4; ++c) {
-        pixel |= static_cast<std::uint32_t>(std::clamp(std::lround(value[c]), 0L, static_cast<long>(alpha))) << (24 - 8 * c);
-    }
-    return pixel;
-}
-
 Image blurPixels(std::span<const std::uint32_t> pixels, int width, int height, double sigma, double scale) {
     std::vector<float> values = toFloats(pixels);
     detail::threeBoxBlur(values, width, height, 4, sigma, BlurEdges::clamp);
     std::vector<std::uint32_t> out(pixels.size());
     for (std::size_t i = 0; i < out.size(); ++i) {
-        out[i] = toPixel(values.data() + i * 4);
+        out[i] = packPremultiplied(values.data() + i * 4);
     }
     return Image::fromPremultipliedPixels(width, height, std::move(out), scale);
 }
@@ -138,7 +129,7 @@ Image tinted(const Image& image, double saturation, Color tint, double tintOpaci
     }
     std::vector<std::uint32_t> out(image.pixels().size());
     for (std::size_t i = 0; i < out.size(); ++i) {
-        out[i] = toPixel(values.data() + i * 4);
+        out[i] = packPremultiplied(values.data() + i * 4);
     }
     return Image::fromPremultipliedPixels(image.pixelWidth(), image.pixelHeight(), std::move(out), image.scale());
 }

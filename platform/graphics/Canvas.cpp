@@ -86,7 +86,7 @@ void Canvas::setPath(const Path& path) {
     cairo_t* cr = context_.get();
     cairo_new_path(cr);
     for (const PathElement& element : path.elements()) {
-        const Point* p = element.points;
+        const std::array<Point, 3>& p = element.points;
         switch (element.kind) {
         case PathElement::Kind::moveTo: cairo_move_to(cr, p[0].x, p[0].y); break;
         case PathElement::Kind::lineTo: cairo_line_to(cr, p[0].x, p[0].y); break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -36,7 +37,7 @@ struct PathElement {
     enum class Kind { moveTo, lineTo, curveTo, close };
     Kind kind = Kind::moveTo;
     /// moveTo/lineTo use points[0]; curveTo uses both controls then the end point.
-    Point points[3]{};
+    std::array<Point, 3> points{};
 
     bool operator==(const PathElement&) const = default;
 };

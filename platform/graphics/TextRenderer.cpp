@@ -1,5 +1,8 @@
 #include "graphics/TextRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <pango/pangocairo.h>
 
 namespace gfx {
@@ -23,6 +26,13 @@ void TextRenderer::draw(Canvas& canvas, const TextLayout& layout, Point origin, 
         showLayout(canvas, layout, origin, color);
         return;
     }
+    // The group is only as large as the clip, so keep it to the text and its shadow's reach.
+    const double reach = shadow->radius * 1.5 + 2;
+    const Rect box{origin.x - reach + std::min(shadow->offset.width, 0.0), origin.y - reach + std::min(shadow->offset.height, 0.0),
+                   layout.size().width + 2 * reach + std::abs(shadow->offset.width),
+                   layout.size().height + 2 * reach + std::abs(shadow->offset.height)};
+    CanvasStateSaver saver(canvas);
+    canvas.clipToRect(box);
     canvas.beginGroup();
     showLayout(canvas, layout, origin, color);
     canvas.endGroupWithShadow(*shadow);

@@ -74,22 +74,33 @@ bool writePreview(const gfx::ImageAsset& asset, const std::filesystem::path& fil
 }
 
 bool writeAll(const std::filesystem::path& root) {
-    const auto assets = gfx::ImageAssetCatalogue::registry();
+    // The big pictures are drawn several at a time. The icons are quick and some of them set text, which
+    // stays on this thread: Pango's font maps are per thread and leak a little when a thread ends.
+    std::vector<gfx::ImageAsset> pictures, icons;
+    for (const auto& asset : gfx::ImageAssetCatalogue::registry()) {
+        (isBackground(asset.name) ? pictures : icons).push_back(asset);
+    }
     std::atomic<std::size_t> next{0};
     std::atomic<bool> ok{true};
     const auto worker = [&] {
-        for (std::size_t i = next++; i < assets.size(); i = next++) {
-            if (!writeTo(assets[i], root / assets[i].file)) {
+        for (std::size_t i = next++; i < pictures.size(); i = next++) {
+            if (!writeTo(pictures[i], root / pictures[i].file)) {
                 ok = false;
             }
         }
     };
-    std::vector<std::jthread> workers;
-    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    for (unsigned i = 0; i < count; ++i) {
-        workers.emplace_back(worker);
+    {
+        std::vector<std::jthread> workers;
+        const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+        for (unsigned i = 0; i < count; ++i) {
+            workers.emplace_back(worker);
+        }
     }
-    workers.clear();
+    for (const auto& asset : icons) {
+        if (!writeTo(asset, root / asset.file)) {
+            ok = false;
+        }
+    }
     return ok;
 }
 

@@ -1,5 +1,6 @@
 #include "Backgrounds.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -250,6 +251,11 @@ const std::vector<Entry>& recipes() {
 }
 
 } // namespace
+
+bool isBackground(std::string_view name) {
+    const auto& table = recipes();
+    return std::any_of(table.begin(), table.end(), [&](const Entry& entry) { return entry.name == name; });
+}
 
 std::optional<gfx::Image> background(std::string_view name, int pixelWidth, int pixelHeight, double scale) {
     for (const auto& entry : recipes()) {

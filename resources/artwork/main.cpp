@@ -5,6 +5,13 @@
 
 #include "Artwork.h"
 
+// fontconfig keeps its caches for the life of the process and never frees them, which the leak checker
+// of sanitizer builds reports at exit; everything else it still checks.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 // vayuna-artwork --output DIR          draws every built-in picture below DIR
 // vayuna-artwork --render NAME FILE    draws one picture into FILE
 // vayuna-artwork --preview NAME FILE   draws one picture into FILE as a PNG at one pixel a point

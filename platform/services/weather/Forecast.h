@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/Console.h"
+
 namespace weather {
 
 struct MinuteWeather;
@@ -18,9 +20,12 @@ template <typename Element>
 class Forecast {
 public:
     using value_type = Element;
+    /// Iterates the elements in time order.
     using const_iterator = typename std::vector<Element>::const_iterator;
 
+    /// An empty forecast.
     Forecast() = default;
+    /// A forecast of `elements`, which must already be in time order.
     explicit Forecast(std::vector<Element> elements) : elements_(std::move(elements)) {}
     /// A minute forecast with its summary sentence.
     Forecast(std::vector<Element> elements, std::string summary) requires std::same_as<Element, MinuteWeather>
@@ -31,7 +36,13 @@ public:
     std::size_t size() const { return elements_.size(); }
     bool empty() const { return elements_.empty(); }
     /// The element at `index`; out of range is a programming error.
-    const Element& operator[](std::size_t index) const { return elements_.at(index); }
+    const Element& operator[](std::size_t index) const {
+        if (index >= elements_.size()) {
+            foundation::fatalError("Forecast index out of range");
+        }
+        return elements_[index];
+    }
+    /// The first element, for range-for.
     const_iterator begin() const { return elements_.begin(); }
     const_iterator end() const { return elements_.end(); }
 

@@ -120,7 +120,9 @@ foundation::Result<std::string> OpenMeteoWeatherService::fetch(Location location
     if (!response) {
         return response.error();
     }
-    if (response->status != 200 || detail::errorReason(response->body)) {
+    // Only bodies that mention "error" are parsed twice.
+    const bool mayBeErrorBody = response->body.find("\"error\"") != std::string::npos;
+    if (response->status != 200 || (mayBeErrorBody && detail::errorReason(response->body))) {
         return detail::statusError(response->status, response->body, settings_.apiKey);
     }
     return std::move(response->body);

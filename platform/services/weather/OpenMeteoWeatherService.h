@@ -16,10 +16,13 @@ namespace weather {
 /// the units the service used. TLS certificates are verified; plain http is accepted only for a loopback
 /// endpoint (tests, a local mirror). There is no retry: a failure reaches the caller at once.
 ///
-///     auto service = weather::OpenMeteoWeatherService::create({.baseURL = "https://api.open-meteo.com"});
-///     weather::WeatherService::setShared(service);
+///     weather::OpenMeteoWeatherService::Settings settings;
+///     settings.baseURL = endpointFromTheCommandLine;
+///     weather::WeatherService::setShared(weather::OpenMeteoWeatherService::create(settings));
 class OpenMeteoWeatherService final : public WeatherService {
 public:
+    /// How the service reaches Open-Meteo. Set members one by one: a designated initialiser that leaves
+    /// members out trips the project's warnings.
     struct Settings {
         /// Scheme, host and optional port (and path prefix) of the API; "/v1/forecast" is appended.
         std::string baseURL = "https://api.open-meteo.com";
@@ -39,6 +42,7 @@ public:
     /// A service with the default settings.
     static std::shared_ptr<OpenMeteoWeatherService> create();
 
+    // The queries of `WeatherService`; each makes one request and blocks until it is answered or fails.
     [[nodiscard]] foundation::Result<CurrentWeather> current(Location location) override;
     [[nodiscard]] foundation::Result<std::optional<Forecast<MinuteWeather>>>
     minute(Location location) override;
@@ -47,6 +51,7 @@ public:
     /// Open-Meteo's attribution; never fails and makes no request.
     [[nodiscard]] foundation::Result<WeatherAttribution> attribution() override;
 
+    /// The settings the service was created with.
     const Settings& settings() const { return settings_; }
 
     /// The attribution Open-Meteo's licence asks for.
@@ -56,6 +61,7 @@ private:
     struct Passkey {};
 
 public:
+    /// Use `create`; the passkey keeps others from constructing one outside a shared pointer.
     OpenMeteoWeatherService(Passkey, Settings settings);
 
 private:

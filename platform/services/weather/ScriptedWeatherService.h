@@ -26,6 +26,7 @@ namespace weather {
 /// safe to call from any thread.
 class ScriptedWeatherService final : public WeatherService {
 public:
+    /// The five queries of `WeatherService`.
     enum class QueryKind { current, minute, hourly, daily, attribution };
 
     /// One query as it was made: its kind and, except for the attribution, its location.
@@ -36,6 +37,7 @@ public:
         friend bool operator==(const Query&, const Query&) = default;
     };
 
+    /// A service with nothing scripted, nothing held and an empty log.
     static std::shared_ptr<ScriptedWeatherService> create();
 
     /// The answers later queries of each kind return (success or failure).
@@ -58,6 +60,7 @@ public:
     std::vector<Query> queries() const;
     void clearQueries();
 
+    // The queries of `WeatherService`: log, wait for the gate and delay, then give the scripted answer.
     [[nodiscard]] foundation::Result<CurrentWeather> current(Location location) override;
     [[nodiscard]] foundation::Result<std::optional<Forecast<MinuteWeather>>>
     minute(Location location) override;
@@ -69,6 +72,7 @@ private:
     struct Passkey {};
 
 public:
+    /// Use `create`.
     explicit ScriptedWeatherService(Passkey) {}
 
 private:

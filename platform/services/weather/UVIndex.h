@@ -9,6 +9,7 @@ struct UVIndex {
 
     /// The index, a whole number from 0.
     int value = 0;
+    /// The band `value` falls in.
     ExposureCategory category = ExposureCategory::low;
 
     /// The index for a service value: rounded to a whole number, negative or non-finite values as 0.

@@ -36,17 +36,22 @@ public:
         invalidResponse,
     };
 
+    /// An error of kind `code` with the readable `description`.
     WeatherServiceError(Code code, std::string description)
         : code_(code), description_(std::move(description)) {}
 
+    /// The same, shared as the platform passes errors on.
     static foundation::ErrorPtr make(Code code, std::string description) {
         return std::make_shared<const WeatherServiceError>(code, std::move(description));
     }
 
+    /// The sentence for people.
     std::string localizedDescription() const override { return description_; }
     /// "weather".
     std::string domain() const override { return "weather"; }
+    /// The `Code` as a number.
     int code() const override { return static_cast<int>(code_); }
+    /// What went wrong.
     Code errorCode() const { return code_; }
 
 private:

@@ -1,10 +1,13 @@
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "dispatch/DisplayLink.h"
 #include "dispatch/Queue.h"
+#include "dispatch/RunLoop.h"
 #include "dispatch/TestDriver.h"
 #include "dispatch/Timer.h"
 
@@ -141,6 +144,27 @@ TEST(DisplayLink, InvalidateInsideTheCallbackEndsTicksAndReleasesTheLink) {
     driver.advance(1.0);
     EXPECT_EQ(ticks, 3);
     EXPECT_TRUE(weak.expired());
+}
+
+void onBackgroundThread(const std::function<void()>& body) {
+    std::thread thread(body);
+    thread.join();
+}
+
+TEST(MainThreadDeathTest, MainThreadOnlyOperationsAreFatalOnOtherThreads) {
+    struct Case {
+        const char* name;
+        std::function<void()> body;
+    };
+    const Case cases[] = {
+        {"timer", [] { dispatch::Timer::scheduledTimer(1, false, [](dispatch::Timer&) {}); }},
+        {"display link", [] { dispatch::DisplayLink::create([](double) {}); }},
+        {"run", [] { dispatch::RunLoop::main().run(); }},
+        {"driver", [] { dispatch::TestDriver driver; }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DEATH(onBackgroundThread(c.body), "main thread") << c.name;
+    }
 }
 
 } // namespace

@@ -393,6 +393,60 @@ TEST_F(UserDefaultsTest, AForeignOrDamagedFileReadsAsEmptyAndIsMovedAsideByTheNe
     }
 }
 
+TEST_F(UserDefaultsTest, ProcessesThatAllFindTheFileDamagedKeepEachOthersWrites) {
+    constexpr int processes = 4;
+    const auto file = storeFile("shared.sqlite");
+    std::ofstream(file, std::ios::binary) << std::string(8192, '\x5a');
+    // Every child judges the file bad first, then all write at once, so they race to move it aside.
+    int judged[2];
+    int go[2];
+    ASSERT_EQ(::pipe(judged), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(judged[0]);
+            ::close(go[1]);
+            auto defaults = UserDefaults::create(file);
+            const bool empty = !defaults->object("anything").has_value();
+            char byte = 'j';
+            char released = 0;
+            const bool synchronised = ::write(judged[1], &byte, 1) == 1 && ::read(go[0], &released, 1) == 0;
+            const bool written = defaults->set("process-" + std::to_string(p), p).hasValue();
+            defaults.reset();
+            ::_exit(empty && synchronised && written ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    ::close(judged[1]);
+    ::close(go[0]);
+    char byte = 0;
+    for (int p = 0; p < processes; ++p) {
+        ASSERT_EQ(::read(judged[0], &byte, 1), 1);
+    }
+    ::close(go[1]);
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ::close(judged[0]);
+
+    auto defaults = UserDefaults::create(file);
+    for (int p = 0; p < processes; ++p) {
+        EXPECT_EQ(defaults->integer("process-" + std::to_string(p)), p) << p;
+    }
+    const auto names = namesIn(folder_.path());
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& name) {
+                                return name.starts_with("shared.sqlite.corrupt-") && !name.ends_with("-wal");
+                            }),
+              1)
+        << "only the damaged file was moved aside";
+}
+
 TEST_F(UserDefaultsTest, OnlyConfiguredSuitesOpen) {
     foundation::AppGroups::configure("group.com.vayuna.defaults-tests");
     for (const char* identifier : {"group.com.vayuna.not-configured", "../x", "", "x", "group/../../x",

@@ -185,8 +185,14 @@ TEST(CanvasTests, ArcsEllipsesAndStrokes) {
     EXPECT_EQ(longWay.elements().size(), 4U);  // three quarter turns
     EXPECT_NEAR(longWay.boundingBox().minX(), -10 - 1e-9, 1e-6);
 
+    const Path oval = Path::ellipse(Rect(0, 0, 40, 20));
+    EXPECT_TRUE(oval.contains({20, 0.5}));
+    EXPECT_TRUE(oval.contains({39.5, 10}));
+    EXPECT_FALSE(oval.contains({3, 3}));
+    EXPECT_FALSE(oval.contains({20, 20.5}));
+
     ImageContext ctx = context(40, 20);
-    ctx.canvas().fill(Path::ellipse(Rect(0, 0, 40, 20)), Color::blue());
+    ctx.canvas().fill(oval, Color::blue());
     ctx.canvas().stroke(Path().moveTo({0, 10}).lineTo({40, 10}), Color::red(), {.lineWidth = 4});
     const Image image = ctx.image();
     expectColor(image, 20, 5, Color::blue());
@@ -222,6 +228,13 @@ TEST(CanvasTests, GradientsRunFromStartToEndInUnitCoordinates) {
     expectColor(sideways.image(), 25, 5, Color::rgb(0.5, 0, 0.5), 0.02);
     expectColor(sideways.image(), 75, 5, Color::blue(), 0.02);
     EXPECT_EQ(redToBlue.colorAt(0.25), Color::rgb(0.5, 0, 0.5));
+
+    // Stops mix in straight RGBA, as the platform's gradient layer does: white to clear greys midway.
+    ImageContext toClear = context(1, 101);
+    toClear.canvas().drawLinearGradient({.colors = {Color::white(), Color::clear()}}, Rect(0, 0, 1, 101));
+    expectColor(toClear.image(), 0, 50, Color::rgb(0.5, 0.5, 0.5, 0.5), 0.01);
+    const Gradient whiteToClear{.colors = {Color::white(), Color::clear()}};
+    EXPECT_EQ(whiteToClear.colorAt(0.5), Color::rgb(0.5, 0.5, 0.5, 0.5));
 
     ImageContext faded = context(10, 10);
     faded.canvas().setAlpha(0.5);
@@ -318,17 +331,24 @@ TEST(CanvasTests, GroupsCompositeWithTheirOpacity) {
 
 TEST(CanvasTests, ShadowsFollowTheDrawnAlpha) {
     const Shadow hard{.color = Color::black(), .opacity = 0.5, .radius = 0, .offset = {10, 10}};
-    ImageContext ctx = context(80, 80);
-    ctx.canvas().beginGroup();
-    ctx.canvas().fill(Path::ellipse(Rect(20, 20, 20, 20)), Color::red());
-    ctx.canvas().endGroupWithShadow(hard);
-    const Image image = ctx.image();
-    expectColor(image, 30, 30, Color::red());
-    expectColor(image, 45, 45, Color::rgb(0, 0, 0, 0.5));
-    expectAlpha(image, 49, 31, 0.0);  // the disc's corner region casts nothing
-    expectAlpha(image, 15, 15, 0.0);
-    // Content over the shadow shows as itself.
-    expectColor(image, 35, 35, Color::red());
+    // A clip makes the group smaller than the canvas, with its own pixel origin.
+    for (const bool clipped : {false, true}) {
+        SCOPED_TRACE(clipped ? "clipped" : "whole canvas");
+        ImageContext ctx = context(80, 80);
+        if (clipped) {
+            ctx.canvas().clipToRect(Rect(13, 17, 50, 50));
+        }
+        ctx.canvas().beginGroup();
+        ctx.canvas().fill(Path::ellipse(Rect(20, 20, 20, 20)), Color::red());
+        ctx.canvas().endGroupWithShadow(hard);
+        const Image image = ctx.image();
+        expectColor(image, 30, 30, Color::red());
+        expectColor(image, 45, 45, Color::rgb(0, 0, 0, 0.5));
+        expectAlpha(image, 49, 31, 0.0);  // the disc's corner region casts nothing
+        expectAlpha(image, 15, 15, 0.0);
+        // Content over the shadow shows as itself.
+        expectColor(image, 35, 35, Color::red());
+    }
 }
 
 TEST(CanvasTests, ShadowRadiusBlursLikeAGaussianOfHalfTheRadius) {

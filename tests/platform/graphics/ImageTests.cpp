@@ -1,10 +1,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include "graphics/Image.h"
 #include "graphics/ImageCodec.h"
@@ -88,6 +92,49 @@ Data withApp1(const Data& jpeg, const Data& app1) {
     out.insert(out.end(), {0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
     out.insert(out.end(), app1.begin(), app1.end());
     out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+/// A 16x16 grey progressive JPEG: a DC scan and one scan per AC coefficient (64 scans), or with every
+/// scan split into a first pass and a refinement (128 scans).
+Data progressiveJpeg(bool refined) {
+    std::vector<jpeg_scan_info> scans;
+    const int firstShift = refined ? 1 : 0;
+    scans.push_back({1, {0}, 0, 0, 0, firstShift});
+    for (int k = 1; k < 64; ++k) {
+        scans.push_back({1, {0}, k, k, 0, firstShift});
+    }
+    if (refined) {
+        for (int k = 0; k < 64; ++k) {
+            scans.push_back({1, {0}, k, k, 1, 0});
+        }
+    }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+    jpeg_mem_dest(&info, &buffer, &length);
+    info.image_width = info.image_height = 16;
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    info.scan_info = scans.data();
+    info.num_scans = static_cast<int>(scans.size());
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            row[x] = static_cast<JSAMPLE>(x * 16);
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Data out(buffer, buffer + length);
+    std::free(buffer);
     return out;
 }
 
@@ -189,6 +236,34 @@ TEST(ImageTests, TruncatedAndCorruptFilesAreRejectedCleanly) {
     }
 }
 
+TEST(ImageTests, MutatedFilesNeverCrashTheDecoders) {
+    // Under the sanitizers this is a small fuzzer: every answer is a picture or an error, nothing else.
+    const Image source = makeImage(24, 20, [](int x, int y) { return Color::rgb(x / 24.0, y / 20.0, 0.3, 0.9); });
+    const Data originals[] = {*source.pngData(), *source.jpegData(0.7), progressiveJpeg(false)};
+    std::mt19937 random(20261215);
+    for (const Data& original : originals) {
+        for (int round = 0; round < 300; ++round) {
+            Data bytes = original;
+            std::uniform_int_distribution<std::size_t> position(0, bytes.size() - 1);
+            const int edits = 1 + round % 8;
+            for (int edit = 0; edit < edits; ++edit) {
+                bytes[position(random)] = static_cast<std::uint8_t>(random());
+            }
+            if (round % 3 == 0) {
+                bytes.resize(position(random));
+            }
+            const auto result = Image::decode(bytes);
+            if (result) {
+                EXPECT_LE(result->pixelWidth(), gfx::Image::maximumSide);
+                EXPECT_EQ(result->pixels().size(),
+                          static_cast<std::size_t>(result->pixelWidth()) * static_cast<std::size_t>(result->pixelHeight()));
+            } else {
+                EXPECT_EQ(result.error()->domain(), gfx::imageErrorDomain);
+            }
+        }
+    }
+}
+
 TEST(ImageTests, OversizedPicturesAreRejectedBeforeAllocating) {
     EXPECT_EQ(errorCode(Image::decode(pngClaiming(100000, 100000))), static_cast<int>(ImageError::tooLarge));
     EXPECT_EQ(errorCode(Image::decode(pngClaiming(16385, 1))), static_cast<int>(ImageError::tooLarge));
@@ -210,6 +285,13 @@ TEST(ImageTests, OversizedPicturesAreRejectedBeforeAllocating) {
     EXPECT_EQ(errorCode(gfx::decodePNG(small, 1, {.maxSide = 39})), static_cast<int>(ImageError::tooLarge));
     EXPECT_EQ(errorCode(gfx::decodePNG(small, 1, {.maxPixels = 1199})), static_cast<int>(ImageError::tooLarge));
     EXPECT_EQ(errorCode(gfx::decodePNG(small, 1, {.maxPixels = 1200})), 0);
+}
+
+TEST(ImageTests, ProgressiveJpegsWithEndlessScansAreRejected) {
+    const auto ordinary = Image::decode(progressiveJpeg(false));
+    ASSERT_TRUE(ordinary) << ordinary.error()->localizedDescription();
+    EXPECT_NEAR(ordinary->pixelAt(15, 8).redComponent(), 240.0 / 255.0, 0.05);
+    EXPECT_EQ(errorCode(Image::decode(progressiveJpeg(true))), static_cast<int>(ImageError::corrupt));
 }
 
 TEST(ImageTests, ExifOrientationSixTurnsThePictureClockwise) {

@@ -14,6 +14,13 @@ using gfx::TextAlignment;
 using gfx::TextLayout;
 using gfx::TextStyle;
 
+// fontconfig keeps its caches for the life of the process and never frees them, which the leak checker
+// of sanitizer builds reports at exit; everything else it still checks.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 TextLayout::Parameters body(std::optional<double> width = std::nullopt, int lineLimit = 0) {

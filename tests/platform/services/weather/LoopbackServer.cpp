@@ -160,6 +160,15 @@ void LoopbackServer::respondWithFixture(const std::string& name, int status) {
     respond(status, fixture(name));
 }
 
+void LoopbackServer::respondGzipped(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    hang_ = false;
+    answer_ = [body = fixture(name)](int socket) {
+        sendAll(socket, statusLine(200) + "Content-Encoding: gzip\r\nContent-Length: " +
+                            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    };
+}
+
 void LoopbackServer::hang() {
     std::lock_guard lock(mutex_);
     hang_ = true;

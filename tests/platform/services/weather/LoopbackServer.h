@@ -39,6 +39,8 @@ public:
     void respond(int status, std::string body);
     /// Answers with the fixture tests/fixtures/open-meteo/`name`.
     void respondWithFixture(const std::string& name, int status = 200);
+    /// Answers 200 with the gzip-compressed fixture `name` and "Content-Encoding: gzip".
+    void respondGzipped(const std::string& name);
     /// Never answers (until destruction).
     void hang();
     /// Sends a body without a length and without end, until the client goes away.

@@ -2,7 +2,6 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <regex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -82,34 +81,54 @@ TEST_F(OpenMeteoWeatherServiceTest, RequestsCarryLocationUnitsTimeSettingsVariab
         ASSERT_EQ(request.params.count(name), 1u) << name;
         EXPECT_EQ(request.params.find(name)->second, value) << name;
     }
-    const std::string current = request.params.find("current")->second;
+    const std::string current = "," + request.params.find("current")->second + ",";
     for (const char* variable :
          {"temperature_2m", "apparent_temperature", "relative_humidity_2m", "wind_speed_10m",
           "wind_direction_10m", "wind_gusts_10m", "weather_code", "is_day"}) {
-        EXPECT_NE(current.find(variable), std::string::npos) << variable;
+        EXPECT_NE(current.find("," + std::string(variable) + ","), std::string::npos) << variable;
     }
     const auto header = [&](const char* name) {
         const auto found = request.headers.find(name);
         return found == request.headers.end() ? std::string() : found->second;
     };
-    EXPECT_TRUE(std::regex_match(header("user-agent"), std::regex(R"(Vayuna/\d+\.\d+\.\d+.*)")))
-        << header("user-agent");
+    const std::string agent = header("user-agent");
+    EXPECT_EQ(agent.rfind("Vayuna/", 0), 0u) << agent;
+    EXPECT_GT(agent.size(), 7u) << "names the version";
+    EXPECT_EQ(agent.find_first_not_of("0123456789.", 7), std::string::npos) << agent;
     EXPECT_NE(header("accept-encoding").find("gzip"), std::string::npos);
 }
 
-TEST_F(OpenMeteoWeatherServiceTest, EachKindAsksForItsOwnSeriesAndLength) {
+TEST_F(OpenMeteoWeatherServiceTest, EachKindAsksForItsOwnSeriesVariablesAndLength) {
     struct Case {
         const char* fixture;
         std::function<bool(OpenMeteoWeatherService&)> query;
         const char* block;
+        std::vector<const char*> variables;
         const char* lengthName;
         const char* length;
     };
     const Case cases[] = {
-        {"minutely.json", [](auto& s) { return bool(s.minute(berlin)); }, "minutely_15",
-         "forecast_minutely_15", "5"},
-        {"hourly.json", [](auto& s) { return bool(s.hourly(berlin)); }, "hourly", "forecast_hours", "25"},
-        {"daily.json", [](auto& s) { return bool(s.daily(berlin)); }, "daily", "forecast_days", "10"},
+        {"minutely.json",
+         [](auto& s) { return bool(s.minute(berlin)); },
+         "minutely_15",
+         {"precipitation", "rain", "snowfall", "precipitation_probability", "weather_code"},
+         "forecast_minutely_15",
+         "5"},
+        {"hourly.json",
+         [](auto& s) { return bool(s.hourly(berlin)); },
+         "hourly",
+         {"temperature_2m", "apparent_temperature", "precipitation_probability", "wind_speed_10m",
+          "wind_direction_10m", "weather_code", "is_day"},
+         "forecast_hours",
+         "25"},
+        {"daily.json",
+         [](auto& s) { return bool(s.daily(berlin)); },
+         "daily",
+         {"weather_code", "temperature_2m_max", "temperature_2m_min", "sunrise", "sunset",
+          "precipitation_sum", "rain_sum", "precipitation_probability_max", "wind_speed_10m_max",
+          "wind_direction_10m_dominant"},
+         "forecast_days",
+         "10"},
     };
     for (const auto& c : cases) {
         LoopbackServer fresh;
@@ -119,11 +138,19 @@ TEST_F(OpenMeteoWeatherServiceTest, EachKindAsksForItsOwnSeriesAndLength) {
         ASSERT_TRUE(c.query(*scoped)) << c.fixture;
         const auto requests = fresh.requests();
         ASSERT_EQ(requests.size(), 1u);
-        EXPECT_EQ(requests[0].params.count(c.block), 1u) << c.block;
-        EXPECT_EQ(requests[0].params.count("current"), 0u) << c.block;
-        ASSERT_EQ(requests[0].params.count(c.lengthName), 1u) << c.lengthName;
-        EXPECT_EQ(requests[0].params.find(c.lengthName)->second, c.length);
-        EXPECT_EQ(requests[0].params.find("timezone")->second, "auto");
+        const auto& params = requests[0].params;
+        ASSERT_EQ(params.count(c.block), 1u) << c.block;
+        const std::string list = "," + params.find(c.block)->second + ",";
+        for (const char* variable : c.variables) {
+            EXPECT_NE(list.find("," + std::string(variable) + ","), std::string::npos)
+                << c.block << " " << variable;
+        }
+        EXPECT_EQ(params.count("current"), 0u) << c.block;
+        ASSERT_EQ(params.count(c.lengthName), 1u) << c.lengthName;
+        EXPECT_EQ(params.find(c.lengthName)->second, c.length);
+        EXPECT_EQ(params.find("timezone")->second, "auto");
+        EXPECT_EQ(params.find("timeformat")->second, "unixtime");
+        EXPECT_EQ(params.find("temperature_unit")->second, "celsius");
     }
 }
 
@@ -354,7 +381,10 @@ TEST_F(OpenMeteoWeatherServiceTest, UnreadableAnswersFailAsInvalidResponses) {
 }
 
 TEST_F(OpenMeteoWeatherServiceTest, AnswersPastTheSizeLimitAreCutOffWhileArriving) {
-    auto svc = service(settings([](auto& s) { s.maximumResponseBytes = 256 * 1024; }));
+    auto svc = service(settings([](auto& s) {
+        s.maximumResponseBytes = 256 * 1024;
+        s.totalTimeout = 5s; // the endless stream must end by the limit, long before this
+    }));
     server.respond(200, std::string(300 * 1024, ' '));
     const auto announced = svc->daily(berlin);
     ASSERT_FALSE(announced);
@@ -364,6 +394,17 @@ TEST_F(OpenMeteoWeatherServiceTest, AnswersPastTheSizeLimitAreCutOffWhileArrivin
     ASSERT_FALSE(streamed);
     EXPECT_EQ(codeOf(streamed.error()), WeatherServiceError::Code::responseTooLarge);
     EXPECT_EQ(streamed.error()->localizedDescription(), "The weather service's answer was too large.");
+}
+
+TEST_F(OpenMeteoWeatherServiceTest, GzipAnswersAreInflatedAndTheLimitCountsInflatedBytes) {
+    server.respondGzipped("current.json.gz");
+    const auto now = service()->current(berlin);
+    ASSERT_TRUE(now) << now.error()->localizedDescription();
+    EXPECT_EQ(now->temperature.value, 4.3);
+    server.respondGzipped("oversized.json.gz"); // 8 KiB on the wire, 8 MiB inflated
+    const auto bomb = service()->current(berlin);
+    ASSERT_FALSE(bomb);
+    EXPECT_EQ(codeOf(bomb.error()), WeatherServiceError::Code::responseTooLarge);
 }
 
 TEST_F(OpenMeteoWeatherServiceTest, AConnectionThatBreaksOffFails) {

@@ -96,6 +96,7 @@ TEST(WeatherValues, ForecastIsAnOrderedIterableValue) {
     }
     EXPECT_EQ(dates, (std::vector<double>{0, 3600}));
     EXPECT_TRUE(weather::Forecast<weather::HourWeather>().empty());
+    EXPECT_DEATH((void)hours[2], "out of range");
     const weather::Forecast<weather::MinuteWeather> minutes({}, "No precipitation for the next hour.");
     EXPECT_EQ(minutes.summary(), "No precipitation for the next hour.");
 }
