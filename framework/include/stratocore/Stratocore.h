@@ -9,6 +9,7 @@
 #include "graphics/Color.h"
 #include "observation/ObservableObject.h"
 #include "observation/Published.h"
+#include "stratocore/Forward.h"
 #include "stratocore/InterfaceType.h"
 #include "stratocore/WeatherData.h"
 
