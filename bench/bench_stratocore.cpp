@@ -1,7 +1,9 @@
 // Costs of Stratocore's two hot paths: turning one weather-service answer (25 hours, 10 days) into a
 // WeatherData and reading every getter once, as a screen does after each update; and the weather
 // history's read-modify-write, which decodes and re-encodes the whole history on every request. Each is
-// reported as the median of several repetitions; the history's size in bytes is printed with it.
+// reported as the median of several repetitions; the history's size in bytes is printed with it. The
+// reference is a bare parse of the stored history text: the load's ratio to it is the cost of our strict
+// decoding on top of the JSON parser.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +12,10 @@
 
 #include <stdlib.h>
 
+#include <map>
+
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include "NetworkManager.h"
 #include "WeatherHistory.h"
@@ -108,6 +113,17 @@ void BM_LoadHistoryOf200(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadHistoryOf200)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
+void BM_ReferenceParseOfTheHistoryText(benchmark::State& state) {
+    const auto bytes = storeFullHistory();
+    const auto suite = foundation::UserDefaults::suite(stratocore::DataPersistor::appGroupIdentifier());
+    const auto stored = suite->data("previousWeatherData");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(nlohmann::json::parse(stored->begin(), stored->end()));
+    }
+    state.counters["history_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ReferenceParseOfTheHistoryText)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
 void BM_AppendToHistoryOf200(benchmark::State& state) {
     const auto bytes = storeFullHistory();
     const auto entry = convert(answers());
@@ -117,6 +133,20 @@ void BM_AppendToHistoryOf200(benchmark::State& state) {
     state.counters["history_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_AppendToHistoryOf200)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's median time, so the run can end with the ratio to the reference.
+class MedianReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            if (run.aggregate_name == "median") {
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians;
+};
 
 } // namespace
 
@@ -129,7 +159,13 @@ int main(int argc, char** argv) {
     }
     foundation::FileLocations::setStorageRoot(std::filesystem::path(root));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto load = reporter.medians.find("BM_LoadHistoryOf200");
+    const auto reference = reporter.medians.find("BM_ReferenceParseOfTheHistoryText");
+    if (load != reporter.medians.end() && reference != reporter.medians.end() && reference->second > 0) {
+        std::printf("history load / bare JSON parse (medians): %.2f\n", load->second / reference->second);
+    }
     benchmark::Shutdown();
     std::error_code error;
     std::filesystem::remove_all(root, error);

@@ -38,14 +38,21 @@ public:
     /// The chosen city. A "cityChosen" left in the standard suite by an older release is moved into the
     /// shared suite first (and then wins).
     [[nodiscard]] static std::optional<std::string> loadLastLocation();
+    ///     DataPersistor::saveCity("Paris, France");
     static void saveCity(std::string_view city);
     static void removeSavedCity();
 
     /// Empty when missing or when any element is not text.
+    ///
+    ///     auto picks = DataPersistor::getRecentPicks();
+    ///     picks.insert(picks.begin(), "Rome");
+    ///     DataPersistor::setRecentPicks(picks);
     [[nodiscard]] static std::vector<std::string> getRecentPicks();
     static void setRecentPicks(const std::vector<std::string>& picks);
 
-    /// The last activation time; none when unset or unreadable.
+    /// The last activation time; none when unset or unreadable (which prints the reason).
+    ///
+    ///     DataPersistor::setAppLaunchDate(foundation::Date::now());
     [[nodiscard]] static std::optional<foundation::Date> appLaunchDate();
     static void setAppLaunchDate(std::optional<foundation::Date> date);
 

@@ -92,7 +92,9 @@ public:
     ///     WeatherData::updateFormatters(foundation::TimeZone::current().identifier());
     static void updateFormatters(std::string_view id);
 
-    /// The sample display model ("Los Angeles") from the forecast built into the library.
+    /// The sample display model ("Los Angeles") from the forecast built into the library; for previews.
+    ///
+    ///     auto preview = WeatherData::getSample(WeatherData::Units::imperial);
     [[nodiscard]] static WeatherData getSample(Units units);
 
     /// The integer raw value's case: 0 metric, 1 imperial, none otherwise.
