@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include "Conversions.h"
@@ -14,13 +15,13 @@ using DailyData = WeatherResponse::Daily::DailyData;
 constexpr std::size_t maximumWeeklyRows = 7;
 
 std::optional<std::string> amountText(const std::optional<double>& inches, WeatherData::Units units) {
-    if (!inches) {
+    const bool imperial = units == WeatherData::Units::imperial;
+    const double amount = inches ? (imperial ? *inches : *inches * 25.4) : 0;
+    // An amount with no number to show is left out, like a missing one.
+    if (!inches || !std::isfinite(amount)) {
         return std::nullopt;
     }
-    if (units == WeatherData::Units::imperial) {
-        return foundation::formatFixed(*inches, 2) + " in";
-    }
-    return foundation::formatFixed(*inches * 25.4, 0) + " mm";
+    return imperial ? foundation::formatFixed(amount, 2) + " in" : foundation::formatFixed(amount, 0) + " mm";
 }
 
 WeeklyDatum makeWeeklyDatum(const DailyData& day, WeatherData::Units units) {

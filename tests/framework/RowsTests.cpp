@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,7 @@ TEST(WeeklyRows, RowTextsInBothUnits) {
     const Case cases[] = {
         {0.254, Units::imperial, "0.25 in"}, {0.254, Units::metric, "6 mm"}, {0.5, Units::metric, "13 mm"},
         {0.0, Units::metric, "0 mm"},        {{}, Units::metric, {}},
+        {std::numeric_limits<double>::quiet_NaN(), Units::imperial, {}}, {1e308, Units::metric, {}},
     };
     for (const auto& test : cases) {
         auto entry = day(dec15, local(0, 7), local(0, 17));
