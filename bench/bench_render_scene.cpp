@@ -83,7 +83,9 @@ class FrameReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.iterations > 0) {
+            // Spreads (stddev, cv) are no frame times.
+            const bool spread = run.aggregate_name == "stddev" || run.aggregate_name == "cv";
+            if (run.iterations > 0 && !spread) {
                 results_.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime());
             }
         }

@@ -23,6 +23,9 @@ public:
     void async(std::function<void()> work);
     /// Sends `work` to run `delaySeconds` from now on the process clock (a virtual clock in tests).
     /// A delay of zero or less behaves like `async`. Work with equal deadlines keeps submission order.
+    /// On a serial queue (and the main queue) work runs in the order it became runnable: `async` work
+    /// when it was sent, delayed work at its deadline, so a busy queue never lets delayed work overtake
+    /// `async` work sent before that deadline.
     void asyncAfter(double delaySeconds, std::function<void()> work);
     /// The same for a work item: it is skipped if cancelled before its turn.
     void async(std::shared_ptr<WorkItem> item);

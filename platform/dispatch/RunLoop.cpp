@@ -39,7 +39,7 @@ void RunLoop::run() {
     requireMainThread("run");
     events_->resume();
     while (!events_->isStopped()) {
-        events_->runPass(Clock::current().now());
+        events_->runPass(Clock::current().now(), detail::EventQueue::StopPolicy::endPassOnStop);
         if (!events_->isStopped() && !events_->hasRunnable(Clock::current().now())) {
             events_->waitForWork(RunLoopBackend::forCurrentClock());
         }

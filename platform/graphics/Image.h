@@ -43,6 +43,7 @@ public:
     Size size() const;
     /// Pixels per point (1 for the empty image).
     double scale() const { return scale_; }
+    /// The bitmap's size in pixels (0 for the empty image).
     int pixelWidth() const;
     int pixelHeight() const;
     /// The premultiplied pixels, row by row (empty for the empty image).

@@ -48,6 +48,7 @@ public:
     /// The empty path.
     Path() = default;
 
+    /// A closed rectangle, clockwise from its top-left corner.
     static Path rect(const Rect& rect);
     /// A rounded rectangle; the radius is clamped to half the shorter side, so a large radius on a
     /// square gives a circle and on a bar a capsule.
@@ -85,6 +86,7 @@ public:
     /// The elements in order.
     const std::vector<PathElement>& elements() const { return elements_; }
 
+    /// Equal when the elements are.
     bool operator==(const Path&) const = default;
 
 private:

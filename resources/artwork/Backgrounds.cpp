@@ -157,14 +157,18 @@ void cloudyDay(Scene& s, bool grey) {
 void foggy(Scene& s, bool lowSun) {
     if (lowSun) {
         s.sky({{0, hex(0x56616e)}, {0.55, hex(0x858f99)}, {1, hex(0xaab0b5)}}, {{0.68, 0.28, 0.35, hex(0xfff6e6), 0.45}});
-        s.fogLayer(61, hex(0xd2d6d9), 1.0, 0.85);
+        treeLine(s.canvas, s.size, s.size.height * 0.8, 90, gfx::Color::rgb(0.42, 0.47, 0.52, 0.45), 64);
+        s.fogLayer(61, hex(0xd2d6d9), 1.05, 0.6);
+        treeLine(s.canvas, s.size, s.size.height * 0.9, 130, gfx::Color::rgb(0.3, 0.35, 0.4, 0.7), 65);
+        s.fogLayer(66, hex(0xd2d6d9), 1.25, 0.7);
         return;
     }
     s.sky({{0, hex(0x4b5868)}, {0.6, hex(0x7c8997)}, {1, hex(0x9ca7b1)}});
     CloudStyle veil = cirrus(62, 0.0, 0.5, hex(0xb8c0c9), 0.5);
     veil.shadow = hex(0x56616e);
     s.cloudLayer(veil);
-    s.fogLayer(63, hex(0xc9d0d6), 0.95, 0.95);
+    treeLine(s.canvas, s.size, s.size.height * 0.86, 110, gfx::Color::rgb(0.33, 0.38, 0.44, 0.55), 67);
+    s.fogLayer(63, hex(0xc9d0d6), 1.05, 0.85);
 }
 
 CloudStyle overcast(std::uint64_t seed, Rgb lit, Rgb shadow, double bottom) {

@@ -221,6 +221,38 @@ void snow(gfx::Canvas& canvas, gfx::Size size, std::uint64_t seed, int count, do
     drawSoftLayer(canvas, size, 0.25, 6.0, [&](gfx::Canvas& near) { flakes(near, count / 30, 7.0, 13.0, 0.55); });
 }
 
+void treeLine(gfx::Canvas& canvas, gfx::Size size, double baseline, double height, Color tint, std::uint64_t seed) {
+    Random random(seed);
+    // Each tree is its own closed outline, all turning the same way, so overlaps fill once.
+    Path trees = Path::rect({-10, baseline, size.width + 20, size.height - baseline});
+    constexpr int tiers = 5;
+    for (double x = -10; x < size.width + 10;) {
+        const double width = random.uniform(0.2, 0.3) * height;
+        const double tall = height * random.uniform(0.45, 1.0);
+        const double centre = x + width / 2;
+        trees.moveTo({centre, baseline});
+        // Tiers of drooping branches, narrowing to the tip, make a fir rather than a triangle.
+        for (int tier = 0; tier < tiers; ++tier) {
+            const double y = baseline - tall * tier / tiers;
+            const double half = width / 2 * (1.0 - 0.75 * tier / tiers);
+            trees.lineTo({centre - half * 0.45, y});
+            trees.lineTo({centre - half, y + (tier ? tall * 0.02 : 0.0)});
+            trees.lineTo({centre - half * 0.3, y - tall / tiers * 1.1});
+        }
+        trees.lineTo({centre, baseline - tall});
+        for (int tier = tiers - 1; tier >= 0; --tier) {
+            const double y = baseline - tall * tier / tiers;
+            const double half = width / 2 * (1.0 - 0.75 * tier / tiers);
+            trees.lineTo({centre + half * 0.3, y - tall / tiers * 1.1});
+            trees.lineTo({centre + half, y + (tier ? tall * 0.02 : 0.0)});
+            trees.lineTo({centre + half * 0.45, y});
+        }
+        trees.close();
+        x += width * random.uniform(0.5, 0.9);
+    }
+    canvas.fill(trees, tint);
+}
+
 void lightning(gfx::Canvas& canvas, gfx::Size size, Point from, Point to, std::uint64_t seed) {
     Random random(seed);
     std::vector<std::vector<Point>> bolts{jagged(from, to, random, 0.22, 7)};

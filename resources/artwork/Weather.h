@@ -48,6 +48,9 @@ void rain(gfx::Canvas& canvas, gfx::Size size, std::uint64_t seed, int count, do
 /// Snowflakes: small crisp ones far away and large, out-of-focus ones near.
 void snow(gfx::Canvas& canvas, gfx::Size size, std::uint64_t seed, int count, double pelletShare = 0.0);
 
+/// A row of conifer silhouettes standing on `baseline` (points from the top), filled down to the bottom.
+void treeLine(gfx::Canvas& canvas, gfx::Size size, double baseline, double height, gfx::Color color, std::uint64_t seed);
+
 /// A lightning bolt from `from` to about `to`, with branches and a glow.
 void lightning(gfx::Canvas& canvas, gfx::Size size, gfx::Point from, gfx::Point to, std::uint64_t seed);
 

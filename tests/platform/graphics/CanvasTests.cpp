@@ -1,5 +1,6 @@
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,17 @@ TEST(CanvasTests, DrawsImagesIntoTheirContentRectangle) {
     expectColor(image, 1, 29, Color::red());
     expectAlpha(image, 20, 35, 0.0);
     expectColor(image, 35, 2, Color::rgb(0, 0, 1, 0.5));
+}
+
+TEST(CanvasTests, DrawingAPictureSmallerAveragesItsPixels) {
+    // A one-pixel checkerboard shrunk four times is flat grey, the platform's minification look.
+    const Image checker = graphics_testing::makeImage(
+        400, 400, [](int x, int y) { return (x + y) % 2 ? Color::white() : Color::black(); });
+    ImageContext ctx = context(100, 100);
+    ctx.canvas().drawImage(checker, Rect(0, 0, 100, 100));
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{37, 61}, std::pair{99, 99}}) {
+        expectColor(ctx.image(), x, y, Color::rgb(0.5, 0.5, 0.5), 0.01);
+    }
 }
 
 TEST(CanvasTests, MaskingByAPath) {
