@@ -28,8 +28,8 @@ void Stratocore::requestWeatherFor(double latitude, double longitude, std::strin
                               longitude, units, city = std::move(city), completed = std::move(completed)] {
         auto service = weather::WeatherService::shared();
         auto result = client->fetchWeather({latitude, longitude}, city, units, *service);
-        dispatch::main().async([self, request, result = std::move(result), completed] {
-            self->deliver(request, result, completed);
+        dispatch::main().async([self, request, result = std::move(result), completed]() mutable {
+            self->deliver(request, std::move(result), completed);
         });
     });
 }
