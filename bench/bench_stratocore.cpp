@@ -1,0 +1,173 @@
+// Costs of Stratocore's two hot paths: turning one weather-service answer (25 hours, 10 days) into a
+// WeatherData and reading every getter once, as a screen does after each update; and the weather
+// history's read-modify-write, which decodes and re-encodes the whole history on every request. Each is
+// reported as the median of several repetitions; the history's size in bytes is printed with it. The
+// reference is a bare parse of the stored history text: the load's ratio to it is the cost of our strict
+// decoding on top of the JSON parser.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <stdlib.h>
+
+#include <map>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include "NetworkManager.h"
+#include "WeatherHistory.h"
+#include "WeatherKitConversion.h"
+#include "foundation/FileLocations.h"
+#include "foundation/UserDefaults.h"
+#include "services/weather/OpenMeteoDecoder.h"
+#include "stratocore/DataPersistor.h"
+#include "stratocore/WeatherData.h"
+
+namespace {
+
+using stratocore::WeatherData;
+namespace detail = stratocore::detail;
+
+std::string recordedAnswer(const std::string& name) {
+    std::ifstream file(std::filesystem::path(STRATOCORE_BENCH_FIXTURES) / name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (text.str().empty()) {
+        std::fprintf(stderr, "missing recorded answer %s\n", name.c_str());
+        std::exit(1);
+    }
+    return text.str();
+}
+
+struct Answers {
+    std::string current = recordedAnswer("current.json");
+    std::string minutely = recordedAnswer("minutely.json");
+    std::string hourly = recordedAnswer("hourly.json");
+    std::string daily = recordedAnswer("daily.json");
+};
+
+const Answers& answers() {
+    static const Answers recorded;
+    return recorded;
+}
+
+WeatherData convert(const Answers& text) {
+    auto current = weather::detail::decodeCurrent(text.current);
+    auto minutes = weather::detail::decodeMinute(text.minutely);
+    auto hours = weather::detail::decodeHourly(text.hourly);
+    auto days = weather::detail::decodeDaily(text.daily);
+    if (!current || !minutes || !hours || !days) {
+        std::fprintf(stderr, "a recorded answer does not decode\n");
+        std::exit(1);
+    }
+    std::optional<stratocore::WeatherResponse::Minutely> minutely;
+    if (*minutes) {
+        minutely = detail::makeMinutely(**minutes);
+    }
+    return WeatherData(WeatherData::Units::metric, "Berlin",
+                       {52.52, 13.42, detail::makeCurrently(*current), minutely, detail::makeHourly(*hours),
+                        detail::makeDaily(*days)});
+}
+
+void readEveryGetter(const WeatherData& data) {
+    benchmark::DoNotOptimize(data.minutelySummary());
+    benchmark::DoNotOptimize(data.currentTemperature() + data.currentFeelsLikeTemperature() +
+                             data.todayMaxTemperature() + data.todayMinTemperature() + data.currentHumidity() +
+                             data.precipChance());
+    benchmark::DoNotOptimize(data.currentWindDirection());
+    benchmark::DoNotOptimize(data.currentWindSpeed());
+    benchmark::DoNotOptimize(data.currentSFIcon());
+    benchmark::DoNotOptimize(data.currentLegacyIcon());
+    benchmark::DoNotOptimize(data.currentDate());
+    benchmark::DoNotOptimize(data.dailyData());
+    benchmark::DoNotOptimize(data.weeklyData());
+    benchmark::DoNotOptimize(data.weeklyDates());
+    benchmark::DoNotOptimize(data.widgetSummaryAndObjects());
+}
+
+void BM_AnswerToWeatherDataAndEveryGetter(benchmark::State& state) {
+    const auto& text = answers();
+    for (auto _ : state) {
+        readEveryGetter(convert(text));
+    }
+}
+BENCHMARK(BM_AnswerToWeatherDataAndEveryGetter)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// A full history of 200 converted answers.
+std::size_t storeFullHistory() {
+    const std::vector<WeatherData> history(detail::maximumHistoryLength, convert(answers()));
+    detail::saveWeatherHistory(history);
+    const auto suite = foundation::UserDefaults::suite(stratocore::DataPersistor::appGroupIdentifier());
+    return suite->data("previousWeatherData")->size();
+}
+
+void BM_LoadHistoryOf200(benchmark::State& state) {
+    const auto bytes = storeFullHistory();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(detail::loadWeatherHistory());
+    }
+    state.counters["history_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_LoadHistoryOf200)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceParseOfTheHistoryText(benchmark::State& state) {
+    const auto bytes = storeFullHistory();
+    const auto suite = foundation::UserDefaults::suite(stratocore::DataPersistor::appGroupIdentifier());
+    const auto stored = suite->data("previousWeatherData");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(nlohmann::json::parse(stored->begin(), stored->end()));
+    }
+    state.counters["history_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ReferenceParseOfTheHistoryText)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+void BM_AppendToHistoryOf200(benchmark::State& state) {
+    const auto bytes = storeFullHistory();
+    const auto entry = convert(answers());
+    for (auto _ : state) {
+        detail::appendToWeatherHistory(entry);
+    }
+    state.counters["history_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_AppendToHistoryOf200)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's median time, so the run can end with the ratio to the reference.
+class MedianReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            if (run.aggregate_name == "median") {
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians;
+};
+
+} // namespace
+
+// The history goes to a scratch storage root, never the developer's own.
+int main(int argc, char** argv) {
+    std::string root = (std::filesystem::temp_directory_path() / "stratocore-bench-XXXXXX").string();
+    if (::mkdtemp(root.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    foundation::FileLocations::setStorageRoot(std::filesystem::path(root));
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto load = reporter.medians.find("BM_LoadHistoryOf200");
+    const auto reference = reporter.medians.find("BM_ReferenceParseOfTheHistoryText");
+    if (load != reporter.medians.end() && reference != reporter.medians.end() && reference->second > 0) {
+        std::printf("history load / bare JSON parse (medians): %.2f\n", load->second / reference->second);
+    }
+    benchmark::Shutdown();
+    std::error_code error;
+    std::filesystem::remove_all(root, error);
+    return 0;
+}

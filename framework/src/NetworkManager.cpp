@@ -1,0 +1,54 @@
+#include "NetworkManager.h"
+
+#include "WeatherHistory.h"
+#include "WeatherKitConversion.h"
+#include "foundation/Console.h"
+
+namespace stratocore::detail {
+namespace {
+
+// Prints a failed query's reason and hands the same error object on.
+foundation::ErrorPtr reported(const foundation::ErrorPtr& error) {
+    foundation::print(error->localizedDescription());
+    return error;
+}
+
+} // namespace
+
+std::shared_ptr<NetworkManager> NetworkManager::shared() {
+    static const auto instance = std::make_shared<NetworkManager>();
+    return instance;
+}
+
+foundation::Result<WeatherData> NetworkManager::fetchWeather(weather::Location location, const std::string& city,
+                                                             WeatherData::Units units,
+                                                             weather::WeatherService& service) const {
+    auto current = service.current(location);
+    if (!current) return reported(current.error());
+    auto minutes = service.minute(location);
+    if (!minutes) return reported(minutes.error());
+    auto hours = service.hourly(location);
+    if (!hours) return reported(hours.error());
+    auto days = service.daily(location);
+    if (!days) return reported(days.error());
+
+    auto currently = makeCurrently(*current);
+    foundation::print("TIME: " + currently.time.description());
+    std::optional<WeatherResponse::Minutely> minutely;
+    if (*minutes) {
+        minutely = makeMinutely(**minutes);
+    }
+    WeatherData result(units, city,
+                       WeatherResponse{location.latitude, location.longitude, std::move(currently), std::move(minutely),
+                                       makeHourly(*hours), makeDaily(*days)});
+    appendToWeatherHistory(result);
+    return result;
+}
+
+void NetworkManager::updateRemoteConfigValues(int weatherUpdateWidget, int weatherUpdateApp, int widgetDisableLimit) {
+    weatherUpdateWidget_ = weatherUpdateWidget;
+    weatherUpdateApp_ = weatherUpdateApp;
+    widgetDisableLimit_ = widgetDisableLimit;
+}
+
+} // namespace stratocore::detail

@@ -1,0 +1,39 @@
+# cmake -DBUILD_DIR=... -DSCRATCH=... -DCONSUMER=... -DCXX=... -DCXX_FLAGS=... -DLINKER_FLAGS=... -DGENERATOR=... -P
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "failed (${status}): ${ARGN}\n${output}")
+  endif()
+  set(last_output "${output}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE "${SCRATCH}")
+set(prefix "${SCRATCH}/prefix")
+run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
+
+# find_package(Stratocore)
+run("${CMAKE_COMMAND}" -S "${CONSUMER}" -B "${SCRATCH}/cmake-consumer" -G "${GENERATOR}"
+    "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+    "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
+run("${CMAKE_COMMAND}" --build "${SCRATCH}/cmake-consumer")
+run("${SCRATCH}/cmake-consumer/consumer")
+if(NOT last_output MATCHES "Los Angeles 68")
+  message(FATAL_ERROR "unexpected output of the CMake consumer: ${last_output}")
+endif()
+
+# pkg-config
+find_program(PKG_CONFIG pkg-config REQUIRED)
+file(GLOB pc_file "${prefix}/lib*/pkgconfig/stratocore.pc" "${prefix}/lib/*/pkgconfig/stratocore.pc")
+get_filename_component(pc_dir "${pc_file}" DIRECTORY)
+set(ENV{PKG_CONFIG_PATH} "${pc_dir}")
+run("${PKG_CONFIG}" --cflags --libs stratocore)
+string(STRIP "${last_output}" flags)
+separate_arguments(flags UNIX_COMMAND "${flags}")
+separate_arguments(extra UNIX_COMMAND "${CXX_FLAGS} ${LINKER_FLAGS}")
+get_filename_component(libdir "${pc_dir}" DIRECTORY)
+run("${CXX}" -std=c++20 ${extra} "${CONSUMER}/main.cpp" ${flags} "-Wl,-rpath,${libdir}" -o "${SCRATCH}/pc-consumer")
+run("${SCRATCH}/pc-consumer")
+if(NOT last_output MATCHES "Los Angeles 68")
+  message(FATAL_ERROR "unexpected output of the pkg-config consumer: ${last_output}")
+endif()
+file(REMOVE_RECURSE "${SCRATCH}")
