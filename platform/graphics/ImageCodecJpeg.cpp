@@ -46,6 +46,18 @@ void jpegEmitMessage(j_common_ptr info, int level) {
 // with thousands would take minutes. Real encoders write at most a few dozen.
 constexpr int maximumScans = 100;
 
+// Entropy-coded data never holds 0xFF followed by 0xDA (a data 0xFF is stuffed with 0x00), so every such
+// pair is a start-of-scan marker. Counting them up front bounds the work whatever the progress monitor sees.
+int scanMarkerCount(std::span<const std::uint8_t> bytes) {
+    int count = 0;
+    for (std::size_t index = 0; index + 1 < bytes.size(); ++index) {
+        if (bytes[index] == 0xFF && bytes[index + 1] == 0xDA) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 void jpegProgress(j_common_ptr info) {
     if (info->is_decompressor && reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > maximumScans) {
         ERREXIT(info, JERR_NOT_COMPILED);
@@ -220,6 +232,9 @@ foundation::Result<Image> decodeJPEG(std::span<const std::uint8_t> bytes, double
     if (info.image_width > side || info.image_height > side ||
         std::int64_t{info.image_width} * std::int64_t{info.image_height} > limits.maxPixels) {
         return jpegError(ImageError::tooLarge, "The JPEG picture is too large to open.");
+    }
+    if (scanMarkerCount(bytes) > maximumScans) {
+        return jpegError(ImageError::corrupt, "The JPEG picture is damaged and cannot be read.");
     }
     // Saved markers live in libjpeg's per-image memory, which finishing the decode releases.
     const int orientation = orientationOf(info);
