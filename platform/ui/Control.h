@@ -8,7 +8,6 @@
 
 #include "ui/ControlEvents.h"
 #include "ui/ControlState.h"
-#include "ui/Responder.h"
 #include "ui/TargetAction.h"
 #include "ui/View.h"
 
@@ -33,7 +32,7 @@ class GestureRecognizer;
 /// that is disabled when the finger comes down sends nothing and keeps the finger (it does not pass it
 /// on); disabling it during tracking does not stop the sequence. Actions run synchronously and may
 /// destroy the control: it stops sending once it is gone. Main thread only.
-class Control : public View, public Responder {
+class Control : public View {
 public:
     using ActionId = std::uint64_t;
     using Action = std::function<void(Control&)>;

@@ -6,7 +6,6 @@
 #include "ui/GestureRecognizer.h"
 #include "ui/TouchEvent.h"
 #include "ui/TouchSequence.h"
-#include "ui/ViewGestures.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -22,9 +21,9 @@ Touch::Id nextTouchId() {
 std::vector<std::shared_ptr<GestureRecognizer>> recognizersFor(const std::shared_ptr<View>& hitView) {
     std::vector<std::shared_ptr<GestureRecognizer>> result;
     for (auto view = hitView; view; view = view->superview()) {
-        for (auto& recognizer : gestureRecognizers(*view)) {
+        for (const auto& recognizer : view->gestureRecognizers()) {
             if (recognizer->acceptsTouches()) {
-                result.push_back(std::move(recognizer));
+                result.push_back(recognizer);
             }
         }
     }

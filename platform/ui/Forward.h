@@ -5,6 +5,8 @@ namespace ui {
 class View;
 class Window;
 class Renderer;
+class Responder;
+class GestureRecognizer;
 class LayoutConstraint;
 class LayoutAnchor;
 class XAxisAnchor;

@@ -26,7 +26,7 @@ enum class GestureState { possible, began, changed, ended, cancelled, failed };
 
 /// Watches the touches that start on its view or inside it and turns them into a gesture.
 ///
-/// Ownership: the view owns its recognizers (see `addGestureRecognizer`); a recognizer holds its view
+/// Ownership: the view owns its recognizers (`View::addGestureRecognizer`); a recognizer holds its view
 /// weakly. Actions are closures; `addTarget` ones hold their target weakly and do nothing once it is gone.
 ///
 /// Recognizers see a touch before its hit view does. When one recognizes (enters `began`, or `ended`

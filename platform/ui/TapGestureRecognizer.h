@@ -13,7 +13,7 @@ namespace ui {
 ///
 ///     auto tap = TapGestureRecognizer::create();
 ///     tap->addTarget(controller, &AlertController::dismissAlert);
-///     addGestureRecognizer(*catcher, tap);
+///     catcher->addGestureRecognizer(tap);
 class TapGestureRecognizer : public GestureRecognizer {
 public:
     /// How far, in window points, the finger may move before the tap fails.

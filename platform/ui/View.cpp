@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/Console.h"
+#include "ui/GestureRecognizer.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/Window.h"
 
@@ -29,32 +30,13 @@ View::View() = default;
 // Subviews go with their owner; the weak back-pointers need no clearing.
 View::~View() = default;
 
-void View::setAlpha(double alpha) {
-    const double clamped = unitInterval(alpha);
-    if (clamped == alpha_) {
-        return;
-    }
-    alpha_ = clamped;
-    invalidateRendering();
-}
+void View::setAlpha(double alpha) { assignRendered(alpha_, unitInterval(alpha)); }
 
-void View::setHidden(bool hidden) {
-    if (hidden == hidden_) {
-        return;
-    }
-    hidden_ = hidden;
-    invalidateRendering();
-}
+void View::setHidden(bool hidden) { assignRendered(hidden_, hidden); }
 
 void View::setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
 
-void View::setBackgroundColor(std::optional<gfx::Color> color) {
-    if (color == backgroundColor_) {
-        return;
-    }
-    backgroundColor_ = color;
-    invalidateRendering();
-}
+void View::setBackgroundColor(std::optional<gfx::Color> color) { assignRendered(backgroundColor_, std::move(color)); }
 
 gfx::Color View::tintColor() const {
     for (const View* view = this; view != nullptr; view = view->superview_.lock().get()) {
@@ -86,13 +68,7 @@ void View::notifyTintChange() {
     }
 }
 
-void View::setContentMode(gfx::ContentMode mode) {
-    if (mode == contentMode_) {
-        return;
-    }
-    contentMode_ = mode;
-    invalidateRendering();
-}
+void View::setContentMode(gfx::ContentMode mode) { assignRendered(contentMode_, mode); }
 
 std::shared_ptr<View> View::viewWithTag(int tag) {
     if (tag_ == tag) {
@@ -106,94 +82,27 @@ std::shared_ptr<View> View::viewWithTag(int tag) {
     return nullptr;
 }
 
-void View::setCornerRadius(double radius) {
-    if (radius == cornerRadius_) {
-        return;
-    }
-    cornerRadius_ = radius;
-    invalidateRendering();
-}
+void View::setCornerRadius(double radius) { assignRendered(cornerRadius_, radius); }
 
-void View::setMasksToBounds(bool masks) {
-    if (masks == masksToBounds_) {
-        return;
-    }
-    masksToBounds_ = masks;
-    invalidateRendering();
-}
+void View::setMasksToBounds(bool masks) { assignRendered(masksToBounds_, masks); }
 
-void View::setMask(std::optional<Mask> mask) {
-    if (mask == mask_) {
-        return;
-    }
-    mask_ = std::move(mask);
-    invalidateRendering();
-}
+void View::setMask(std::optional<Mask> mask) { assignRendered(mask_, std::move(mask)); }
 
-void View::setShadowColor(gfx::Color color) {
-    if (color == shadow_.color) {
-        return;
-    }
-    shadow_.color = color;
-    invalidateRendering();
-}
+void View::setShadowColor(gfx::Color color) { assignRendered(shadow_.color, color); }
 
-void View::setShadowOpacity(double opacity) {
-    const double clamped = unitInterval(opacity);
-    if (clamped == shadow_.opacity) {
-        return;
-    }
-    shadow_.opacity = clamped;
-    invalidateRendering();
-}
+void View::setShadowOpacity(double opacity) { assignRendered(shadow_.opacity, unitInterval(opacity)); }
 
-void View::setShadowRadius(double radius) {
-    if (radius == shadow_.radius) {
-        return;
-    }
-    shadow_.radius = radius;
-    invalidateRendering();
-}
+void View::setShadowRadius(double radius) { assignRendered(shadow_.radius, radius); }
 
-void View::setShadowOffset(gfx::Size offset) {
-    if (offset == shadow_.offset) {
-        return;
-    }
-    shadow_.offset = offset;
-    invalidateRendering();
-}
+void View::setShadowOffset(gfx::Size offset) { assignRendered(shadow_.offset, offset); }
 
-void View::setShadowPath(std::optional<gfx::Path> path) {
-    if (path == shadowPath_) {
-        return;
-    }
-    shadowPath_ = std::move(path);
-    invalidateRendering();
-}
+void View::setShadowPath(std::optional<gfx::Path> path) { assignRendered(shadowPath_, std::move(path)); }
 
-void View::setBorderWidth(double width) {
-    if (width == borderWidth_) {
-        return;
-    }
-    borderWidth_ = width;
-    invalidateRendering();
-}
+void View::setBorderWidth(double width) { assignRendered(borderWidth_, width); }
 
-void View::setBorderColor(gfx::Color color) {
-    if (color == borderColor_) {
-        return;
-    }
-    borderColor_ = color;
-    invalidateRendering();
-}
+void View::setBorderColor(gfx::Color color) { assignRendered(borderColor_, color); }
 
-void View::setMinificationFilter(MinificationFilter filter) {
-    if (filter == minificationFilter_) {
-        return;
-    }
-    minificationFilter_ = filter;
-    invalidateRendering();
-}
+void View::setMinificationFilter(MinificationFilter filter) { assignRendered(minificationFilter_, filter); }
 
 void View::setContents(gfx::Image image) {
     if (image.identity() == contents_.identity() && image.scale() == contents_.scale()) {
@@ -208,13 +117,7 @@ void View::setNeedsDisplay() {
     invalidateRendering();
 }
 
-void View::setPresentationOverrides(PresentationOverrides overrides) {
-    if (overrides == presentation_) {
-        return;
-    }
-    presentation_ = std::move(overrides);
-    invalidateRendering();
-}
+void View::setPresentationOverrides(PresentationOverrides overrides) { assignRendered(presentation_, std::move(overrides)); }
 
 std::optional<gfx::Color> View::presentationBackgroundColor() const {
     return presentation_.backgroundColor ? presentation_.backgroundColor : backgroundColor_;
@@ -237,6 +140,28 @@ void View::invalidateRendering() {
     if (std::shared_ptr<Window> window = this->window()) {
         window->viewDidInvalidate(Passkey<View>{}, *this);
     }
+}
+
+void View::addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer) {
+    const std::shared_ptr<View> previous = recognizer->view();
+    if (previous.get() == this) {
+        return;
+    }
+    if (previous) {
+        previous->removeGestureRecognizer(recognizer);
+    }
+    gestureRecognizers_.push_back(recognizer);
+    recognizer->didMoveToView(weak_from_this());
+}
+
+void View::removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
+    const auto found = std::find(gestureRecognizers_.begin(), gestureRecognizers_.end(), recognizer);
+    if (found == gestureRecognizers_.end()) {
+        return;
+    }
+    const std::shared_ptr<GestureRecognizer> keepAlive = *found;
+    gestureRecognizers_.erase(found);
+    keepAlive->didMoveToView({});
 }
 
 // MARK: Hierarchy

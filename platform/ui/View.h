@@ -18,6 +18,7 @@
 #include "ui/LayoutAnchor.h"
 #include "ui/Mask.h"
 #include "ui/PresentationOverrides.h"
+#include "ui/Responder.h"
 #include "ui/ViewRenderState.h"
 
 namespace ui {
@@ -27,7 +28,8 @@ enum class MinificationFilter { linear, nearest, trilinear };
 
 /// A rectangle of the screen that draws itself, lays out its subviews and is hit by touches.
 ///
-/// Ownership: a superview owns its subviews (strongly); the superview and window back-pointers are weak.
+/// Ownership: a superview owns its subviews (strongly) and a view its gesture recognizers; the superview,
+/// window and recognizer-to-view back-pointers are weak. Unhandled touches go to the superview.
 /// Views live in `std::shared_ptr`s made by `create()` (subclasses add their own `create`).
 ///
 /// Geometry is the platform's: `center` (superview space), `bounds` (own space) and `transform` (about
@@ -39,7 +41,7 @@ enum class MinificationFilter { linear, nearest, trilinear };
 /// runs only in the layout pass (`layoutIfNeeded`, or a window's `renderIfNeeded`); the `did...` and
 /// `will...` notifications run synchronously inside the call that causes them. Setters never draw or
 /// lay out: they mark what needs doing. Main thread only.
-class View : public std::enable_shared_from_this<View> {
+class View : public Responder, public std::enable_shared_from_this<View> {
 public:
     /// A view with the given frame (superview space), clear background, no subviews.
     static std::shared_ptr<View> create(const gfx::Rect& frame = {});
@@ -185,6 +187,15 @@ public:
     /// view's `pointInside` says no, nothing in its subtree is hit. Uses model values.
     virtual std::shared_ptr<View> hitTest(gfx::Point point);
 
+    // MARK: Gesture recognizers
+
+    /// Attaches `recognizer` to this view (owned by it), taking it from any other view first.
+    void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
+    /// Detaches `recognizer`; one that is not attached here is left alone.
+    void removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+    /// In the order they were added.
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestureRecognizers_; }
+
     // MARK: Layout
 
     /// Marks this view's layout for the next layout pass; never lays out now.
@@ -290,6 +301,15 @@ private:
     friend class LayoutConstraint;
 
     void invalidateRendering();
+    /// The setter pattern for properties that only change what is drawn: compare, assign, invalidate.
+    template <typename T>
+    void assignRendered(T& field, T value) {
+        if (field == value) {
+            return;
+        }
+        field = std::move(value);
+        invalidateRendering();
+    }
     void invalidateGeometry(bool sizeChanged);
     void markSubtreeNeedsLayout();
     void layoutPass();
@@ -327,6 +347,7 @@ private:
     gfx::Image contents_;
 
     std::weak_ptr<View> superview_;
+    std::vector<std::shared_ptr<GestureRecognizer>> gestureRecognizers_;
     std::vector<std::shared_ptr<View>> subviews_;
 
     bool needsLayout_ = true;
