@@ -191,7 +191,7 @@ void PropertyAnimator::runCompletions(AnimatingPosition position) {
     }
 }
 
-void PropertyAnimator::stopAnimation(bool withoutFinishing) {
+void PropertyAnimator::stopAnimation(StopBehavior behavior) {
     if (state_ != AnimatingState::active) {
         return;
     }
@@ -201,7 +201,7 @@ void PropertyAnimator::stopAnimation(bool withoutFinishing) {
     setModelValues(AnimatingPosition::current);
     running_ = false;
     engine.remove(*this);
-    if (withoutFinishing) {
+    if (behavior == StopBehavior::withoutFinishing) {
         state_ = AnimatingState::inactive;
         tracks_.clear();
         completions_.clear();

@@ -17,8 +17,16 @@ class AnimatorAccess;
 /// Where an animator's properties were left when it ended.
 enum class AnimatingPosition { end, start, current };
 
+/// What `stopAnimation` leaves behind.
+enum class StopBehavior {
+    /// The animator becomes inactive at once; no completion runs.
+    withoutFinishing,
+    /// The animator is stopped until `finishAnimation` says where its properties go.
+    awaitFinish,
+};
+
 /// An animator's life: inactive (nothing applied), active (its blocks ran; running or paused) and
-/// stopped (halted by `stopAnimation(false)`, waiting for `finishAnimation`).
+/// stopped (halted by `stopAnimation(StopBehavior::awaitFinish)`, waiting for `finishAnimation`).
 enum class AnimatingState { inactive, active, stopped };
 
 /// Animates the changes its blocks make over a duration with a timing curve or a spring, and can be
@@ -58,9 +66,9 @@ public:
     void startAnimation(double delay);
     /// Runs the blocks (if inactive) and holds the animation where it is.
     void pauseAnimation();
-    /// Halts where the views are now, which become their model values. With `withoutFinishing` the
-    /// animator becomes inactive and no completion runs; otherwise it is stopped until `finishAnimation`.
-    void stopAnimation(bool withoutFinishing);
+    /// Halts where the views are now, which become their model values; `behavior` says whether the
+    /// animator ends at once or waits for `finishAnimation`.
+    void stopAnimation(StopBehavior behavior);
     /// Ends a stopped animator: puts its properties at `position` and runs the completions with it.
     void finishAnimation(AnimatingPosition position);
 

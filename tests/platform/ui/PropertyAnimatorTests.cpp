@@ -94,16 +94,16 @@ TEST_F(PropertyAnimatorTests, PauseHoldsAndResumeFinishesTheRemainingTime) {
 TEST_F(PropertyAnimatorTests, StopLeavesTheViewsWhereTheyAre) {
     struct Case {
         const char* name;
-        bool withoutFinishing;
+        ui::StopBehavior behavior;
         std::optional<AnimatingPosition> finishAt;
         double model;
         std::optional<AnimatingPosition> completion;
     };
     const std::vector<Case> cases{
-        {"without finishing", true, std::nullopt, 0.5, std::nullopt},
-        {"finished at the start", false, AnimatingPosition::start, 1.0, AnimatingPosition::start},
-        {"finished at the end", false, AnimatingPosition::end, 0.0, AnimatingPosition::end},
-        {"finished where it is", false, AnimatingPosition::current, 0.5, AnimatingPosition::current},
+        {"without finishing", ui::StopBehavior::withoutFinishing, std::nullopt, 0.5, std::nullopt},
+        {"finished at the start", ui::StopBehavior::awaitFinish, AnimatingPosition::start, 1.0, AnimatingPosition::start},
+        {"finished at the end", ui::StopBehavior::awaitFinish, AnimatingPosition::end, 0.0, AnimatingPosition::end},
+        {"finished where it is", ui::StopBehavior::awaitFinish, AnimatingPosition::current, 0.5, AnimatingPosition::current},
     };
     for (const Case& c : cases) {
         view->setAlpha(1.0);
@@ -112,7 +112,7 @@ TEST_F(PropertyAnimatorTests, StopLeavesTheViewsWhereTheyAre) {
         animator->addCompletion([&](AnimatingPosition position) { completed = position; });
         animator->startAnimation();
         driver.advance(0.5);
-        animator->stopAnimation(c.withoutFinishing);
+        animator->stopAnimation(c.behavior);
         EXPECT_NEAR(view->alpha(), 0.5, 1e-6) << c.name;
         if (c.finishAt) {
             EXPECT_EQ(animator->state(), AnimatingState::stopped) << c.name;
