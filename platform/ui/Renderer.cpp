@@ -66,6 +66,11 @@ void Renderer::renderContent(View& view, gfx::Canvas& canvas) {
         canvas.beginGroup();
     }
     if (mask) {
+        // The canvas smooths a stretched mask image past its frame's edge; nothing may show outside it.
+        canvas.save();
+        if (mask->kind == Mask::Kind::image) {
+            canvas.clipToRect(mask->frame);
+        }
         canvas.beginGroup();
     }
     {
@@ -79,6 +84,9 @@ void Renderer::renderContent(View& view, gfx::Canvas& canvas) {
         canvas.endGroupMaskedBy(mask->path, mask->fillRule);
     } else if (mask) {
         canvas.endGroupMaskedBy(mask->image, mask->frame);
+    }
+    if (mask) {
+        canvas.restore();
     }
     if (grouped) {
         canvas.endGroup(alpha);
@@ -131,7 +139,14 @@ void Renderer::drawBacking(View& view, gfx::Canvas& canvas) {
     }
     const gfx::Rect bounds = view.bounds();
     const double scale = canvas.backingScale();
-    if (view.needsDisplay() || state.backingScale != scale || state.backingSize != bounds.size) {
+    const bool stale = view.needsDisplay() || state.backingScale != scale || state.backingSize != bounds.size;
+    if (stale && cache_ == BackingCache::readOnly) {
+        if (!bounds.isEmpty()) {
+            drawUncached(view, canvas);
+        }
+        return;
+    }
+    if (stale) {
         state.backingScale = scale;
         state.backingSize = bounds.size;
         state.backing = {};
@@ -152,6 +167,18 @@ void Renderer::drawBacking(View& view, gfx::Canvas& canvas) {
         canvas.drawImage(state.backing, shown, view.contentMode() == gfx::ContentMode::redraw
                                                    ? gfx::ContentMode::scaleToFill
                                                    : view.contentMode());
+    }
+}
+
+void Renderer::drawUncached(View& view, gfx::Canvas& canvas) {
+    const gfx::Rect bounds = view.bounds();
+    gfx::CanvasStateSaver saver(canvas);
+    canvas.clipToRect(bounds);
+    const bool drew = view.drawBacking(Passkey<Renderer>{}, canvas);
+    view.renderState(Passkey<Renderer>{}).drawsContent = drew;
+    if (drew) {
+        ++lastPass_.drawCalls;
+        ++totals_.drawCalls;
     }
 }
 

@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "graphics/Image.h"
+#include "ui/Snapshot.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+
+namespace {
+
+using gfx::Color;
+using gfx::Image;
+using gfx::Rect;
+
+constexpr double slack = 2.5 / 255.0;
+
+void expectPixel(const Image& image, double xPoints, double yPoints, Color expected, double tolerance = slack) {
+    const int x = static_cast<int>(std::floor(xPoints * image.scale()));
+    const int y = static_cast<int>(std::floor(yPoints * image.scale()));
+    const Color actual = image.pixelAt(x, y);
+    SCOPED_TRACE(testing::Message() << "at (" << xPoints << ", " << yPoints << ") points");
+    EXPECT_NEAR(actual.alphaComponent(), expected.alphaComponent(), tolerance);
+    if (expected.alphaComponent() > 0.0) {
+        EXPECT_NEAR(actual.redComponent(), expected.redComponent(), tolerance);
+        EXPECT_NEAR(actual.greenComponent(), expected.greenComponent(), tolerance);
+        EXPECT_NEAR(actual.blueComponent(), expected.blueComponent(), tolerance);
+    }
+}
+
+std::shared_ptr<ui::View> colored(const Rect& frame, Color color) {
+    auto view = ui::View::create(frame);
+    view->setBackgroundColor(color);
+    return view;
+}
+
+/// Paints its bounds in one colour from `draw`, and counts how often it is asked to.
+class PaintingView : public ui::View {
+public:
+    static std::shared_ptr<PaintingView> create(const Rect& frame, Color color) {
+        std::shared_ptr<PaintingView> view(new PaintingView(color));
+        view->setFrame(frame);
+        return view;
+    }
+    int draws = 0;
+    std::shared_ptr<ui::View> addedWhileDrawing;
+
+protected:
+    void draw(gfx::Canvas& canvas, const Rect& rect) override {
+        ++draws;
+        canvas.fillRect(rect, color_);
+        if (addsSubviewWhenDrawn && !addedWhileDrawing) {
+            addedWhileDrawing = ui::View::create({0, 0, 5, 5});
+            addedWhileDrawing->setBackgroundColor(Color::black());
+            addSubview(addedWhileDrawing);
+        }
+    }
+
+public:
+    bool addsSubviewWhenDrawn = false;
+
+private:
+    explicit PaintingView(Color color) : color_(color) {}
+    Color color_;
+};
+
+TEST(RenderTests, CornerRadiusRoundsTheBackgroundAndWithMasksToBoundsClipsSubviews) {
+    auto rounded = colored({0, 0, 100, 100}, Color::blue());
+    rounded->setCornerRadius(30);
+    auto child = colored({-10, -10, 120, 60}, Color::red());
+    rounded->addSubview(child);
+
+    Image unclipped = ui::snapshot(*rounded, {.scale = 2});
+    expectPixel(unclipped, 2, 2, Color::red());    // the child is not clipped
+    expectPixel(unclipped, 2, 97, Color::clear()); // the background's corner is round
+    expectPixel(unclipped, 50, 97, Color::blue());
+
+    rounded->setMasksToBounds(true);
+    Image clipped = ui::snapshot(*rounded, {.scale = 2});
+    expectPixel(clipped, 2, 2, Color::clear());
+    expectPixel(clipped, 50, 2, Color::red());
+    expectPixel(clipped, 30, 30, Color::red());
+    expectPixel(clipped, 2, 97, Color::clear());
+    expectPixel(clipped, 50, 75, Color::blue());
+}
+
+TEST(RenderTests, AnImageMaskShowsTheViewThroughItsAlphaStretchedToItsFrame) {
+    // 40 x 20 pixels, opaque on the left, a quarter on the right; stretched over the right 80 points.
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            pixels.push_back(x < 20 ? 0xFF000000u : 0x40000000u);
+        }
+    }
+    const Image maskImage = Image::fromPremultipliedPixels(40, 20, std::move(pixels));
+    auto view = colored({0, 0, 100, 40}, Color::green());
+    auto child = colored({0, 20, 100, 20}, Color::red());
+    view->addSubview(child);
+    view->setMask(ui::Mask::alphaOf(maskImage, {20, 0, 80, 40}));
+
+    Image picture = ui::snapshot(*view, {.scale = 1});
+    expectPixel(picture, 10, 10, Color::clear());                   // outside the mask's frame
+    expectPixel(picture, 19, 10, Color::clear());
+    expectPixel(picture, 30, 10, Color::green());                   // opaque half
+    expectPixel(picture, 90, 10, Color::green().withAlphaComponent(0.25), 0.02);
+    expectPixel(picture, 30, 30, Color::red());                     // subviews are masked too
+    expectPixel(picture, 90, 30, Color::red().withAlphaComponent(0.25), 0.02);
+}
+
+TEST(RenderTests, AShadowFollowsTheDrawnAlphaUnlessAShadowPathIsGiven) {
+    auto host = ui::View::create({0, 0, 100, 100});
+    auto card = ui::View::create({20, 20, 60, 60}); // no background: only its subview draws
+    card->addSubview(colored({0, 0, 20, 20}, Color::white()));
+    card->setShadowOpacity(1);
+    card->setShadowRadius(0);
+    card->setShadowOffset({10, 10});
+    host->addSubview(card);
+
+    Image picture = ui::snapshot(*host, {.scale = 1});
+    expectPixel(picture, 25, 25, Color::white());
+    expectPixel(picture, 45, 45, Color::black());   // under the subview, moved by the offset
+    expectPixel(picture, 65, 65, Color::clear());   // inside the card's bounds, but nothing drawn there
+    expectPixel(picture, 85, 85, Color::clear());
+
+    // A shadow path casts its own shape, however little is drawn.
+    card->setShadowPath(gfx::Path::rect({0, 0, 60, 60}));
+    picture = ui::snapshot(*host, {.scale = 1});
+    expectPixel(picture, 25, 25, Color::white());
+    expectPixel(picture, 65, 65, Color::black());
+    expectPixel(picture, 85, 85, Color::black());
+    expectPixel(picture, 95, 95, Color::clear());
+
+    // A blurred shadow fades out around its edge.
+    card->setShadowRadius(6);
+    picture = ui::snapshot(*host, {.scale = 1});
+    const double atEdge = picture.alphaAt(90, 50);
+    EXPECT_GT(atEdge, 0.3);
+    EXPECT_LT(atEdge, 0.7);
+}
+
+TEST(RenderTests, AlphaCompositesAViewAndItsSubviewsAsOneGroup) {
+    auto host = ui::View::create({0, 0, 100, 100});
+    auto group = ui::View::create({0, 0, 100, 100});
+    group->addSubview(colored({0, 0, 60, 60}, Color::red()));
+    group->addSubview(colored({40, 40, 60, 60}, Color::blue()));
+    group->setAlpha(0.5);
+    host->addSubview(group);
+
+    Image picture = ui::snapshot(*host, {.scale = 1});
+    // Where the two overlap, the blue covers the red inside the group, so no red shows through.
+    expectPixel(picture, 50, 50, Color::blue().withAlphaComponent(0.5));
+    expectPixel(picture, 10, 10, Color::red().withAlphaComponent(0.5));
+
+    // A nested alpha multiplies.
+    group->subviews().back()->setAlpha(0.5);
+    picture = ui::snapshot(*host, {.scale = 1});
+    expectPixel(picture, 90, 90, Color::blue().withAlphaComponent(0.25));
+}
+
+TEST(RenderTests, TransformsTurnAboutTheCentreAndHiddenViewsAreLeftOut) {
+    auto host = ui::View::create({0, 0, 100, 100});
+    auto bar = colored({10, 45, 80, 10}, Color::red());
+    bar->setTransform(gfx::AffineTransform::rotation(std::numbers::pi / 2.0));
+    auto hidden = colored({0, 0, 100, 100}, Color::green());
+    hidden->setHidden(true);
+    host->addSubview(bar);
+    host->addSubview(hidden);
+
+    Image picture = ui::snapshot(*host, {.scale = 2});
+    expectPixel(picture, 50, 15, Color::red());
+    expectPixel(picture, 50, 85, Color::red());
+    expectPixel(picture, 15, 50, Color::clear());
+
+    // A snapshot of a hidden view is empty, not an error.
+    EXPECT_DOUBLE_EQ(ui::snapshot(*hidden, {.scale = 1}).alphaAt(50, 50), 0.0);
+}
+
+TEST(RenderTests, AlphaAtReadsTheRenderedPixelOfAMaskedView) {
+    auto swatch = colored({300, 300, 40, 40}, Color::orange()); // its own place does not matter
+    swatch->setMask(ui::Mask::ellipse(swatch->bounds()));
+    EXPECT_EQ(ui::alphaAt(*swatch, {20, 20}), 255);
+    EXPECT_EQ(ui::alphaAt(*swatch, {1, 1}), 0);   // outside the ellipse, inside the bounds
+    EXPECT_EQ(ui::alphaAt(*swatch, {38, 20}), 255);
+    EXPECT_EQ(ui::alphaAt(*swatch, {60, 20}), 0);
+
+    swatch->setAlpha(0.5);
+    EXPECT_NEAR(ui::alphaAt(*swatch, {20, 20}), 128, 1);
+
+    // A drawn subview counts; the bounds origin shifts what (0, 0) means.
+    auto canvas = ui::View::create({0, 0, 50, 50});
+    canvas->setBounds({100, 100, 50, 50});
+    canvas->addSubview(colored({100, 100, 10, 10}, Color::black()));
+    EXPECT_EQ(ui::alphaAt(*canvas, {105, 105}), 255);
+    EXPECT_EQ(ui::alphaAt(*canvas, {5, 5}), 0);
+}
+
+TEST(RenderTests, SnapshotsApplyPendingLayoutAndPresentationValues) {
+    struct Filling : ui::View {
+        static std::shared_ptr<Filling> create() { return std::shared_ptr<Filling>(new Filling()); }
+        void layoutSubviews() override { subviews().front()->setFrame(bounds()); }
+    };
+    auto container = Filling::create();
+    container->setFrame({0, 0, 50, 50});
+    container->addSubview(colored({}, Color::red()));
+    expectPixel(ui::snapshot(*container, {.scale = 1}), 25, 25, Color::red());
+
+    // The renderer draws presentation values; the model keeps its own.
+    auto child = container->subviews().front();
+    ui::PresentationOverrides overrides;
+    overrides.alpha = 0.5;
+    overrides.backgroundColor = Color::blue();
+    child->setPresentationOverrides(overrides);
+    expectPixel(ui::snapshot(*container, {.scale = 1}), 25, 25, Color::blue().withAlphaComponent(0.5));
+    EXPECT_EQ(child->alpha(), 1.0);
+    EXPECT_EQ(child->backgroundColor(), Color::red());
+    child->setPresentationOverrides({});
+    expectPixel(ui::snapshot(*container, {.scale = 1}), 25, 25, Color::red());
+}
+
+TEST(RenderTests, BorderIsDrawnInsideTheEdgeAboveSubviews) {
+    auto view = colored({0, 0, 40, 40}, Color::white());
+    view->addSubview(colored({0, 0, 40, 40}, Color::green()));
+    view->setBorderWidth(4);
+    view->setBorderColor(Color::red());
+    const Image picture = ui::snapshot(*view, {.scale = 1});
+    expectPixel(picture, 1, 20, Color::red());
+    expectPixel(picture, 38, 20, Color::red());
+    expectPixel(picture, 6, 20, Color::green());
+}
+
+// MARK: Redrawing only what changed
+
+struct Screen {
+    std::shared_ptr<ui::Window> window = ui::Window::create({200, 200}, 2);
+    std::shared_ptr<PaintingView> left = PaintingView::create({0, 0, 50, 50}, Color::red());
+    std::shared_ptr<PaintingView> right = PaintingView::create({100, 0, 50, 50}, Color::blue());
+    std::shared_ptr<PaintingView> below = PaintingView::create({0, 100, 50, 50}, Color::green());
+
+    Screen() {
+        window->addSubview(left);
+        window->addSubview(right);
+        window->addSubview(below);
+    }
+    std::uint64_t drawCalls() const { return window->renderer().lastPass().drawCalls; }
+};
+
+TEST(RenderTests, AnIdleFrameDrawsNothingAndAChangeRedrawsOnlyItsView) {
+    Screen screen;
+    const std::optional<ui::WindowFrame> first = screen.window->renderIfNeeded();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->dirtyRect, (Rect{0, 0, 200, 200}));
+    EXPECT_EQ(screen.drawCalls(), 3u);
+    expectPixel(first->image, 25, 25, Color::red());
+    expectPixel(first->image, 125, 25, Color::blue());
+
+    const ui::RenderStatistics before = screen.window->renderer().totals();
+    EXPECT_FALSE(screen.window->needsFrame());
+    EXPECT_FALSE(screen.window->renderIfNeeded());
+    EXPECT_EQ(screen.window->renderer().totals(), before);
+
+    screen.right->setNeedsDisplay();
+    const std::optional<ui::WindowFrame> redraw = screen.window->renderIfNeeded();
+    ASSERT_TRUE(redraw);
+    EXPECT_EQ(screen.drawCalls(), 1u);
+    EXPECT_EQ(screen.right->draws, 2);
+    EXPECT_EQ(screen.left->draws, 1);
+    EXPECT_EQ(redraw->dirtyRect, (Rect{100, 0, 50, 50}));
+    // Only the window and the changed view were composited.
+    EXPECT_EQ(screen.window->renderer().lastPass().viewsComposited, 2u);
+
+    // Probing a pixel at scale 1 does not throw away the window's scale-2 backing.
+    EXPECT_EQ(ui::alphaAt(*screen.left, {10, 10}), 255);
+    screen.left->setAlpha(0.5);
+    ASSERT_TRUE(screen.window->renderIfNeeded());
+    EXPECT_EQ(screen.drawCalls(), 0u);
+}
+
+TEST(RenderTests, MovesAndLayerChangesRecompositeWithoutRedrawing) {
+    Screen screen;
+    screen.window->renderIfNeeded();
+
+    screen.left->setCenter({75, 75}); // from (0, 0, 50, 50) to (50, 50, 50, 50)
+    std::optional<ui::WindowFrame> frame = screen.window->renderIfNeeded();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(screen.drawCalls(), 0u);
+    EXPECT_EQ(frame->dirtyRect, (Rect{0, 0, 100, 100}));
+    expectPixel(frame->image, 25, 25, Color::clear());
+    expectPixel(frame->image, 75, 75, Color::red());
+    expectPixel(frame->image, 125, 25, Color::blue());
+
+    screen.below->setAlpha(0.5);
+    frame = screen.window->renderIfNeeded();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(screen.drawCalls(), 0u);
+    expectPixel(frame->image, 25, 125, Color::green().withAlphaComponent(0.5));
+
+    // An unchanged value is no change at all.
+    screen.below->setAlpha(0.5);
+    EXPECT_FALSE(screen.window->renderIfNeeded());
+
+    // Removing a view repaints where it was.
+    screen.right->removeFromSuperview();
+    frame = screen.window->renderIfNeeded();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->dirtyRect, (Rect{100, 0, 50, 50}));
+    expectPixel(frame->image, 125, 25, Color::clear());
+}
+
+TEST(RenderTests, TheBackingIsRedrawnForASizeOrScaleChangeAndMayGainSubviewsWhileDrawing) {
+    Screen screen;
+    screen.left->addsSubviewWhenDrawn = true;
+    std::optional<ui::WindowFrame> frame = screen.window->renderIfNeeded();
+    ASSERT_TRUE(screen.left->addedWhileDrawing);
+    frame = screen.window->renderIfNeeded();
+    ASSERT_TRUE(frame);
+    expectPixel(frame->image, 2, 2, Color::black());
+
+    screen.left->setBounds({0, 0, 60, 50});
+    screen.window->renderIfNeeded();
+    EXPECT_EQ(screen.left->draws, 2);
+    EXPECT_EQ(screen.right->draws, 1);
+
+    screen.window->setScale(3);
+    frame = screen.window->renderIfNeeded();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->image.pixelWidth(), 600);
+    EXPECT_EQ(screen.drawCalls(), 3u);
+
+    // A presentation size stretches the kept backing rather than redrawing it.
+    ui::PresentationOverrides overrides;
+    overrides.bounds = Rect{0, 0, 100, 50};
+    screen.right->setPresentationOverrides(overrides);
+    frame = screen.window->renderIfNeeded();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(screen.drawCalls(), 0u);
+    expectPixel(frame->image, 80, 25, Color::blue());
+}
+
+TEST(RenderTests, TheFrameRequestHandlerFiresOncePerBurst) {
+    Screen screen;
+    int requests = 0;
+    screen.window->setFrameRequestHandler([&] { ++requests; });
+    screen.window->renderIfNeeded();
+    screen.left->setAlpha(0.3);
+    screen.right->setNeedsDisplay();
+    screen.below->setNeedsLayout();
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(screen.window->needsFrame());
+    screen.window->renderIfNeeded();
+    screen.left->setHidden(true);
+    EXPECT_EQ(requests, 2);
+}
+
+} // namespace
