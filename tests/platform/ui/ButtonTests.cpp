@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/InputTestSupport.h"
-
 #include "graphics/Image.h"
 #include "ui/Button.h"
 #include "ui/Snapshot.h"
 #include "ui/TapGestureRecognizer.h"
+
+#include "platform/ui/InputTestSupport.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/InputTestSupport.h"
-
 #include "graphics/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Snapshot.h"
+
+#include "platform/ui/InputTestSupport.h"
 
 namespace {
 
@@ -43,9 +43,9 @@ TEST(Label, DrawsItsTextInItsColourWhereItsAlignmentAndVerticalCentringPutIt) {
     label->setBackgroundColor(Color::white());
 
     gfx::Image picture = ui::snapshot(*label, {.scale = 2});
-    EXPECT_GT(pixelsNear(picture, {0, 15, 60, 30}, Color::red()), 50);    // left, in the middle band
-    EXPECT_EQ(pixelsNear(picture, {0, 0, 200, 10}, Color::red()), 0);     // centred: nothing at the top
-    EXPECT_EQ(pixelsNear(picture, {100, 0, 100, 60}, Color::red()), 0);   // nothing on the right
+    EXPECT_GT(pixelsNear(picture, {0, 15, 60, 30}, Color::red()), 50);  // left, in the middle band
+    EXPECT_EQ(pixelsNear(picture, {0, 0, 200, 10}, Color::red()), 0);   // centred: nothing at the top
+    EXPECT_EQ(pixelsNear(picture, {100, 0, 100, 60}, Color::red()), 0); // nothing on the right
 
     label->setTextAlignment(gfx::TextAlignment::right);
     picture = ui::snapshot(*label, {.scale = 2});
@@ -90,8 +90,8 @@ TEST(HitDelivery, LabelsAndImageViewsLetTouchesThroughToWhatLiesBehind) {
 
     screen.touches.tap({50, 50});
     screen.touches.tap({150, 150});
-    EXPECT_EQ(log, (std::vector<std::string>{"behind:began@50,50", "behind:ended@50,50", "behind:began@150,150",
-                                             "behind:ended@150,150"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"behind:began@50,50", "behind:ended@50,50",
+                                             "behind:began@150,150", "behind:ended@150,150"}));
 
     // Switched on, they take the touch (and, handling nothing, pass it up their own chain: the window).
     label->setUserInteractionEnabled(true);
