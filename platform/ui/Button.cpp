@@ -64,12 +64,24 @@ void Button::store(std::map<std::uint32_t, Value>& values, std::optional<Value> 
     contentDidChange();
 }
 
-std::optional<std::string> Button::title(ControlState state) const { return lookup(titles_, state); }
-void Button::setTitle(std::optional<std::string> title, ControlState state) { store(titles_, std::move(title), state); }
-std::optional<gfx::Color> Button::titleColor(ControlState state) const { return lookup(titleColors_, state); }
-void Button::setTitleColor(std::optional<gfx::Color> color, ControlState state) { store(titleColors_, color, state); }
-std::optional<gfx::Image> Button::image(ControlState state) const { return lookup(images_, state); }
-void Button::setImage(std::optional<gfx::Image> image, ControlState state) { store(images_, std::move(image), state); }
+std::optional<std::string> Button::title(ControlState state) const {
+    return lookup(titles_, state);
+}
+void Button::setTitle(std::optional<std::string> title, ControlState state) {
+    store(titles_, std::move(title), state);
+}
+std::optional<gfx::Color> Button::titleColor(ControlState state) const {
+    return lookup(titleColors_, state);
+}
+void Button::setTitleColor(std::optional<gfx::Color> color, ControlState state) {
+    store(titleColors_, color, state);
+}
+std::optional<gfx::Image> Button::image(ControlState state) const {
+    return lookup(images_, state);
+}
+void Button::setImage(std::optional<gfx::Image> image, ControlState state) {
+    store(images_, std::move(image), state);
+}
 
 std::string Button::currentTitle() const {
     return lookup(titles_, state()).value_or(lookup(titles_, ControlState::normal()).value_or(""));
@@ -125,7 +137,9 @@ void Button::stateDidChange() {
     updateAppearance();
 }
 
-void Button::tintColorDidChange() { updateAppearance(); }
+void Button::tintColorDidChange() {
+    updateAppearance();
+}
 
 void Button::updateAppearance() {
     const std::string title = currentTitle();
@@ -146,7 +160,8 @@ void Button::updateAppearance() {
 
 gfx::Size Button::contentSize(double maxTitleWidth) const {
     const gfx::Size image = imageView_->image().isEmpty() ? gfx::Size{} : imageView_->image().size();
-    const gfx::Size title = titleLabel_->text().empty() ? gfx::Size{} : titleLabel_->sizeThatFits({maxTitleWidth, 0});
+    const gfx::Size title =
+        titleLabel_->text().empty() ? gfx::Size{} : titleLabel_->sizeThatFits({maxTitleWidth, 0});
     return {image.width + title.width, std::max(image.height, title.height)};
 }
 
@@ -167,7 +182,8 @@ void Button::layoutSubviews() {
     const gfx::Rect area = bounds().insetBy(contentInsets_);
     gfx::Size image = imageView_->image().isEmpty() ? gfx::Size{} : imageView_->image().size();
     // An image larger than the content area is shrunk into it (its content mode decides how it fits).
-    image = {std::min(image.width, std::max(area.width(), 0.0)), std::min(image.height, std::max(area.height(), 0.0))};
+    image = {std::min(image.width, std::max(area.width(), 0.0)),
+             std::min(image.height, std::max(area.height(), 0.0))};
     const double titleRoom = std::max(area.width() - image.width, 0.0);
     gfx::Size title = titleLabel_->text().empty() ? gfx::Size{} : titleLabel_->sizeThatFits({titleRoom, 0});
     title.width = std::min(title.width, titleRoom);

@@ -17,8 +17,8 @@ gfx::Shadow softShadow() {
     return {.color = gfx::Color::black(), .opacity = 0.2, .radius = 4.0, .offset = {0.0, 2.0}};
 }
 
-void drawCentredText(gfx::Canvas& canvas, const std::string& text, const gfx::Rect& rect, const gfx::Font& font,
-                     gfx::Color color) {
+void drawCentredText(gfx::Canvas& canvas, const std::string& text, const gfx::Rect& rect,
+                     const gfx::Font& font, gfx::Color color) {
     const auto layout = gfx::TextLayout::make(
         text, {.font = font, .width = rect.width(), .alignment = gfx::TextAlignment::center, .lineLimit = 1});
     drawText(canvas, *layout, {rect.minX(), rect.midY() - layout->size().height / 2.0}, color);
@@ -33,12 +33,14 @@ void ControlStyle::drawThumb(gfx::Canvas& canvas, const gfx::Rect& rect, gfx::Co
     // A faint rim keeps a white thumb visible on a white background.
     gfx::StrokeStyle rim;
     rim.lineWidth = 0.5;
-    canvas.stroke(gfx::Path::ellipse(rect.insetBy(0.25, 0.25)), gfx::Color::black().withAlphaComponent(0.04), rim);
+    canvas.stroke(gfx::Path::ellipse(rect.insetBy(0.25, 0.25)), gfx::Color::black().withAlphaComponent(0.04),
+                  rim);
 }
 
 void ControlStyle::drawSwitch(gfx::Canvas& canvas, const gfx::Rect& bounds, const SwitchLook& look) {
     const double position = std::clamp(look.position, 0.0, 1.0);
-    const gfx::Path track = gfx::Path::roundedRect(bounds, bounds.height() / 2.0, gfx::RoundedCornerStyle::circular);
+    const gfx::Path track =
+        gfx::Path::roundedRect(bounds, bounds.height() / 2.0, gfx::RoundedCornerStyle::circular);
     canvas.fill(track, fillGray());
     if (position > 0.0) {
         canvas.fill(track, look.onTint.withAlphaComponent(look.onTint.alphaComponent() * position));
@@ -61,29 +63,37 @@ void ControlStyle::drawSlider(gfx::Canvas& canvas, const SliderLook& look) {
     {
         gfx::CanvasStateSaver saver(canvas);
         canvas.clipToRect({track.minX(), track.minY(), split - track.minX(), track.height()});
-        canvas.fill(gfx::Path::roundedRect(track, radius, gfx::RoundedCornerStyle::circular), look.minimumTrackTint);
+        canvas.fill(gfx::Path::roundedRect(track, radius, gfx::RoundedCornerStyle::circular),
+                    look.minimumTrackTint);
     }
     {
         gfx::CanvasStateSaver saver(canvas);
         canvas.clipToRect({split, track.minY(), track.maxX() - split, track.height()});
-        canvas.fill(gfx::Path::roundedRect(track, radius, gfx::RoundedCornerStyle::circular), look.maximumTrackTint);
+        canvas.fill(gfx::Path::roundedRect(track, radius, gfx::RoundedCornerStyle::circular),
+                    look.maximumTrackTint);
     }
     // The visible thumb is a little smaller than its touch rectangle.
     drawThumb(canvas, look.thumb.insetBy(1.5, 1.5), look.thumbTint);
 }
 
-void ControlStyle::drawSegmentedControl(gfx::Canvas& canvas, const gfx::Rect& bounds, const SegmentedLook& look) {
-    canvas.fill(gfx::Path::roundedRect(bounds, 8.0), gfx::Color::rgb(118.0 / 255, 118.0 / 255, 128.0 / 255, 0.12));
+void ControlStyle::drawSegmentedControl(gfx::Canvas& canvas, const gfx::Rect& bounds,
+                                        const SegmentedLook& look) {
+    canvas.fill(gfx::Path::roundedRect(bounds, 8.0),
+                gfx::Color::rgb(118.0 / 255, 118.0 / 255, 128.0 / 255, 0.12));
     const int count = static_cast<int>(look.titles.size());
     if (count == 0) {
         return;
     }
     const double width = bounds.width() / count;
-    auto segment = [&](int index) { return gfx::Rect{bounds.minX() + width * index, bounds.minY(), width, bounds.height()}; };
+    auto segment = [&](int index) {
+        return gfx::Rect{bounds.minX() + width * index, bounds.minY(), width, bounds.height()};
+    };
     if (look.selectedIndex >= 0 && look.selectedIndex < count) {
         canvas.beginGroup();
-        canvas.fill(gfx::Path::roundedRect(segment(look.selectedIndex).insetBy(2.0, 2.0), 7.0), look.selectedTint);
-        canvas.endGroupWithShadow({.color = gfx::Color::black(), .opacity = 0.12, .radius = 4.0, .offset = {0, 3}});
+        canvas.fill(gfx::Path::roundedRect(segment(look.selectedIndex).insetBy(2.0, 2.0), 7.0),
+                    look.selectedTint);
+        canvas.endGroupWithShadow(
+            {.color = gfx::Color::black(), .opacity = 0.12, .radius = 4.0, .offset = {0, 3}});
     }
     for (int index = 1; index < count; ++index) {
         if (index == look.selectedIndex || index - 1 == look.selectedIndex) {
@@ -94,16 +104,17 @@ void ControlStyle::drawSegmentedControl(gfx::Canvas& canvas, const gfx::Rect& bo
     }
     for (int index = 0; index < count; ++index) {
         const bool selected = index == look.selectedIndex;
-        const gfx::Color color = index == look.highlightedIndex && !selected
-                                     ? look.textColor.withAlphaComponent(look.textColor.alphaComponent() * 0.4)
-                                     : look.textColor;
-        drawCentredText(canvas, look.titles[static_cast<std::size_t>(index)], segment(index).insetBy(4.0, 0.0),
-                        selected ? look.selectedFont : look.font, color);
+        const gfx::Color color =
+            index == look.highlightedIndex && !selected
+                ? look.textColor.withAlphaComponent(look.textColor.alphaComponent() * 0.4)
+                : look.textColor;
+        drawCentredText(canvas, look.titles[static_cast<std::size_t>(index)],
+                        segment(index).insetBy(4.0, 0.0), selected ? look.selectedFont : look.font, color);
     }
 }
 
-void ControlStyle::drawActivityIndicator(gfx::Canvas& canvas, const gfx::Rect& bounds, gfx::Color color, int step,
-                                         int spokes, double barLength, double barWidth) {
+void ControlStyle::drawActivityIndicator(gfx::Canvas& canvas, const gfx::Rect& bounds, gfx::Color color,
+                                         int step, int spokes, double barLength, double barWidth) {
     const gfx::Point middle{bounds.midX(), bounds.midY()};
     const double outer = std::min(bounds.width(), bounds.height()) / 2.0;
     for (int spoke = 0; spoke < spokes; ++spoke) {
@@ -119,8 +130,8 @@ void ControlStyle::drawActivityIndicator(gfx::Canvas& canvas, const gfx::Rect& b
     }
 }
 
-void ControlStyle::drawPageDots(gfx::Canvas& canvas, const gfx::Rect& bounds, int count, int current, gfx::Color tint,
-                                gfx::Color currentTint) {
+void ControlStyle::drawPageDots(gfx::Canvas& canvas, const gfx::Rect& bounds, int count, int current,
+                                gfx::Color tint, gfx::Color currentTint) {
     if (count <= 0) {
         return;
     }

@@ -59,12 +59,12 @@ public:
     static void drawSegmentedControl(gfx::Canvas& canvas, const gfx::Rect& bounds, const SegmentedLook& look);
 
     /// A spinner of `spokes` rounded bars around the middle of `bounds`, the brightest at `step`.
-    static void drawActivityIndicator(gfx::Canvas& canvas, const gfx::Rect& bounds, gfx::Color color, int step,
-                                      int spokes, double barLength, double barWidth);
+    static void drawActivityIndicator(gfx::Canvas& canvas, const gfx::Rect& bounds, gfx::Color color,
+                                      int step, int spokes, double barLength, double barWidth);
 
     /// A row of `count` dots centred in `bounds`, the `current` one in `currentTint`.
-    static void drawPageDots(gfx::Canvas& canvas, const gfx::Rect& bounds, int count, int current, gfx::Color tint,
-                             gfx::Color currentTint);
+    static void drawPageDots(gfx::Canvas& canvas, const gfx::Rect& bounds, int count, int current,
+                             gfx::Color tint, gfx::Color currentTint);
     /// The dots' diameter and the distance between dot centres, in points.
     static constexpr double dotDiameter = 7.0;
     static constexpr double dotPitch = 16.0;

@@ -33,7 +33,9 @@ std::shared_ptr<ImageView> ImageView::create(gfx::Image image) {
     return view;
 }
 
-ImageView::ImageView() { setUserInteractionEnabled(false); }
+ImageView::ImageView() {
+    setUserInteractionEnabled(false);
+}
 
 void ImageView::setImage(gfx::Image image) {
     if (image.identity() == image_.identity() && image.scale() == image_.scale()) {
@@ -58,7 +60,9 @@ void ImageView::tintColorDidChange() {
     }
 }
 
-void ImageView::updateContents() { setContents(isTemplate() ? tinted(image_, tintColor()) : image_); }
+void ImageView::updateContents() {
+    setContents(isTemplate() ? tinted(image_, tintColor()) : image_);
+}
 
 std::optional<gfx::Size> ImageView::intrinsicContentSize() const {
     if (image_.isEmpty()) {

@@ -13,7 +13,9 @@ std::shared_ptr<Label> Label::create(const gfx::Rect& frame) {
     return label;
 }
 
-Label::Label() { setUserInteractionEnabled(false); }
+Label::Label() {
+    setUserInteractionEnabled(false);
+}
 
 void Label::textDidChange(bool sizeChanged) {
     setNeedsDisplay();
@@ -80,11 +82,14 @@ void Label::setShadowOffset(gfx::Size offset) {
 }
 
 std::shared_ptr<const gfx::TextLayout> Label::layout(std::optional<double> width) const {
-    return gfx::TextLayout::make(text_, {.font = font_, .width = width, .alignment = alignment_,
-                                         .lineLimit = width ? numberOfLines_ : 0});
+    return gfx::TextLayout::make(
+        text_,
+        {.font = font_, .width = width, .alignment = alignment_, .lineLimit = width ? numberOfLines_ : 0});
 }
 
-std::shared_ptr<const gfx::TextLayout> Label::textLayout() const { return layout(bounds().width()); }
+std::shared_ptr<const gfx::TextLayout> Label::textLayout() const {
+    return layout(bounds().width());
+}
 
 gfx::Size Label::sizeThatFits(gfx::Size size) const {
     if (text_.empty()) {
@@ -118,7 +123,8 @@ void Label::draw(gfx::Canvas& canvas, const gfx::Rect& /*rect*/) {
     const auto laidOut = textLayout();
     const gfx::Point origin{area.minX(), area.minY() + (area.height() - laidOut->size().height) / 2.0};
     if (shadowColor_) {
-        drawText(canvas, *laidOut, {origin.x + shadowOffset_.width, origin.y + shadowOffset_.height}, *shadowColor_);
+        drawText(canvas, *laidOut, {origin.x + shadowOffset_.width, origin.y + shadowOffset_.height},
+                 *shadowColor_);
     }
     drawText(canvas, *laidOut, origin, textColor_);
 }

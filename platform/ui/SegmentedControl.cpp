@@ -16,7 +16,8 @@ constexpr double titlePadding = 12.0;
 
 } // namespace
 
-std::shared_ptr<SegmentedControl> SegmentedControl::create(std::vector<std::string> titles, const gfx::Rect& frame) {
+std::shared_ptr<SegmentedControl> SegmentedControl::create(std::vector<std::string> titles,
+                                                           const gfx::Rect& frame) {
     std::shared_ptr<SegmentedControl> control(new SegmentedControl());
     control->titles_ = std::move(titles);
     control->setFrame(frame);
@@ -57,7 +58,8 @@ void SegmentedControl::removeAllSegments() {
 }
 
 std::string SegmentedControl::titleForSegment(int index) const {
-    return index >= 0 && index < numberOfSegments() ? titles_[static_cast<std::size_t>(index)] : std::string();
+    return index >= 0 && index < numberOfSegments() ? titles_[static_cast<std::size_t>(index)]
+                                                    : std::string();
 }
 
 void SegmentedControl::setTitle(std::string title, int index) {
@@ -147,7 +149,9 @@ void SegmentedControl::endTracking(const Touch& touch, const TouchEvent& /*event
     sendActions(ControlEvent::valueChanged);
 }
 
-void SegmentedControl::cancelTracking(const TouchEvent& /*event*/) { setHighlightedSegment(noSegment); }
+void SegmentedControl::cancelTracking(const TouchEvent& /*event*/) {
+    setHighlightedSegment(noSegment);
+}
 
 void SegmentedControl::draw(gfx::Canvas& canvas, const gfx::Rect& /*rect*/) {
     gfx::CanvasStateSaver saver(canvas);

@@ -22,7 +22,8 @@ public:
     static constexpr double defaultHeight = 32.0;
 
     /// A control with one segment per title, none selected, with the given frame (superview space).
-    static std::shared_ptr<SegmentedControl> create(std::vector<std::string> titles = {}, const gfx::Rect& frame = {});
+    static std::shared_ptr<SegmentedControl> create(std::vector<std::string> titles = {},
+                                                    const gfx::Rect& frame = {});
 
     int numberOfSegments() const { return static_cast<int>(titles_.size()); }
     /// Inserts a segment at `index` (clamped to the ends); the selection stays on its segment.

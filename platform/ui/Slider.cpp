@@ -62,9 +62,15 @@ void Slider::assignTint(std::optional<gfx::Color>& tint, std::optional<gfx::Colo
     setNeedsDisplay();
 }
 
-void Slider::setMinimumTrackTintColor(std::optional<gfx::Color> color) { assignTint(minimumTrackTint_, color); }
-void Slider::setMaximumTrackTintColor(std::optional<gfx::Color> color) { assignTint(maximumTrackTint_, color); }
-void Slider::setThumbTintColor(std::optional<gfx::Color> color) { assignTint(thumbTint_, color); }
+void Slider::setMinimumTrackTintColor(std::optional<gfx::Color> color) {
+    assignTint(minimumTrackTint_, color);
+}
+void Slider::setMaximumTrackTintColor(std::optional<gfx::Color> color) {
+    assignTint(maximumTrackTint_, color);
+}
+void Slider::setThumbTintColor(std::optional<gfx::Color> color) {
+    assignTint(thumbTint_, color);
+}
 
 gfx::Rect Slider::trackRect(const gfx::Rect& bounds) const {
     return {bounds.minX(), bounds.midY() - trackHeight / 2.0, bounds.width(), trackHeight};
@@ -74,7 +80,8 @@ gfx::Rect Slider::thumbRect(const gfx::Rect& /*bounds*/, const gfx::Rect& track,
     const double range = maximum_ - minimum_;
     const double fraction = range > 0.0 ? (clamped(value) - minimum_) / range : 0.0;
     const double travel = std::max(track.width() - defaultHeight, 0.0);
-    return {track.minX() + travel * fraction, track.midY() - defaultHeight / 2.0, defaultHeight, defaultHeight};
+    return {track.minX() + travel * fraction, track.midY() - defaultHeight / 2.0, defaultHeight,
+            defaultHeight};
 }
 
 float Slider::valueAt(double x) const {
@@ -87,7 +94,9 @@ float Slider::valueAt(double x) const {
     return clamped(static_cast<float>(minimum_ + fraction * (maximum_ - minimum_)));
 }
 
-std::optional<gfx::Size> Slider::intrinsicContentSize() const { return gfx::Size{bounds().width(), defaultHeight}; }
+std::optional<gfx::Size> Slider::intrinsicContentSize() const {
+    return gfx::Size{bounds().width(), defaultHeight};
+}
 
 bool Slider::claimsGesture(const GestureRecognizer& recognizer) const {
     return isTracking() && dynamic_cast<const PanGestureRecognizer*>(&recognizer) != nullptr;
@@ -124,7 +133,9 @@ void Slider::endTracking(const Touch& /*touch*/, const TouchEvent& /*event*/) {
     }
 }
 
-void Slider::cancelTracking(const TouchEvent& /*event*/) { grabOffset_ = 0.0; }
+void Slider::cancelTracking(const TouchEvent& /*event*/) {
+    grabOffset_ = 0.0;
+}
 
 void Slider::draw(gfx::Canvas& canvas, const gfx::Rect& /*rect*/) {
     gfx::CanvasStateSaver saver(canvas);
@@ -132,11 +143,12 @@ void Slider::draw(gfx::Canvas& canvas, const gfx::Rect& /*rect*/) {
         canvas.setAlpha(canvas.alpha() * ControlStyle::disabledAlpha);
     }
     const gfx::Rect track = trackRect(bounds());
-    ControlStyle::drawSlider(canvas, {.track = track,
-                                      .thumb = thumbRect(bounds(), track, value_),
-                                      .minimumTrackTint = minimumTrackTint_.value_or(tintColor()),
-                                      .maximumTrackTint = maximumTrackTint_.value_or(ControlStyle::fillGray()),
-                                      .thumbTint = thumbTint_.value_or(gfx::Color::white())});
+    ControlStyle::drawSlider(canvas,
+                             {.track = track,
+                              .thumb = thumbRect(bounds(), track, value_),
+                              .minimumTrackTint = minimumTrackTint_.value_or(tintColor()),
+                              .maximumTrackTint = maximumTrackTint_.value_or(ControlStyle::fillGray()),
+                              .thumbTint = thumbTint_.value_or(gfx::Color::white())});
 }
 
 } // namespace ui

@@ -62,20 +62,20 @@ void Switch::setPosition(double position) {
 void Switch::animateTowards(double target) {
     stopAnimation();
     const double step = dispatch::DisplayLink::duration() / animationDuration;
-    animation_ = dispatch::DisplayLink::create([weak = std::weak_ptr(std::static_pointer_cast<Switch>(shared_from_this())),
-                                                target, step](double) {
-        auto self = weak.lock();
-        if (!self) {
-            return;
-        }
-        const double distance = target - self->position_;
-        if (std::abs(distance) <= step) {
-            self->setPosition(target);
-            self->stopAnimation();
-        } else {
-            self->setPosition(self->position_ + std::copysign(step, distance));
-        }
-    });
+    animation_ = dispatch::DisplayLink::create(
+        [weak = std::weak_ptr(std::static_pointer_cast<Switch>(shared_from_this())), target, step](double) {
+            auto self = weak.lock();
+            if (!self) {
+                return;
+            }
+            const double distance = target - self->position_;
+            if (std::abs(distance) <= step) {
+                self->setPosition(target);
+                self->stopAnimation();
+            } else {
+                self->setPosition(self->position_ + std::copysign(step, distance));
+            }
+        });
     animation_->add();
 }
 
@@ -122,7 +122,9 @@ void Switch::endTracking(const Touch& /*touch*/, const TouchEvent& /*event*/) {
     sendActions(ControlEvent::valueChanged);
 }
 
-void Switch::cancelTracking(const TouchEvent& /*event*/) { animateTowards(on_ ? 1.0 : 0.0); }
+void Switch::cancelTracking(const TouchEvent& /*event*/) {
+    animateTowards(on_ ? 1.0 : 0.0);
+}
 
 void Switch::draw(gfx::Canvas& canvas, const gfx::Rect& /*rect*/) {
     gfx::CanvasStateSaver saver(canvas);

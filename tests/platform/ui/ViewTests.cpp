@@ -203,6 +203,37 @@ TEST(ViewTests, ValuesAreClampedAndReadBackAsModelValues) {
     EXPECT_EQ(view->presentationScalar("other", 1.0), 1.0);
 }
 
+TEST(ViewTests, AWindowIsTheRootOfItsTreeWithKeyAndVisibleState) {
+    auto first = ui::Window::create({390, 844}, 3);
+    auto second = ui::Window::create({100, 100}, 0); // a bad scale falls back to 1
+    EXPECT_EQ(first->frame(), (gfx::Rect{0, 0, 390, 844}));
+    EXPECT_EQ(second->scale(), 1.0);
+    auto view = ui::View::create();
+    EXPECT_EQ(view->window(), nullptr);
+    auto container = ui::View::create();
+    container->addSubview(view);
+    first->addSubview(container);
+    EXPECT_EQ(view->window(), first);
+
+    EXPECT_FALSE(first->isVisible());
+    first->makeKeyAndVisible();
+    EXPECT_TRUE(first->isKeyWindow());
+    EXPECT_TRUE(first->isVisible());
+    second->makeKeyAndVisible();
+    EXPECT_FALSE(first->isKeyWindow());
+    EXPECT_EQ(ui::Window::keyWindow(), second);
+    second.reset();
+    EXPECT_EQ(ui::Window::keyWindow(), nullptr);
+
+    // A new size repaints the whole window at the new size.
+    first->renderIfNeeded();
+    first->setSize({844, 390});
+    const std::optional<ui::WindowFrame> frame = first->renderIfNeeded();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->dirtyRect, (gfx::Rect{0, 0, 844, 390}));
+    EXPECT_EQ(frame->image.pixelWidth(), 844 * 3);
+}
+
 TEST(ViewTests, AddingAViewBelowItselfIsAProgrammingError) {
     auto parent = ui::View::create();
     auto child = ui::View::create();
