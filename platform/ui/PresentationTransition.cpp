@@ -47,8 +47,13 @@ gfx::Rect PresentationTransition::frameFor(const ViewController& presented, cons
     switch (effectiveStyle(presented)) {
     case ModalPresentationStyle::fullScreen:
     case ModalPresentationStyle::overFullScreen:
-    case ModalPresentationStyle::alert:
         return bounds;
+    case ModalPresentationStyle::alert: {
+        // An alert sizes itself in its layout; one that does not fills the window.
+        const auto view = presented.viewIfLoaded();
+        const gfx::Size size = view ? view->bounds().size : bounds.size;
+        return {{(bounds.width() - size.width) / 2, (bounds.height() - size.height) / 2}, size};
+    }
     case ModalPresentationStyle::pageSheet:
         if (Device::current().isPad()) {
             const gfx::Size size{std::min(padSheetSize.width, bounds.width()),
@@ -110,9 +115,10 @@ void PresentationTransition::placePresentedView() {
     if (!window) {
         return;
     }
+    view->layoutIfNeeded();
     restingFrame_ = frameFor(*presented_, window->bounds(), window->windowSafeAreaInsets().top);
     const auto style = effectiveStyle(*presented_);
-    if (style == ModalPresentationStyle::pageSheet || style == ModalPresentationStyle::popover) {
+    if (style != ModalPresentationStyle::fullScreen && style != ModalPresentationStyle::overFullScreen) {
         dimming_ = View::create(window->bounds());
         dimming_->setBackgroundColor(gfx::Color::black());
         dimming_->setAlpha(0);
