@@ -10,6 +10,12 @@
 #include "ui/View.h"
 #include "ui/Window.h"
 
+// fontconfig keeps its caches for the life of the process and never frees them, which the leak checker of
+// sanitizer builds reports at exit; everything else it still checks. One definition for the whole ui test
+// program (labels and buttons lay out text through it).
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 using gfx::Color;

@@ -1,0 +1,114 @@
+#include "ui/VisualEffectView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "graphics/ImageContext.h"
+#include "ui/Appearance.h"
+#include "ui/ViewGeometry.h"
+
+namespace ui {
+
+namespace {
+
+gfx::AffineTransform placement(const View& view) {
+    return placementTransform(view.presentationCenter(), view.presentationBounds(), view.presentationTransform());
+}
+
+/// Own space to root space, through every placement on the way.
+gfx::AffineTransform toRoot(const View& view) {
+    gfx::AffineTransform transform = gfx::AffineTransform::identity();
+    const View* current = &view;
+    while (const std::shared_ptr<View> parent = current->superview()) {
+        transform = transform.concatenating(placement(*current));
+        current = parent.get(); // the tree keeps it alive
+    }
+    return transform;
+}
+
+} // namespace
+
+std::shared_ptr<VisualEffectView> VisualEffectView::create(gfx::BlurStyle style, const gfx::Rect& frame) {
+    std::shared_ptr<VisualEffectView> view(new VisualEffectView());
+    view->setFrame(frame);
+    view->style_ = style;
+    view->contentView_ = View::create();
+    view->addSubview(view->contentView_);
+    Appearance<VisualEffectView>::apply(*view);
+    return view;
+}
+
+void VisualEffectView::setStyle(gfx::BlurStyle style) {
+    if (style == style_) {
+        return;
+    }
+    style_ = style;
+    setNeedsDisplay();
+}
+
+void VisualEffectView::setEffectAmount(double amount) {
+    const double clamped = std::isnan(amount) ? 0.0 : std::clamp(amount, 0.0, 1.0);
+    if (clamped == amount_) {
+        return;
+    }
+    amount_ = clamped;
+    setNeedsDisplay();
+}
+
+double VisualEffectView::presentationEffectAmount() const { return presentationScalar(effectAmountKey, amount_); }
+
+void VisualEffectView::layoutSubviews() { contentView_->setFrame(bounds()); }
+
+void VisualEffectView::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
+    const double amount = presentationEffectAmount();
+    if (style_ == gfx::BlurStyle::none || amount <= 0.0) {
+        return;
+    }
+    const gfx::Image backdrop = renderBackdrop(canvas.backingScale());
+    if (!backdrop.isEmpty()) {
+        canvas.drawImage(gfx::VisualEffect::apply(backdrop, style_, amount), rect);
+    }
+}
+
+// Walks from the root down to this view, drawing each ancestor's own layer and the siblings behind the
+// path, each in its place, into a picture of this view's bounds.
+gfx::Image VisualEffectView::renderBackdrop(double scale) {
+    const gfx::Rect shown = bounds();
+    gfx::ImageContext context(shown.size, {.scale = scale, .opaque = false});
+    gfx::Canvas& canvas = context.canvas();
+    canvas.translate(-shown.minX(), -shown.minY());
+    canvas.concat(toRoot(*this).inverted());
+    // Not owning: the tree keeps every view on the path alive while it draws.
+    std::vector<View*> path{this};
+    while (const std::shared_ptr<View> parent = path.back()->superview()) {
+        path.push_back(parent.get());
+    }
+    std::ranges::reverse(path);
+    for (std::size_t level = 0; level + 1 < path.size(); ++level) {
+        View& ancestor = *path[level];
+        if (ancestor.isHidden() || ancestor.presentationAlpha() <= 0.0) {
+            break;
+        }
+        gfx::CanvasStateSaver saver(canvas);
+        canvas.concat(toRoot(ancestor));
+        if (const auto color = ancestor.presentationBackgroundColor()) {
+            canvas.fillRect(ancestor.presentationBounds(), *color);
+        }
+        if (!ancestor.contents().isEmpty()) {
+            canvas.drawImage(ancestor.contents(), ancestor.presentationBounds(), ancestor.contentMode());
+        }
+        const View* next = path[level + 1];
+        for (const auto& sibling : std::vector(ancestor.subviews())) {
+            if (sibling.get() == next) {
+                break;
+            }
+            gfx::CanvasStateSaver placed(canvas);
+            canvas.concat(placement(*sibling));
+            backdropRenderer_.renderLayer(*sibling, canvas);
+        }
+    }
+    return context.image();
+}
+
+} // namespace ui
