@@ -6,6 +6,7 @@
 #include "ui/PageControl.h"
 #include "ui/PageViewController.h"
 #include "ui/ScrollView.h"
+#include "ui/Snapshot.h"
 #include "ui/SyntheticTouches.h"
 
 namespace {
@@ -167,6 +168,29 @@ TEST_F(PageViewControllerTest, SettingAPageSwapsTheAppearanceOfTheOldAndTheNew) 
     EXPECT_TRUE(finished);
     EXPECT_THAT(events(), ElementsAre("main:willDisappear", "main:didDisappear", "daily:willAppear", "daily:didAppear"));
     EXPECT_EQ(pager->pageControl()->currentPage(), 0);
+}
+
+/// The colour at a window point of a snapshot at scale 1, as 0xRRGGBB.
+std::uint32_t rgbAt(const gfx::Image& image, int x, int y) {
+    return image.pixels()[static_cast<std::size_t>(y * image.pixelWidth() + x)] & 0xFFFFFFu;
+}
+
+TEST_F(PageViewControllerTest, ASwipedPagerDrawsTheNewPageAndThenTheOneBeyondIt) {
+    const gfx::Color colours[] = {gfx::Color::red(), gfx::Color::green(), gfx::Color::blue()};
+    for (int i = 0; i < 3; ++i) {
+        pages[i]->view()->setBackgroundColor(colours[i]);
+    }
+    const auto before = ui::snapshot(*window, {.scale = 1});
+    flick(300, 60);
+    const auto middle = ui::snapshot(*window, {.scale = 1});
+    flick(60, 300);
+    flick(60, 300);
+    const auto last = ui::snapshot(*window, {.scale = 1});
+
+    EXPECT_EQ(rgbAt(before, 196, 300), 0x00FF00u);
+    EXPECT_EQ(rgbAt(middle, 20, 300), 0x0000FFu);
+    EXPECT_EQ(rgbAt(middle, 380, 700), 0x0000FFu);
+    EXPECT_EQ(rgbAt(last, 196, 300), 0xFF0000u);
 }
 
 } // namespace
