@@ -163,19 +163,8 @@ void PresentationTransition::begin() {
         return;
     }
     step(0.0);
-    std::weak_ptr<PresentationTransition> weak = self;
     runTransition(
-        duration,
-        [weak](double progress) {
-            if (auto t = weak.lock()) {
-                t->step(progress);
-            }
-        },
-        [weak] {
-            if (auto t = weak.lock()) {
-                t->finish();
-            }
-        });
+        duration, [self](double progress) { self->step(progress); }, [self] { self->finish(); });
 }
 
 void PresentationTransition::step(double progress) {
@@ -218,7 +207,7 @@ void PresentationTransition::finish() {
         presented_->presenting_.reset();
         presenter_->presented_.reset();
     }
-    if (presenter_->transition_ == self) {
+    if (presenter_->transition_.lock() == self) {
         presenter_->transition_.reset();
     }
     // "Did" hooks in the same order as the "will" ones.

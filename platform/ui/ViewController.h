@@ -196,7 +196,8 @@ private:
     PopoverAnchor popover_;
     std::shared_ptr<ViewController> presented_;
     std::weak_ptr<ViewController> presenting_;
-    std::shared_ptr<detail::PresentationTransition> transition_;
+    /// Weak: the running transition is kept alive by its frame callbacks, not by the controllers it holds.
+    std::weak_ptr<detail::PresentationTransition> transition_;
     bool beingPresented_ = false;
     bool beingDismissed_ = false;
 };

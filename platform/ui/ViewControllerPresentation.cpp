@@ -62,7 +62,7 @@ bool ViewController::present(const std::shared_ptr<ViewController>& controller, 
         return presenter->refusePresentation(
             *controller, "which is already presenting " + describe(*presenter->presented_) + ".");
     }
-    if (presenter->transition_) {
+    if (presenter->transition_.lock()) {
         return presenter->refusePresentation(*controller, "while a presentation is in progress.");
     }
     if (controller->presenting_.lock() || controller == presenter) {
@@ -87,7 +87,7 @@ void ViewController::dismiss(bool animated, Completion completion) {
 }
 
 void ViewController::dismissPresented(bool animated, Completion completion) {
-    if (transition_) {
+    if (transition_.lock()) {
         foundation::systemLog("Attempt to dismiss from " + describe(*this) + " while a presentation is in progress.");
         return;
     }
