@@ -1,12 +1,7 @@
-#include <cstdio>
+#include "device/DeviceHost.h"
 
-#include "foundation/Console.h"
-#include "foundation/Date.h"
-
-// The device host and the application runner take over here once they exist; until then the program
-// reports what this build of the platform can do.
-int main() {
-    foundation::print("Vayuna platform self-check");
-    foundation::print("Now: " + foundation::Date::now().description());
-    return 0;
+// The device host parses the options and runs the app; until the application runner exists it shows an
+// empty screen.
+int main(int argc, char** argv) {
+    return device::runDeviceHost(argc, argv);
 }
