@@ -17,6 +17,7 @@ class Queue;
 /// thread; `wait` blocks and is for background threads only.
 class DispatchGroup {
 public:
+    /// Makes an empty group (count zero). Any thread.
     static std::shared_ptr<DispatchGroup> create();
 
     /// Counts one more task. Any thread.
@@ -38,6 +39,7 @@ private:
     struct CreateKey {};
 
 public:
+    /// Use `create()`.
     explicit DispatchGroup(CreateKey) {}
 
 private:

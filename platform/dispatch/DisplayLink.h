@@ -44,6 +44,7 @@ private:
     struct CreateKey {};
 
 public:
+    /// Use `create()`.
     DisplayLink(CreateKey, Callback callback);
     ~DisplayLink();
 

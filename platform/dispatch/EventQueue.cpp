@@ -35,6 +35,10 @@ void runGuarded(const std::function<void()>& work) {
 }
 
 EventQueue::EventQueue() {
+    // Touching the clock and the backends first makes their statics outlive every static queue, whose
+    // threads use them until they are joined at exit.
+    Clock::current();
+    RunLoopBackend::forCurrentClock();
     auto& reg = registry();
     std::lock_guard lock(reg.mutex);
     reg.queues.insert(this);
@@ -57,8 +61,9 @@ void EventQueue::wakeAll() {
 }
 
 void EventQueue::post(std::function<void()> work) {
+    const double now = Clock::current().now();
     std::lock_guard lock(mutex_);
-    immediate_.push_back(std::move(work));
+    immediate_.push_back({now, nextSequence_++, std::move(work)});
     wake_.notify_all();
 }
 
@@ -87,52 +92,49 @@ void EventQueue::cancel(TimerId id) {
     // `released` dies here, outside the lock: its captures may post or cancel in turn.
 }
 
-std::optional<std::function<void()>> EventQueue::takeDueLocked(double now, TimerId postedBefore) {
-    for (auto entry = delayed_.begin(); entry != delayed_.end() && entry->first.first <= now; ++entry) {
-        if (entry->first.second < postedBefore) {
-            auto work = std::move(entry->second);
-            deadlineById_.erase(entry->first.second);
-            delayed_.erase(entry);
-            return work;
-        }
+std::optional<std::function<void()>> EventQueue::takeNextLocked(double now, TimerId postedBefore) {
+    auto due = delayed_.begin();
+    while (due != delayed_.end() && due->first.first <= now && due->first.second >= postedBefore) {
+        ++due;
+    }
+    const bool hasDelayed = due != delayed_.end() && due->first.first <= now;
+    const bool hasImmediate = !immediate_.empty() && immediate_.front().sequence < postedBefore;
+    if (hasImmediate &&
+        (!hasDelayed || DeadlineKey{immediate_.front().postedAt, immediate_.front().sequence} < due->first)) {
+        auto work = std::move(immediate_.front().work);
+        immediate_.pop_front();
+        return work;
+    }
+    if (hasDelayed) {
+        auto work = std::move(due->second);
+        deadlineById_.erase(due->first.second);
+        delayed_.erase(due);
+        return work;
     }
     return std::nullopt;
 }
 
-std::size_t EventQueue::runPass(double now) {
+std::size_t EventQueue::runPass(double now, StopPolicy policy) {
     std::size_t ran = 0;
     TimerId postedBefore = 0;
-    std::size_t immediateCount = 0;
     {
         std::lock_guard lock(mutex_);
         postedBefore = nextSequence_;
-        immediateCount = immediate_.size();
     }
-    // Delayed work is taken one entry at a time, so work that runs earlier in the pass can still
-    // cancel an entry that is due later in it.
+    // One entry at a time, so work that runs earlier in the pass can still cancel a later entry.
     while (true) {
         std::optional<std::function<void()>> work;
         {
             std::lock_guard lock(mutex_);
-            work = takeDueLocked(now, postedBefore);
+            if (policy == StopPolicy::endPassOnStop && stopped_) {
+                break;
+            }
+            work = takeNextLocked(now, postedBefore);
         }
         if (!work) {
             break;
         }
         runGuarded(*work);
-        ++ran;
-    }
-    for (std::size_t index = 0; index < immediateCount; ++index) {
-        std::function<void()> work;
-        {
-            std::lock_guard lock(mutex_);
-            if (immediate_.empty()) {
-                break;
-            }
-            work = std::move(immediate_.front());
-            immediate_.pop_front();
-        }
-        runGuarded(work);
         ++ran;
     }
     return ran;
@@ -161,11 +163,6 @@ std::optional<double> EventQueue::nextDeadline() const {
         return std::nullopt;
     }
     return delayed_.begin()->first.first;
-}
-
-std::size_t EventQueue::pendingCount() const {
-    std::lock_guard lock(mutex_);
-    return immediate_.size() + delayed_.size();
 }
 
 bool EventQueue::waitForWork(const RunLoopBackend& backend, std::optional<double> realTimeout) {
@@ -229,8 +226,8 @@ std::vector<std::function<void()>> EventQueue::takeImmediate() {
     std::lock_guard lock(mutex_);
     std::vector<std::function<void()>> taken;
     taken.reserve(immediate_.size());
-    for (auto& work : immediate_) {
-        taken.push_back(std::move(work));
+    for (auto& entry : immediate_) {
+        taken.push_back(std::move(entry.work));
     }
     immediate_.clear();
     return taken;

@@ -19,7 +19,8 @@ namespace detail {
 /// The store behind every serial executor (the main run loop and each serial queue): a FIFO of work
 /// that may run at once and a table of work waiting for a deadline on the process clock.
 ///
-/// Posting and cancelling are safe from any thread; passes run on the one thread that owns the executor.
+/// Posting and cancelling are safe from any thread; passes run on the thread (or, for the pool, the
+/// threads) serving the queue.
 /// Nothing here knows how to wait for a deadline: that is the backend's part.
 class EventQueue {
 public:
@@ -38,9 +39,13 @@ public:
     /// Drops delayed work that has not started; releases its closure at once. Unknown ids are ignored.
     void cancel(TimerId id);
 
-    /// One pass: the delayed work due at `now`, in deadline order, then the FIFO work that was queued
-    /// before the pass began. Work posted during the pass waits for the next one. Returns how much ran.
-    std::size_t runPass(double now);
+    /// Whether a pass gives up its remaining entries once `stop()` was called during it.
+    enum class StopPolicy { finishPass, endPassOnStop };
+
+    /// One pass over the work that was posted before it began and is runnable at `now`, in the order it
+    /// became runnable: FIFO work at the time it was posted, delayed work at its deadline, ties in
+    /// submission order. Work posted during the pass waits for the next one. Returns how much ran.
+    std::size_t runPass(double now, StopPolicy policy = StopPolicy::finishPass);
     /// Passes until nothing is runnable at the clock's time, re-reading the clock before each pass.
     std::size_t runPending();
 
@@ -48,8 +53,6 @@ public:
     bool hasRunnable(double now) const;
     /// The earliest deadline of delayed work, if any.
     std::optional<double> nextDeadline() const;
-    /// Number of entries still waiting (both kinds); for tests and diagnostics.
-    std::size_t pendingCount() const;
 
     /// Blocks until something is runnable, `stop()` was requested or `realTimeout` seconds passed;
     /// how a deadline is waited for is the backend's business. Returns false once stopped.
@@ -77,12 +80,18 @@ private:
     // run in the order they were posted.
     using DeadlineKey = std::pair<double, TimerId>;
 
+    struct Immediate {
+        double postedAt;
+        TimerId sequence;
+        std::function<void()> work;
+    };
+
     bool runnableLocked(double now) const;
-    std::optional<std::function<void()>> takeDueLocked(double now, TimerId postedBefore);
+    std::optional<std::function<void()>> takeNextLocked(double now, TimerId postedBefore);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> immediate_;
+    std::deque<Immediate> immediate_;
     std::map<DeadlineKey, std::function<void()>> delayed_;
     std::map<TimerId, double> deadlineById_;
     TimerId nextSequence_ = 1;

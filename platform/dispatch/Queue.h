@@ -12,6 +12,7 @@ class WorkItem;
 ///
 /// Every form is safe from any thread and never runs the work inside the call, not even when the caller
 /// is already on the queue's own thread. An exception escaping the work is a programming error.
+/// A queue owns the work sent to it until the work has run; the work does not own the queue.
 class Queue {
 public:
     virtual ~Queue() = default;
@@ -22,6 +23,9 @@ public:
     void async(std::function<void()> work);
     /// Sends `work` to run `delaySeconds` from now on the process clock (a virtual clock in tests).
     /// A delay of zero or less behaves like `async`. Work with equal deadlines keeps submission order.
+    /// On a serial queue (and the main queue) work runs in the order it became runnable: `async` work
+    /// when it was sent, delayed work at its deadline, so a busy queue never lets delayed work overtake
+    /// `async` work sent before that deadline.
     void asyncAfter(double delaySeconds, std::function<void()> work);
     /// The same for a work item: it is skipped if cancelled before its turn.
     void async(std::shared_ptr<WorkItem> item);
@@ -46,8 +50,8 @@ Queue& main();
 /// work sent there runs concurrently and in no promised order. Any thread.
 Queue& global();
 
-/// True on the main thread: the thread that first used the main run loop (normally the process's
-/// main thread, and a test program's main thread). Calling it may create the main run loop.
+/// True on the main thread: the thread that made the main run loop, which happens while the library
+/// loads, so it is the process's main thread (in tests, the test program's main thread). Any thread.
 bool isMainThread();
 
 } // namespace dispatch

@@ -8,6 +8,13 @@
 #include "foundation/Console.h"
 
 namespace dispatch {
+namespace {
+
+// Made while the library loads, on the loading thread (the process's main thread), so a background
+// thread that happens to reach the main queue first can never become "the main thread".
+[[maybe_unused]] const bool mainLoopMadeAtLoad = (RunLoop::main(), true);
+
+} // namespace
 
 RunLoop& RunLoop::main() {
     static RunLoop instance;
@@ -32,7 +39,7 @@ void RunLoop::run() {
     requireMainThread("run");
     events_->resume();
     while (!events_->isStopped()) {
-        events_->runPass(Clock::current().now());
+        events_->runPass(Clock::current().now(), detail::EventQueue::StopPolicy::endPassOnStop);
         if (!events_->isStopped() && !events_->hasRunnable(Clock::current().now())) {
             events_->waitForWork(RunLoopBackend::forCurrentClock());
         }
@@ -69,8 +76,9 @@ bool RunLoop::waitForWork(double realSeconds) {
     return events_->waitForWork(RunLoopBackend::forCurrentClock(), realSeconds);
 }
 
-void RunLoop::discardPending() {
-    requireMainThread("discardPending");
+void RunLoop::reset() {
+    requireMainThread("reset");
+    events_->resume();
     // Destroying a closure can post or cancel, so keep taking until the loop stays empty.
     for (auto dropped = events_->takeAll(); !dropped.empty(); dropped = events_->takeAll()) {
         dropped.clear();

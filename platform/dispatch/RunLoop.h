@@ -15,7 +15,8 @@ class EventQueue;
 /// The main thread's run loop: it runs the main queue's work, delayed work, timers and display-link
 /// ticks, all on the main thread. Deadlines are read from the process clock.
 ///
-/// `RunLoop::main()` is the one instance; the thread that first asks for it is the main thread. The
+/// `RunLoop::main()` is the one instance, made when the library loads; the thread that made it (the
+/// process's main thread) is the main thread. The
 /// product calls `run()` once; tests pump it through `dispatch::TestDriver` instead. Posting and
 /// scheduling are safe from any thread and wake the loop; everything that runs work is main-thread only.
 /// The loop holds what is scheduled on it (timers, display links, delayed work) until it has run or
@@ -48,9 +49,10 @@ public:
     /// Blocks until work is runnable or `realSeconds` of real time passed; false if stopped.
     /// Main thread only.
     bool waitForWork(double realSeconds);
-    /// Drops everything pending (work, delayed work, timers, display links) so one test does not leak
-    /// into the next. The dropped closures are destroyed outside the loop's lock. Main thread only.
-    void discardPending();
+    /// Drops everything pending (work, delayed work, timers, display links) and forgets a `stop()`, so
+    /// one test does not leak into the next. The dropped closures are destroyed outside the loop's lock.
+    /// Main thread only.
+    void reset();
 
     /// True on the loop's thread (the main thread).
     bool isCurrent() const;

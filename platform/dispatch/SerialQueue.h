@@ -17,7 +17,7 @@ class EventQueue;
 ///
 /// Owned by whoever created it; work on it does not keep it alive. Destroying it lets the piece that is
 /// running finish, then runs the work already sent with `async` (it drains), and drops delayed work
-/// whose deadline has not come. Destroying it from a piece of its own work does not deadlock: the thread
+/// that has not started. Destroying it from a piece of its own work does not deadlock: the thread
 /// finishes that piece, drains, and ends by itself.
 class SerialQueue final : public Queue {
 public:
@@ -38,6 +38,7 @@ private:
     struct CreateKey {};
 
 public:
+    /// Use `create()`.
     SerialQueue(CreateKey, std::string label);
 
 private:

@@ -25,13 +25,13 @@ RunLoop& mainLoop() {
 
 TestDriver::TestDriver(double start) : clock_(std::make_shared<VirtualClock>(start)) {
     auto& loop = mainLoop();
-    loop.discardPending();
+    loop.reset();
     Clock::install(clock_);
     detail::EventQueue::wakeAll();
 }
 
 TestDriver::~TestDriver() {
-    mainLoop().discardPending();
+    mainLoop().reset();
     Clock::install(std::make_shared<SystemClock>());
     detail::EventQueue::wakeAll();
 }
@@ -55,7 +55,7 @@ std::size_t TestDriver::runPending() {
     return mainLoop().runPending();
 }
 
-bool TestDriver::runUntil(const std::function<bool()>& predicate, double timeoutSeconds) {
+bool TestDriver::runUntil(std::function<bool()> predicate, double timeoutSeconds) {
     auto& loop = mainLoop();
     const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (true) {

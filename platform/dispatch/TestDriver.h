@@ -9,11 +9,11 @@ namespace dispatch {
 
 /// Drives the main run loop in tests, on a virtual clock.
 ///
-/// Construction installs a fresh `VirtualClock` as the process clock and empties the main run loop;
-/// destruction empties it again (dropping timers, display links and delayed work a test left behind) and
-/// installs a fresh `SystemClock`. Use one driver per test, on the main thread (the test program's main
-/// thread); every member is main-thread only. Work on real background threads still runs in real time:
-/// wait for it with `runUntil`.
+/// Construction installs a fresh `VirtualClock` as the process clock and resets the main run loop (empty,
+/// no pending `stop()`); destruction resets it again (dropping timers, display links and delayed work a test
+/// left behind) and installs a fresh `SystemClock`. Use one driver per test, on the main thread (the test
+/// program's main thread); every member is main-thread only. Work on real background threads still runs in
+/// real time: wait for it with `runUntil`.
 ///
 ///     dispatch::TestDriver driver;
 ///     dispatch::main().asyncAfter(0.5, [&] { fired = true; });
@@ -34,7 +34,7 @@ public:
     std::size_t runPending();
     /// Pumps the main loop until `predicate` holds, while real background threads do their part; gives up
     /// after `timeoutSeconds` of real time. Does not move virtual time. True if the predicate held.
-    bool runUntil(const std::function<bool()>& predicate, double timeoutSeconds);
+    bool runUntil(std::function<bool()> predicate, double timeoutSeconds);
 
     /// The current virtual time, in seconds since 1970.
     double now() const;

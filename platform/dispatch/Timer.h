@@ -30,6 +30,7 @@ public:
     /// non-repeating timer is invalidated afterwards. Does nothing once invalid.
     void fire();
 
+    /// The interval between deadlines (after the 0.1 ms floor for repeating timers).
     double timeInterval() const { return interval_; }
     bool repeats() const { return repeats_; }
     /// The next deadline, in process-clock seconds since 1970.
@@ -42,6 +43,7 @@ private:
     struct CreateKey {};
 
 public:
+    /// Use `scheduledTimer()`.
     Timer(CreateKey, double interval, bool repeats, Block block);
     ~Timer();
 

@@ -27,6 +27,7 @@ private:
     struct CreateKey {};
 
 public:
+    /// Use `create()`.
     WorkItem(CreateKey, std::function<void()> block);
 
 private:

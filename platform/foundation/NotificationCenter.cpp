@@ -69,17 +69,17 @@ bool NotificationCenter::Observer::isActive() const {
     return entry_ && entry_->active.load(std::memory_order_acquire) && !entry_->center.expired();
 }
 
-NotificationCenter::NotificationCenter() : state_(std::make_shared<State>()) {}
+NotificationCenter::NotificationCenter(CreateKey) : state_(std::make_shared<State>()) {}
 
 NotificationCenter::~NotificationCenter() = default;
 
 NotificationCenter& NotificationCenter::defaultCenter() {
-    static NotificationCenter instance;
+    static NotificationCenter instance{CreateKey{}};
     return instance;
 }
 
 std::shared_ptr<NotificationCenter> NotificationCenter::create() {
-    return std::make_shared<NotificationCenter>();
+    return std::make_shared<NotificationCenter>(CreateKey{});
 }
 
 NotificationCenter::Observer NotificationCenter::addObserver(const Notification::Name& name,

@@ -17,14 +17,16 @@ class Queue;
 namespace foundation {
 
 /// A notification: a name and, optionally, a small dictionary of text values. A plain value.
-class Notification {
+class Notification final {
 public:
     /// A notification's name. The application's life-cycle names are constants here; other modules
-    /// make their own with `Notification::Name("...")`. The constants are initialised with the library,
-    /// so do not read them from another library's static initialisers.
+    /// make their own with `Notification::Name("...")`. The constants are initialised when the platform
+    /// library loads (before the libraries that use it), so only the platform's own static initialisers
+    /// must not read them.
     class Name {
     public:
         explicit Name(std::string rawValue) : rawValue_(std::move(rawValue)) {}
+        /// The text the name stands for; names compare by it.
         const std::string& rawValue() const { return rawValue_; }
         auto operator<=>(const Name&) const = default;
 
@@ -48,7 +50,9 @@ public:
     explicit Notification(Name name, std::optional<UserInfo> userInfo = std::nullopt)
         : name_(std::move(name)), userInfo_(std::move(userInfo)) {}
 
+    /// What happened.
     const Name& name() const { return name_; }
+    /// The poster's details, if it gave any.
     const std::optional<UserInfo>& userInfo() const { return userInfo_; }
 
 private:
@@ -104,7 +108,12 @@ public:
     void post(const Notification& notification);
     void post(const Notification::Name& name, std::optional<Notification::UserInfo> userInfo = std::nullopt);
 
-    NotificationCenter();
+private:
+    struct CreateKey {};
+
+public:
+    /// Use `defaultCenter()` or `create()`.
+    explicit NotificationCenter(CreateKey);
     ~NotificationCenter();
     NotificationCenter(const NotificationCenter&) = delete;
     NotificationCenter& operator=(const NotificationCenter&) = delete;

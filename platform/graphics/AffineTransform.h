@@ -22,8 +22,11 @@ struct AffineTransform {
 
     /// The transform that changes nothing.
     static constexpr AffineTransform identity() { return {}; }
+    /// A turn by `angle` radians, clockwise on screen: (cos, sin, -sin, cos, 0, 0).
     static AffineTransform rotation(double angle);
+    /// A move by (x, y).
     static constexpr AffineTransform translation(double x, double y) { return {1.0, 0.0, 0.0, 1.0, x, y}; }
+    /// A scale about the origin.
     static constexpr AffineTransform scale(double x, double y) { return {x, 0.0, 0.0, y, 0.0, 0.0}; }
 
     /// This transform followed by `next`: the result maps p to next(this(p)).

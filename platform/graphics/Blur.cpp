@@ -12,8 +12,8 @@ namespace gfx {
 
 namespace {
 
-// Above this many pixels of radius (2 sigma) the blur runs on a downscaled copy.
-constexpr double maximumFullResolutionRadius = 8.0;
+// The box width a reduced-resolution blur runs with: an effective radius (2 sigma) of about 9 pixels.
+constexpr double reducedBoxWidth = 9.0;
 constexpr std::size_t cacheCapacity = 12;
 
 /// The three box widths whose succession best approximates a gaussian of sigma.
@@ -99,21 +99,12 @@ std::vector<float> toFloats(std::span<const std::uint32_t> pixels) {
     return values;
 }
 
-std::uint32_t toPixel(const float* value) {
-    const auto alpha = static_cast<std::uint32_t>(std::clamp(std::lround(value[0]), 0L, 255L));
-    std::uint32_t pixel = alpha << 24;
-    for (int c = 1; c < 4; ++c) {
-        pixel |= static_cast<std::uint32_t>(std::clamp(std::lround(value[c]), 0L, static_cast<long>(alpha))) << (24 - 8 * c);
-    }
-    return pixel;
-}
-
 Image blurPixels(std::span<const std::uint32_t> pixels, int width, int height, double sigma, double scale) {
     std::vector<float> values = toFloats(pixels);
     detail::threeBoxBlur(values, width, height, 4, sigma, BlurEdges::clamp);
     std::vector<std::uint32_t> out(pixels.size());
     for (std::size_t i = 0; i < out.size(); ++i) {
-        out[i] = toPixel(values.data() + i * 4);
+        out[i] = packPremultiplied(values.data() + i * 4);
     }
     return Image::fromPremultipliedPixels(width, height, std::move(out), scale);
 }
@@ -138,7 +129,7 @@ Image tinted(const Image& image, double saturation, Color tint, double tintOpaci
     }
     std::vector<std::uint32_t> out(image.pixels().size());
     for (std::size_t i = 0; i < out.size(); ++i) {
-        out[i] = toPixel(values.data() + i * 4);
+        out[i] = packPremultiplied(values.data() + i * 4);
     }
     return Image::fromPremultipliedPixels(image.pixelWidth(), image.pixelHeight(), std::move(out), image.scale());
 }
@@ -220,15 +211,19 @@ Image detail::blurredUncached(const Image& image, double radiusPoints) {
         return image;
     }
     const double sigma = sigmaInPixels(image, radiusPoints);
-    const double factor = std::ceil(2.0 * sigma / maximumFullResolutionRadius);
+    // Shrinking by 2 sigma / w leaves three boxes of width w, whose variance plus the resampling's
+    // (area average down, bilinear up: a quarter of a small pixel squared) is the gaussian's exactly.
+    const double factor = 2.0 * sigma / reducedBoxWidth;
     const int width = image.pixelWidth(), height = image.pixelHeight();
     const int smallWidth = std::max(1, static_cast<int>(std::lround(width / factor)));
     const int smallHeight = std::max(1, static_cast<int>(std::lround(height / factor)));
-    if (factor < 2.0 || (smallWidth == width && smallHeight == height)) {
+    if (factor < 2.0 || smallWidth < 3 || smallHeight < 3) {
         return blurredFullResolution(image, radiusPoints);
     }
+    const double smallSigma = sigma * std::sqrt(static_cast<double>(smallWidth) * smallHeight / (width * height));
     const std::vector<std::uint32_t> reduced = resamplePremultiplied(image.pixels(), width, height, smallWidth, smallHeight);
-    const Image blurredSmall = blurPixels(reduced, smallWidth, smallHeight, sigma * smallWidth / width, 1.0);
+    const Image blurredSmall =
+        blurPixels(reduced, smallWidth, smallHeight, std::sqrt(std::max(smallSigma * smallSigma - 0.25, 0.0)), 1.0);
     return Image::fromPremultipliedPixels(
         width, height, resamplePremultiplied(blurredSmall.pixels(), smallWidth, smallHeight, width, height), image.scale());
 }

@@ -86,7 +86,7 @@ void Canvas::setPath(const Path& path) {
     cairo_t* cr = context_.get();
     cairo_new_path(cr);
     for (const PathElement& element : path.elements()) {
-        const Point* p = element.points;
+        const std::array<Point, 3>& p = element.points;
         switch (element.kind) {
         case PathElement::Kind::moveTo: cairo_move_to(cr, p[0].x, p[0].y); break;
         case PathElement::Kind::lineTo: cairo_line_to(cr, p[0].x, p[0].y); break;
@@ -227,12 +227,16 @@ void Canvas::endGroupMaskedBy(const Image& mask, const Rect& rawFrame) {
         return;
     }
     const CairoSurface maskSurface = surfaceReading(mask);
+    const CairoPattern maskPattern(cairo_pattern_create_for_surface(maskSurface.get()));
+    // Padding inside a clip keeps the stretched mask's edges from fading into its surroundings.
+    cairo_pattern_set_extend(maskPattern.get(), CAIRO_EXTEND_PAD);
     cairo_t* cr = context_.get();
     cairo_save(cr);
+    clipToRect(frame);
     cairo_set_source(cr, content.get());
     cairo_translate(cr, frame.minX(), frame.minY());
     cairo_scale(cr, frame.width() / mask.pixelWidth(), frame.height() / mask.pixelHeight());
-    cairo_mask_surface(cr, maskSurface.get(), 0.0, 0.0);
+    cairo_mask(cr, maskPattern.get());
     cairo_restore(cr);
     cairo_surface_finish(maskSurface.get());
 }

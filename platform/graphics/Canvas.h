@@ -20,12 +20,15 @@ enum class LineJoin { miter, round, bevel };
 
 /// The pen a stroke is drawn with; widths and dashes in points of the current user space.
 struct StrokeStyle {
+    /// The pen's width, centred on the outline.
     double lineWidth = 1.0;
     LineCap cap = LineCap::butt;
     LineJoin join = LineJoin::miter;
+    /// Mitres longer than this many line widths become bevels.
     double miterLimit = 10.0;
     /// Alternating on and off lengths; empty for a solid line.
-    std::vector<double> dashes;
+    std::vector<double> dashes{};
+    /// How far into the dash pattern the stroke starts.
     double dashPhase = 0.0;
 };
 
@@ -56,7 +59,9 @@ public:
 
     /// Applies `transform` before the current transform (as the platform's concatenation of a CTM does).
     void concat(const AffineTransform& transform);
+    /// Moves the user space's origin by (x, y) of the current user space.
     void translate(double x, double y);
+    /// Scales the user space about its origin.
     void scale(double x, double y);
     /// Turns the user space by `angle` radians, clockwise on screen.
     void rotate(double angle);
@@ -66,15 +71,20 @@ public:
     /// Sets the alpha every later drawing is multiplied by (replacing, not multiplying, the current one);
     /// clamped to [0, 1]; saved and restored with the state.
     void setAlpha(double alpha);
+    /// The alpha in effect.
     double alpha() const { return states_.back().alpha; }
 
+    /// Fills the path's inside (by the fill rule) with the colour; antialiased.
     void fill(const Path& path, Color color, FillRule rule = FillRule::nonZero);
+    /// Fills a rectangle with the colour.
     void fillRect(const Rect& rect, Color color);
+    /// Draws the path's outline with the pen; antialiased.
     void stroke(const Path& path, Color color, const StrokeStyle& style = {});
     /// Makes the rectangle transparent (ignores the alpha; honours the clip).
     void clearRect(const Rect& rect);
     /// Intersects the clip with the path; antialiased.
     void clip(const Path& path, FillRule rule = FillRule::nonZero);
+    /// Intersects the clip with the rectangle.
     void clipToRect(const Rect& rect);
 
     /// Fills `rect` with a linear gradient whose start and end points are unit coordinates of `rect`.
@@ -120,6 +130,7 @@ private:
 /// Saves a canvas's state now and restores it when it goes out of scope.
 class CanvasStateSaver {
 public:
+    /// Saves the canvas's state; the canvas must outlive the saver.
     explicit CanvasStateSaver(Canvas& canvas) : canvas_(canvas) { canvas_.save(); }
     ~CanvasStateSaver() { canvas_.restore(); }
     CanvasStateSaver(const CanvasStateSaver&) = delete;

@@ -34,13 +34,38 @@ private:
     cairo_surface_t* image_;
 };
 
-/// The alpha plane of the mapped pixels with `pad` transparent pixels around it, as floats 0...255.
-std::vector<float> paddedAlpha(const MappedImage& image, int pad, int paddedWidth, int paddedHeight) {
-    std::vector<float> alpha(static_cast<std::size_t>(paddedWidth) * paddedHeight, 0.0F);
+/// The pixel box of the mapped pixels that have any alpha.
+struct InkBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+InkBox inkBox(const MappedImage& image) {
+    int minX = image.width(), minY = image.height(), maxX = -1, maxY = -1;
     for (int y = 0; y < image.height(); ++y) {
         const std::uint32_t* row = image.row(y);
-        float* out = alpha.data() + static_cast<std::size_t>(y + pad) * paddedWidth + pad;
         for (int x = 0; x < image.width(); ++x) {
+            if ((row[x] >> 24) != 0) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = y;
+            }
+        }
+    }
+    return maxX < 0 ? InkBox{} : InkBox{minX, minY, maxX - minX + 1, maxY - minY + 1};
+}
+
+/// The alpha inside `box` with `pad` transparent pixels around it, as floats 0...255.
+std::vector<float> paddedAlpha(const MappedImage& image, const InkBox& box, int pad) {
+    const int paddedWidth = box.width + 2 * pad;
+    std::vector<float> alpha(static_cast<std::size_t>(paddedWidth) * (box.height + 2 * pad), 0.0F);
+    for (int y = 0; y < box.height; ++y) {
+        const std::uint32_t* row = image.row(box.y + y) + box.x;
+        float* out = alpha.data() + static_cast<std::size_t>(y + pad) * paddedWidth + pad;
+        for (int x = 0; x < box.width; ++x) {
             out[x] = static_cast<float>(row[x] >> 24);
         }
     }
@@ -87,9 +112,14 @@ void Canvas::drawShadow(cairo_pattern_t* content, const Shadow& shadow) {
     double offsetX = shadow.offset.width, offsetY = shadow.offset.height;
     cairo_user_to_device_distance(cr, &offsetX, &offsetY);
 
+    // Only the drawn part is blurred: a group spans the whole clip, its content is often far smaller.
+    const InkBox box = inkBox(pixels);
+    if (box.width == 0) {
+        return;
+    }
     const int pad = static_cast<int>(std::ceil(3.0 * sigma)) + 1;
-    const int width = pixels.width() + 2 * pad, height = pixels.height() + 2 * pad;
-    std::vector<float> alpha = paddedAlpha(pixels, pad, width, height);
+    const int width = box.width + 2 * pad, height = box.height + 2 * pad;
+    std::vector<float> alpha = paddedAlpha(pixels, box, pad);
     detail::threeBoxBlur(alpha, width, height, 1, sigma, BlurEdges::transparent);
     const CairoSurface mask = alphaSurface(alpha, width, height);
 
@@ -98,7 +128,7 @@ void Canvas::drawShadow(cairo_pattern_t* content, const Shadow& shadow) {
     cairo_identity_matrix(cr);
     cairo_set_source_rgba(cr, color.redComponent(), color.greenComponent(), color.blueComponent(),
                           color.alphaComponent() * std::clamp(shadow.opacity, 0.0, 1.0));
-    cairo_mask_surface(cr, mask.get(), -groupOffsetX - pad + offsetX, -groupOffsetY - pad + offsetY);
+    cairo_mask_surface(cr, mask.get(), box.x - groupOffsetX - pad + offsetX, box.y - groupOffsetY - pad + offsetY);
     cairo_restore(cr);
 }
 

@@ -75,6 +75,7 @@ public:
     /// The colour of a premultiplied ARGB32 pixel, unpremultiplied.
     static Color fromARGB32(std::uint32_t pixel);
 
+    /// Exact equality of all four components.
     constexpr bool operator==(const Color&) const = default;
 
 private:

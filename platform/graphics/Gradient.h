@@ -19,9 +19,11 @@ struct GradientStop {
 /// start and end points in the unit coordinates of the rectangle it fills ((0, 0) top left, (1, 1)
 /// bottom right). Beyond the ends the end colours continue.
 struct Gradient {
-    std::vector<Color> colors;
+    /// The colours from start to end.
+    std::vector<Color> colors{};
     /// One location per colour, ascending; when empty (or of another count) the stops are spread evenly.
-    std::vector<double> locations;
+    std::vector<double> locations{};
+    /// Where the first and the last stop lie, in unit coordinates of the filled rectangle.
     Point startPoint{0.5, 0.0};
     Point endPoint{0.5, 1.0};
 

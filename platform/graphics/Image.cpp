@@ -18,6 +18,8 @@ std::uint64_t nextIdentity() {
 
 double validScale(double scale) { return (std::isfinite(scale) && scale > 0.0) ? scale : 1.0; }
 
+bool isPixelSide(double pixels) { return pixels >= 1.0 && pixels <= Image::maximumSide; }
+
 } // namespace
 
 Image Image::fromPremultipliedPixels(int pixelWidth, int pixelHeight, std::vector<std::uint32_t> pixels,
@@ -36,14 +38,13 @@ Image Image::fromPremultipliedPixels(int pixelWidth, int pixelHeight, std::vecto
 
 Image Image::filled(Size points, double scale, Color color) {
     scale = validScale(scale);
-    const auto width = static_cast<int>(std::lround(points.width * scale));
-    const auto height = static_cast<int>(std::lround(points.height * scale));
-    if (width <= 0 || height <= 0) {
+    const double width = std::round(points.width * scale);
+    const double height = std::round(points.height * scale);
+    if (!isPixelSide(width) || !isPixelSide(height)) {
         return {};
     }
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                                      color.toARGB32());
-    return fromPremultipliedPixels(width, height, std::move(pixels), scale);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height), color.toARGB32());
+    return fromPremultipliedPixels(static_cast<int>(width), static_cast<int>(height), std::move(pixels), scale);
 }
 
 foundation::Result<Image> Image::decode(const foundation::Data& bytes, double scale) {
@@ -102,7 +103,7 @@ Image Image::resized(Size points, double scale) const {
     scale = validScale(scale);
     const double width = std::round(points.width * scale);
     const double height = std::round(points.height * scale);
-    if (!bitmap_ || !(width >= 1.0 && height >= 1.0) || width > 65536.0 || height > 65536.0) {
+    if (!bitmap_ || !isPixelSide(width) || !isPixelSide(height)) {
         return {};
     }
     const auto targetWidth = static_cast<int>(width);

@@ -28,7 +28,10 @@ public:
     /// non-finite scale is taken as 1.
     static Image fromPremultipliedPixels(int pixelWidth, int pixelHeight, std::vector<std::uint32_t> pixels,
                                          double scale = 1.0);
-    /// An image of one colour.
+    /// The longest side, in pixels, that `filled` and `resized` make (the decoders' default limit too).
+    static constexpr int maximumSide = 16384;
+
+    /// An image of one colour; empty when it would have no pixels or a side over `maximumSide`.
     static Image filled(Size points, double scale, Color color);
 
     /// Decodes PNG or JPEG bytes (chosen by their signature) at the given scale; see `ImageCodec`.
@@ -40,6 +43,7 @@ public:
     Size size() const;
     /// Pixels per point (1 for the empty image).
     double scale() const { return scale_; }
+    /// The bitmap's size in pixels (0 for the empty image).
     int pixelWidth() const;
     int pixelHeight() const;
     /// The premultiplied pixels, row by row (empty for the empty image).
@@ -59,7 +63,8 @@ public:
     std::optional<foundation::Data> jpegData(double quality) const;
 
     /// The image redrawn at a new size in points and scale: area-averaged when shrinking, bilinear
-    /// when growing. A size that rounds to no pixels gives the empty image.
+    /// when growing. A size that rounds to no pixels, or to a side over `maximumSide`, gives the empty
+    /// image.
     Image resized(Size points, double scale) const;
     /// The image composited over opaque black (what an opaque context keeps).
     Image flattenedOnBlack() const;

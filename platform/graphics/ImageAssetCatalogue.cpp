@@ -41,7 +41,7 @@ constexpr ImageAsset assets[] = {
     background("bgtstorm", "images/bgtstorm.jpg"),
     background("bgsleet", "images/bgsleet.jpg"),
     background("bgselect3", "images/bgselect3.jpg"),
-    {"dashboardPolygon", "images/dashboardPolygon.png", 1050, 1500, 3.0},
+    {"dashboardPolygon", "images/dashboardPolygon.png", 1200, 1200, 3.0},
     {"NumbrushIcon", "images/NumbrushIcon.png", 360, 360, 3.0},
     {"iconCapture", "images/iconCapture.png", 216, 216, 3.0},
     icon("clear", "images/icons/clear.png"),

@@ -13,7 +13,7 @@ namespace gfx {
 /// allocated, so a hostile file cannot make the process allocate gigabytes.
 struct DecodeLimits {
     /// The longest side, in pixels.
-    int maxSide = 16384;
+    int maxSide = Image::maximumSide;
     /// The most pixels in all.
     std::int64_t maxPixels = 50'000'000;
 };
@@ -42,8 +42,8 @@ foundation::Result<Image> decodePNG(std::span<const std::uint8_t> bytes, double 
                                     const DecodeLimits& limits = {});
 
 /// Decodes a baseline or progressive JPEG (YCbCr or grey) and applies its EXIF orientation, so the
-/// result stands the way the camera meant. Truncated or corrupt files and files over the limits are
-/// errors; CMYK JPEGs are unsupported.
+/// result stands the way the camera meant. Truncated or corrupt files, files over the limits and files
+/// of more than 100 scans are errors; CMYK JPEGs are unsupported.
 foundation::Result<Image> decodeJPEG(std::span<const std::uint8_t> bytes, double scale = 1.0,
                                      const DecodeLimits& limits = {});
 

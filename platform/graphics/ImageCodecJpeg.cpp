@@ -42,6 +42,16 @@ void jpegEmitMessage(j_common_ptr info, int level) {
     }
 }
 
+// Progressive files may carry any number of scans, each a full pass over the picture: a hostile file
+// with thousands would take minutes. Real encoders write at most a few dozen.
+constexpr int maximumScans = 100;
+
+void jpegProgress(j_common_ptr info) {
+    if (info->is_decompressor && reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > maximumScans) {
+        ERREXIT(info, JERR_NOT_COMPILED);
+    }
+}
+
 void installErrorHandlers(JpegErrorState& state) {
     jpeg_std_error(&state.manager);
     state.manager.error_exit = jpegErrorExit;
@@ -54,6 +64,7 @@ public:
     JpegDecompressor() {
         installErrorHandlers(error);
         info.err = &error.manager;
+        progress.progress_monitor = jpegProgress;
     }
     ~JpegDecompressor() { jpeg_destroy_decompress(&info); }
     JpegDecompressor(const JpegDecompressor&) = delete;
@@ -61,6 +72,7 @@ public:
 
     jpeg_decompress_struct info{};
     JpegErrorState error{};
+    jpeg_progress_mgr progress{};
 };
 
 bool readJpegHeader(JpegDecompressor& decoder, const std::uint8_t* bytes, std::size_t length) {
@@ -68,6 +80,7 @@ bool readJpegHeader(JpegDecompressor& decoder, const std::uint8_t* bytes, std::s
         return false;
     }
     jpeg_create_decompress(&decoder.info);
+    decoder.info.progress = &decoder.progress;
     jpeg_mem_src(&decoder.info, bytes, static_cast<unsigned long>(length));
     jpeg_save_markers(&decoder.info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&decoder.info, TRUE);

@@ -59,14 +59,6 @@ std::array<float, 4> channels(std::uint32_t pixel) {
             static_cast<float>((pixel >> 8) & 0xFFu), static_cast<float>(pixel & 0xFFu)};
 }
 
-std::uint32_t packPremultiplied(const float* value) {
-    const auto alpha = static_cast<std::uint32_t>(std::clamp(std::lround(value[0]), 0L, 255L));
-    const auto channel = [&](float v) {
-        return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, static_cast<long>(alpha)));
-    };
-    return alpha << 24 | channel(value[1]) << 16 | channel(value[2]) << 8 | channel(value[3]);
-}
-
 std::vector<float> resampleRows(std::span<const std::uint32_t> source, int sourceWidth, int height,
                                 const AxisTaps& columns, int targetWidth) {
     std::vector<float> out(static_cast<std::size_t>(targetWidth) * height * 4, 0.0F);
@@ -96,9 +88,16 @@ std::vector<std::uint32_t> resamplePremultiplied(std::span<const std::uint32_t> 
     std::vector<std::uint32_t> out(static_cast<std::size_t>(targetWidth) * targetHeight);
     std::vector<float> accumulator(rowLength);
     for (int y = 0; y < targetHeight; ++y) {
-        std::fill(accumulator.begin(), accumulator.end(), 0.0F);
-        for (std::size_t t = rows.begin[y]; t < rows.begin[y + 1]; ++t) {
-            const float* row = horizontal.data() + static_cast<std::size_t>(rows.taps[t].index) * rowLength;
+        const auto rowOf = [&](std::size_t t) {
+            return horizontal.data() + static_cast<std::size_t>(rows.taps[t].index) * rowLength;
+        };
+        const float* first = rowOf(rows.begin[y]);
+        const float firstWeight = rows.taps[rows.begin[y]].weight;
+        for (std::size_t i = 0; i < rowLength; ++i) {
+            accumulator[i] = firstWeight * first[i];
+        }
+        for (std::size_t t = rows.begin[y] + 1; t < rows.begin[y + 1]; ++t) {
+            const float* row = rowOf(t);
             const float weight = rows.taps[t].weight;
             for (std::size_t i = 0; i < rowLength; ++i) {
                 accumulator[i] += weight * row[i];

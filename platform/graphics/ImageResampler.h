@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -11,5 +12,15 @@ namespace gfx {
 /// that grows is bilinear. Internal to the graphics module; `Image::resized` is the public face.
 std::vector<std::uint32_t> resamplePremultiplied(std::span<const std::uint32_t> source, int sourceWidth,
                                                  int sourceHeight, int targetWidth, int targetHeight);
+
+/// One premultiplied ARGB32 pixel from float channels (alpha, red, green, blue; 0...255), rounded, with
+/// each colour clamped to the alpha. Inline: it runs once a pixel of every resampled or blurred image.
+inline std::uint32_t packPremultiplied(const float* value) {
+    // Adding a half and truncating rounds the clamped, non-negative values without a libm call.
+    const float alpha = std::clamp(value[0], 0.0F, 255.0F);
+    const auto channel = [&](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0F, alpha) + 0.5F); };
+    return static_cast<std::uint32_t>(alpha + 0.5F) << 24 | channel(value[1]) << 16 | channel(value[2]) << 8 |
+           channel(value[3]);
+}
 
 } // namespace gfx

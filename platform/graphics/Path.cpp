@@ -37,6 +37,13 @@ void addCorner(Path& path, Point corner, Point incoming, Point outgoing, double 
     path.curveTo(along(corner, back, control), along(corner, outgoing, control), along(corner, outgoing, extent));
 }
 
+/// The point at t of the cubic from `start` through the element's two controls to its end.
+Point cubicPoint(Point start, const std::array<Point, 3>& p, double t) {
+    const double u = 1.0 - t;
+    const double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
+    return {w0 * start.x + w1 * p[0].x + w2 * p[1].x + w3 * p[2].x, w0 * start.y + w1 * p[0].y + w2 * p[1].y + w3 * p[2].y};
+}
+
 struct Segment {
     Point from;
     Point to;
@@ -64,16 +71,16 @@ std::vector<Segment> flattened(const std::vector<PathElement>& elements) {
             segments.push_back({current, element.points[0]});
             current = element.points[0];
             break;
-        case PathElement::Kind::curveTo:
+        case PathElement::Kind::curveTo: {
+            Point from = current;
             for (int step = 1; step <= curveFlatteningSteps; ++step) {
-                const double t = static_cast<double>(step) / curveFlatteningSteps, u = 1.0 - t;
-                const Point* p = element.points;
-                const Point next{u * u * u * current.x + 3 * u * u * t * p[0].x + 3 * u * t * t * p[1].x + t * t * t * p[2].x,
-                                 u * u * u * current.y + 3 * u * u * t * p[0].y + 3 * u * t * t * p[1].y + t * t * t * p[2].y};
-                segments.push_back({step == 1 ? current : segments.back().to, next});
+                const Point to = cubicPoint(current, element.points, static_cast<double>(step) / curveFlatteningSteps);
+                segments.push_back({from, to});
+                from = to;
             }
             current = element.points[2];
             break;
+        }
         case PathElement::Kind::close: closeSubpath(); break;
         }
     }

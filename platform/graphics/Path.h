@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -36,7 +37,7 @@ struct PathElement {
     enum class Kind { moveTo, lineTo, curveTo, close };
     Kind kind = Kind::moveTo;
     /// moveTo/lineTo use points[0]; curveTo uses both controls then the end point.
-    Point points[3]{};
+    std::array<Point, 3> points{};
 
     bool operator==(const PathElement&) const = default;
 };
@@ -47,6 +48,7 @@ public:
     /// The empty path.
     Path() = default;
 
+    /// A closed rectangle, clockwise from its top-left corner.
     static Path rect(const Rect& rect);
     /// A rounded rectangle; the radius is clamped to half the shorter side, so a large radius on a
     /// square gives a circle and on a bar a capsule.
@@ -84,6 +86,7 @@ public:
     /// The elements in order.
     const std::vector<PathElement>& elements() const { return elements_; }
 
+    /// Equal when the elements are.
     bool operator==(const Path&) const = default;
 
 private:

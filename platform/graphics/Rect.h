@@ -15,6 +15,7 @@ struct Rect {
     Point origin;
     Size size;
 
+    /// The zero rectangle.
     constexpr Rect() = default;
     constexpr Rect(Point origin, Size size) : origin(origin), size(size) {}
     constexpr Rect(double x, double y, double width, double height) : origin{x, y}, size{width, height} {}
@@ -24,6 +25,7 @@ struct Rect {
     /// The null rectangle: no position at all. Unions ignore it; intersections with it are null.
     static Rect null();
 
+    /// The edges and centre of the standardized rectangle.
     double minX() const;
     double midX() const;
     double maxX() const;

@@ -4,17 +4,14 @@
 #include <cmath>
 #include <memory>
 
-#include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include "graphics/CairoHandles.h"
 #include "graphics/EmbeddedSymbols.h"
 #include "graphics/PangoHandles.h"
 
 namespace gfx {
 namespace {
-
-using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
 constexpr double viewBoxSide = 24.0;
 constexpr int maximumPixels = 4096;
@@ -41,8 +38,8 @@ std::string weightedSvg(std::string_view svg, std::string_view path, FontWeight 
            "\" stroke=\"#000\" stroke-linejoin=\"round\" stroke-width=\"" + std::to_string(width) + "\"/></svg>";
 }
 
-Surface renderAlpha(const std::string& svg, int pixels) {
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, pixels, pixels), cairo_surface_destroy);
+CairoSurface renderAlpha(const std::string& svg, int pixels) {
+    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, pixels, pixels));
     GError* error = nullptr;
     detail::GObjectPtr<RsvgHandle> handle(
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error));
@@ -50,7 +47,7 @@ Surface renderAlpha(const std::string& svg, int pixels) {
         g_error_free(error);
         return surface;
     }
-    Context cr(cairo_create(surface.get()), cairo_destroy);
+    CairoContext cr(cairo_create(surface.get()));
     const RsvgRectangle viewport{0, 0, static_cast<double>(pixels), static_cast<double>(pixels)};
     if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &error) && error) {
         g_error_free(error);

@@ -10,6 +10,7 @@ namespace observation {
 /// subclasses may also `send()` it themselves. Observers subscribe to the signal and read the object's
 /// values when they need them: inside the callback they still see the old values. An observer may
 /// destroy the object from its callback. Main thread only.
+/// The object owns its signal and its `Published` members; they refer back to it by reference only.
 class ObservableObject {
 public:
     virtual ~ObservableObject() = default;

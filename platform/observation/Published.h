@@ -22,8 +22,10 @@ public:
     Published(const Published&) = delete;
     Published& operator=(const Published&) = delete;
 
+    /// The stored value; inside a will-change callback, still the old one.
     const T& get() const { return value_; }
     operator const T&() const { return value_; }
+    /// Reads a member of the stored value: `weather.data->units`.
     const T* operator->() const { return &value_; }
 
     /// Announces, then stores `value`.

@@ -88,7 +88,7 @@ void EventDispatcher::moveTouch(Touch::Id id, gfx::Point location, double timest
 void EventDispatcher::endTouch(Touch::Id id, gfx::Point location, double timestamp) {
     if (auto found = sequence(id)) {
         const Touch lifted = found->touch().endedAt(location, timestamp);
-        finish(id, lifted);
+        finish(id, lifted, found->startLocation());
         deliver(found, lifted);
     }
 }
@@ -96,7 +96,7 @@ void EventDispatcher::endTouch(Touch::Id id, gfx::Point location, double timesta
 void EventDispatcher::cancelTouch(Touch::Id id, double timestamp) {
     if (auto found = sequence(id)) {
         const Touch cancelled = found->touch().cancelledAt(timestamp);
-        finish(id, cancelled);
+        finish(id, cancelled, found->startLocation());
         deliver(found, cancelled);
     }
 }
@@ -111,12 +111,15 @@ void EventDispatcher::cancelAllTouches(double timestamp) {
     }
 }
 
-void EventDispatcher::finish(Touch::Id id, const Touch& lifted) {
+void EventDispatcher::finish(Touch::Id id, const Touch& lifted, gfx::Point start) {
     if (mouseTouch_ == id) {
         mouseTouch_.reset();
     }
     std::erase_if(sequences_, [id](const auto& sequence) { return sequence->touch().id() == id; });
-    if (lifted.phase() == TouchPhase::ended) {
+    // Only a finger that lifted about where it came down was a tap; a drag starts the count afresh.
+    const gfx::Point end = lifted.locationInWindow();
+    lastTap_.reset();
+    if (lifted.phase() == TouchPhase::ended && std::hypot(end.x - start.x, end.y - start.y) <= tapMovement) {
         lastTap_ = LastTap{lifted.locationInWindow(), lifted.timestamp(), lifted.tapCount()};
     }
 }

@@ -26,9 +26,11 @@ class TouchSequence;
 /// a finger is down its hit view and recognizers are kept alive. Main thread only.
 class EventDispatcher {
 public:
-    /// Two touches are one double tap when the second comes down within this many seconds of the first
-    /// lifting and within `tapSlop` points of it.
+    /// Two touches are one double tap when the first was a tap (it lifted within `tapMovement` points of
+    /// where it came down) and the second comes down within `multipleTapInterval` seconds of that lift and
+    /// within `tapSlop` points of it.
     static constexpr double multipleTapInterval = 0.35;
+    static constexpr double tapMovement = 10.0;
     static constexpr double tapSlop = 45.0;
 
     explicit EventDispatcher(std::weak_ptr<Window> window);
@@ -63,7 +65,7 @@ private:
     std::shared_ptr<detail::TouchSequence> sequence(Touch::Id id) const;
     void deliver(const std::shared_ptr<detail::TouchSequence>& sequence, const Touch& touch);
     int tapCountFor(gfx::Point location, double timestamp);
-    void finish(Touch::Id id, const Touch& lifted);
+    void finish(Touch::Id id, const Touch& lifted, gfx::Point start);
 
     std::weak_ptr<Window> window_;
     std::vector<std::shared_ptr<detail::TouchSequence>> sequences_;

@@ -139,7 +139,14 @@ void Renderer::drawBacking(View& view, gfx::Canvas& canvas) {
     }
     const gfx::Rect bounds = view.bounds();
     const double scale = canvas.backingScale();
-    if (view.needsDisplay() || state.backingScale != scale || state.backingSize != bounds.size) {
+    const bool stale = view.needsDisplay() || state.backingScale != scale || state.backingSize != bounds.size;
+    if (stale && cache_ == BackingCache::readOnly) {
+        if (!bounds.isEmpty()) {
+            drawUncached(view, canvas);
+        }
+        return;
+    }
+    if (stale) {
         state.backingScale = scale;
         state.backingSize = bounds.size;
         state.backing = {};
@@ -160,6 +167,18 @@ void Renderer::drawBacking(View& view, gfx::Canvas& canvas) {
         canvas.drawImage(state.backing, shown, view.contentMode() == gfx::ContentMode::redraw
                                                    ? gfx::ContentMode::scaleToFill
                                                    : view.contentMode());
+    }
+}
+
+void Renderer::drawUncached(View& view, gfx::Canvas& canvas) {
+    const gfx::Rect bounds = view.bounds();
+    gfx::CanvasStateSaver saver(canvas);
+    canvas.clipToRect(bounds);
+    const bool drew = view.drawBacking(Passkey<Renderer>{}, canvas);
+    view.renderState(Passkey<Renderer>{}).drawsContent = drew;
+    if (drew) {
+        ++lastPass_.drawCalls;
+        ++totals_.drawCalls;
     }
 }
 

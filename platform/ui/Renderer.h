@@ -29,7 +29,16 @@ struct RenderStatistics {
 /// subtrees. Drawing is at the canvas's backing scale. Main thread only.
 class Renderer {
 public:
-    Renderer() = default;
+    /// Whether this renderer refreshes the views' kept backing images.
+    enum class BackingCache {
+        /// Redraws stale backings and keeps them: the window's renderer.
+        update,
+        /// Uses a backing only when it is fresh at this scale, else draws straight onto the target and
+        /// leaves the backing as it was: snapshots and pixel probes.
+        readOnly,
+    };
+
+    explicit Renderer(BackingCache cache = BackingCache::update) : cache_(cache) {}
 
     /// Draws `view` and its subtree in the view's own bounds space (its centre and transform ignored,
     /// its alpha, mask and clip honoured), as a layer renders itself into a context.
@@ -53,10 +62,12 @@ private:
     void renderBody(View& view, gfx::Canvas& canvas);
     void drawBackground(View& view, gfx::Canvas& canvas);
     void drawBacking(View& view, gfx::Canvas& canvas);
+    void drawUncached(View& view, gfx::Canvas& canvas);
     void drawBorder(View& view, gfx::Canvas& canvas);
     void drawShadowPath(View& view, gfx::Canvas& canvas);
     bool isCulled(const View& view) const;
 
+    BackingCache cache_ = BackingCache::update;
     gfx::Rect cullRect_ = gfx::Rect::null();
     RenderStatistics lastPass_;
     RenderStatistics totals_;

@@ -17,7 +17,7 @@ gfx::Image snapshot(View& view, SnapshotOptions options) {
     const gfx::Rect bounds = view.bounds();
     gfx::ImageContext context(bounds.size, {.scale = options.scale, .opaque = options.opaque});
     context.canvas().translate(-bounds.origin.x, -bounds.origin.y);
-    Renderer renderer;
+    Renderer renderer(Renderer::BackingCache::readOnly);
     renderer.renderLayer(view, context.canvas());
     return context.image();
 }
@@ -25,7 +25,7 @@ gfx::Image snapshot(View& view, SnapshotOptions options) {
 std::uint8_t alphaAt(View& view, gfx::Point point) {
     gfx::ImageContext context({1.0, 1.0}, {.scale = 1.0});
     context.canvas().translate(-point.x, -point.y);
-    Renderer renderer;
+    Renderer renderer(Renderer::BackingCache::readOnly);
     renderer.renderLayer(view, context.canvas());
     return static_cast<std::uint8_t>(std::lround(context.image().alphaAt(0, 0) * 255.0));
 }

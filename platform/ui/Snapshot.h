@@ -20,8 +20,9 @@ struct SnapshotOptions {
 };
 
 /// A picture of `view` and its subtree in its bounds (its own centre and transform ignored): hidden views
-/// left out, pending layout applied first. A hidden root gives a transparent (or black) picture. Draws
-/// through the views' kept backing images; never changes model values.
+/// left out, pending layout applied first. A hidden root gives a transparent (or black) picture. Uses the
+/// views' kept backing images where they are fresh at this scale, else draws afresh without replacing them;
+/// never changes model values.
 ///
 ///     gfx::Image picture = ui::snapshot(*card, {.scale = 2});
 gfx::Image snapshot(View& view, SnapshotOptions options = {});

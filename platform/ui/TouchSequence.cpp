@@ -17,7 +17,8 @@ TouchSequence::create(Touch touch, std::shared_ptr<View> hitView,
 
 TouchSequence::TouchSequence(Passkey<TouchSequence>, Touch touch, std::shared_ptr<View> hitView,
                              std::vector<std::shared_ptr<GestureRecognizer>> recognizers)
-    : touch_(std::move(touch)), hitView_(std::move(hitView)), recognizers_(std::move(recognizers)) {}
+    : touch_(std::move(touch)), start_(touch_.locationInWindow()), hitView_(std::move(hitView)),
+      recognizers_(std::move(recognizers)) {}
 
 void TouchSequence::deliver(const Touch& touch, const TouchEvent& event) {
     // Keep this sequence alive even if a handler makes the dispatcher drop it.

@@ -28,6 +28,8 @@ public:
 
     /// The latest snapshot of the finger.
     const Touch& touch() const { return touch_; }
+    /// Where the finger came down, in window space.
+    gfx::Point startLocation() const { return start_; }
     /// Delivers a snapshot: the first (`began`) once, then moves and the end. `event` carries it.
     void deliver(const Touch& touch, const TouchEvent& event);
 
@@ -53,6 +55,7 @@ private:
     void cancelInView();
 
     Touch touch_;
+    gfx::Point start_;
     std::shared_ptr<View> hitView_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
     std::vector<const GestureRecognizer*> recognized_;

@@ -88,10 +88,15 @@ TEST(GlobalQueue, RunsWorkConcurrently) {
     std::atomic<int> finished{0};
     for (int task = 0; task < 2; ++task) {
         dispatch::global().async([&] {
-            std::unique_lock lock(mutex);
-            ++arrived;
-            changed.notify_all();
-            if (changed.wait_for(lock, std::chrono::seconds(10), [&] { return arrived == 2; })) {
+            bool paired = false;
+            {
+                std::unique_lock lock(mutex);
+                ++arrived;
+                changed.notify_all();
+                paired = changed.wait_for(lock, std::chrono::seconds(10), [&] { return arrived == 2; });
+            }
+            // The last touch of the test's state, so the test may end as soon as it sees it.
+            if (paired) {
                 ++finished;
             }
         });

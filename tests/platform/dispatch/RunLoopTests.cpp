@@ -66,6 +66,19 @@ TEST(MainQueue, AdvanceStepsTheClockToEachDeadlineSoChainedDelaysRun) {
     EXPECT_EQ(foundation::Date::now().timeIntervalSince1970(), start + 1.0);
 }
 
+TEST(MainQueue, ALateLoopRunsWorkInTheOrderItBecameRunnable) {
+    dispatch::TestDriver driver;
+    Log log;
+    dispatch::main().async([&] { log.push_back("posted first"); });
+    dispatch::main().asyncAfter(0.1, [&] { log.push_back("due at 0.1"); });
+    driver.clock().advance(1.0); // the loop was busy elsewhere for a second
+    dispatch::main().async([&] { log.push_back("posted at 1.0"); });
+    dispatch::main().asyncAfter(0.0001, [&] { log.push_back("due at 1.0001"); });
+
+    driver.runPending();
+    EXPECT_EQ(log, (Log{"posted first", "due at 0.1", "posted at 1.0"}));
+}
+
 TEST(MainQueue, WorkPostedFromAnotherThreadWakesAndRunsOnTheMainThread) {
     dispatch::TestDriver driver;
     bool ranOnMain = false;
@@ -96,6 +109,20 @@ TEST(RunLoop, RunSleepsUntilWorkArrivesAndStopEndsIt) {
     dispatch::RunLoop::main().run();
     poster.join();
     EXPECT_EQ(log, (Log{"from thread", "delayed"}));
+}
+
+TEST(RunLoop, StopEndsRunBeforeTheRestOfThePass) {
+    dispatch::TestDriver driver;
+    Log log;
+    dispatch::main().async([&] {
+        log.push_back("stopping");
+        dispatch::RunLoop::main().stop();
+    });
+    dispatch::main().async([&] { log.push_back("left for later"); });
+    dispatch::RunLoop::main().run();
+    EXPECT_EQ(log, (Log{"stopping"}));
+    driver.runPending();
+    EXPECT_EQ(log, (Log{"stopping", "left for later"}));
 }
 
 TEST(WorkItem, ACancelledItemNeverRuns) {

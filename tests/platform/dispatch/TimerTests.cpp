@@ -1,10 +1,13 @@
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "dispatch/DisplayLink.h"
 #include "dispatch/Queue.h"
+#include "dispatch/RunLoop.h"
 #include "dispatch/TestDriver.h"
 #include "dispatch/Timer.h"
 
@@ -27,6 +30,20 @@ TEST(Timer, RepeatsFromItsPreviousDeadlineNotFromWhenItRan) {
     timer->invalidate();
     driver.advance(1.0);
     EXPECT_EQ(fired.size(), 4u);
+}
+
+TEST(Timer, DeadlinesMissedEntirelyAreSkippedNotDeliveredInABurst) {
+    dispatch::TestDriver driver;
+    const double start = driver.now();
+    std::vector<double> fired;
+    auto timer = dispatch::Timer::scheduledTimer(
+        0.25, true, [&](dispatch::Timer&) { fired.push_back(driver.now() - start); });
+    driver.clock().advance(1.1); // the clock jumps past four deadlines while the loop is busy
+    driver.runPending();
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_NEAR(fired.front(), 1.1, 1e-6);
+    EXPECT_EQ(timer->fireDate(), start + 1.25) << "the next deadline stays on the original grid";
+    timer->invalidate();
 }
 
 TEST(Timer, TheRunLoopKeepsAScheduledTimerUntilItIsInvalidated) {
@@ -127,6 +144,27 @@ TEST(DisplayLink, InvalidateInsideTheCallbackEndsTicksAndReleasesTheLink) {
     driver.advance(1.0);
     EXPECT_EQ(ticks, 3);
     EXPECT_TRUE(weak.expired());
+}
+
+void onBackgroundThread(const std::function<void()>& body) {
+    std::thread thread(body);
+    thread.join();
+}
+
+TEST(MainThreadDeathTest, MainThreadOnlyOperationsAreFatalOnOtherThreads) {
+    struct Case {
+        const char* name;
+        std::function<void()> body;
+    };
+    const Case cases[] = {
+        {"timer", [] { dispatch::Timer::scheduledTimer(1, false, [](dispatch::Timer&) {}); }},
+        {"display link", [] { dispatch::DisplayLink::create([](double) {}); }},
+        {"run", [] { dispatch::RunLoop::main().run(); }},
+        {"driver", [] { dispatch::TestDriver driver; }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DEATH(onBackgroundThread(c.body), "main thread") << c.name;
+    }
 }
 
 } // namespace

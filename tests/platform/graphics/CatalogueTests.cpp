@@ -102,3 +102,70 @@ TEST(SymbolCatalogue, CachesRenderedImagesByNameSizeAndTint) {
               first->pixelAt(first->pixelWidth() / 2, first->pixelHeight() / 3).alphaComponent());
     EXPECT_TRUE(symbols.image("cloud.rain", 0, std::nullopt, Color::white(), 3)->isEmpty());
 }
+
+namespace {
+
+// Points the shared asset catalogue at another folder for one test.
+class AssetRoot {
+public:
+    explicit AssetRoot(std::filesystem::path root) : previous_(ImageAssetCatalogue::shared().rootDirectory()) {
+        ImageAssetCatalogue::shared().setRootDirectory(std::move(root));
+    }
+    ~AssetRoot() { ImageAssetCatalogue::shared().setRootDirectory(previous_); }
+    AssetRoot(const AssetRoot&) = delete;
+    AssetRoot& operator=(const AssetRoot&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+void writeBytes(const std::filesystem::path& file, std::string_view bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+} // namespace
+
+TEST(ImageAssetCatalogue, LoadsEveryRegisteredPictureAtItsSizeAndScale) {
+    const auto& catalogue = ImageAssetCatalogue::shared();
+    for (const auto& asset : ImageAssetCatalogue::registry()) {
+        const auto image = catalogue.image(asset.name);
+        ASSERT_TRUE(image) << asset.name;
+        EXPECT_EQ(image->pixelWidth(), asset.pixelWidth) << asset.name;
+        EXPECT_EQ(image->pixelHeight(), asset.pixelHeight) << asset.name;
+        EXPECT_EQ(image->scale(), asset.scale) << asset.name;
+    }
+    for (const char* name : {"bg1clear", "bgselect3", "dashboardPolygon", "NumbrushIcon", "iconCapture", "tstorm1"}) {
+        EXPECT_TRUE(ImageAssetCatalogue::asset(name)) << name;
+    }
+}
+
+TEST(ImageAssetCatalogue, NamesThatAreNotRegisteredGiveNothing) {
+    const auto& catalogue = ImageAssetCatalogue::shared();
+    for (const char* name : {"", "bg4clear", "Bg1clear", "bg1clear ", "bg1clear.jpg", "images/bg1clear.jpg",
+                             "../etc/passwd", "/etc/passwd", "icons/clear", "..", "bg1clear/../bg2clear"}) {
+        EXPECT_FALSE(catalogue.image(name)) << name;
+        EXPECT_FALSE(ImageAssetCatalogue::asset(name)) << name;
+    }
+}
+
+TEST(ImageAssetCatalogue, ReadsFromTheRootItIsGivenAndRejectsFilesThatAreNoPicture) {
+    testing_support::TemporaryDirectory folder;
+    AssetRoot root(folder.path());
+    auto& catalogue = ImageAssetCatalogue::shared();
+    EXPECT_EQ(catalogue.rootDirectory(), folder.path());
+    EXPECT_FALSE(catalogue.image("clear")) << "nothing there yet";
+
+    const auto picture = gfx::Image::filled({4, 2}, 3, Color::red());
+    const auto png = picture.pngData();
+    ASSERT_TRUE(png);
+    writeBytes(folder.path() / "images/icons/clear.png", std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
+    const auto loaded = catalogue.image("clear");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->pixelWidth(), 12);
+    EXPECT_EQ(loaded->scale(), 3.0);
+    EXPECT_EQ(loaded->pixelAt(1, 1), Color::red());
+
+    writeBytes(folder.path() / "images/icons/fog.png", "not a picture");
+    EXPECT_FALSE(catalogue.image("fog"));
+}

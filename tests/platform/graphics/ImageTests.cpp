@@ -1,13 +1,18 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include "graphics/Image.h"
 #include "graphics/ImageCodec.h"
+#include "ImageTestSupport.h"
 
 namespace {
 
@@ -15,23 +20,9 @@ using foundation::Data;
 using gfx::Color;
 using gfx::Image;
 using gfx::ImageError;
+using graphics_testing::expectColorNear;
+using graphics_testing::makeImage;
 
-Image makeImage(int width, int height, const std::function<Color(int, int)>& colorAt, double scale = 1.0) {
-    std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            pixels.push_back(colorAt(x, y).toARGB32());
-        }
-    }
-    return Image::fromPremultipliedPixels(width, height, std::move(pixels), scale);
-}
-
-void expectNear(Color actual, Color expected, double slack) {
-    EXPECT_NEAR(actual.redComponent(), expected.redComponent(), slack);
-    EXPECT_NEAR(actual.greenComponent(), expected.greenComponent(), slack);
-    EXPECT_NEAR(actual.blueComponent(), expected.blueComponent(), slack);
-    EXPECT_NEAR(actual.alphaComponent(), expected.alphaComponent(), slack);
-}
 
 int errorCode(const foundation::Result<Image>& result) {
     return result ? 0 : result.error()->code();
@@ -104,6 +95,49 @@ Data withApp1(const Data& jpeg, const Data& app1) {
     return out;
 }
 
+/// A 16x16 grey progressive JPEG: a DC scan and one scan per AC coefficient (64 scans), or with every
+/// scan split into a first pass and a refinement (128 scans).
+Data progressiveJpeg(bool refined) {
+    std::vector<jpeg_scan_info> scans;
+    const int firstShift = refined ? 1 : 0;
+    scans.push_back({1, {0}, 0, 0, 0, firstShift});
+    for (int k = 1; k < 64; ++k) {
+        scans.push_back({1, {0}, k, k, 0, firstShift});
+    }
+    if (refined) {
+        for (int k = 0; k < 64; ++k) {
+            scans.push_back({1, {0}, k, k, 1, 0});
+        }
+    }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+    jpeg_mem_dest(&info, &buffer, &length);
+    info.image_width = info.image_height = 16;
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    info.scan_info = scans.data();
+    info.num_scans = static_cast<int>(scans.size());
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            row[x] = static_cast<JSAMPLE>(x * 16);
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Data out(buffer, buffer + length);
+    std::free(buffer);
+    return out;
+}
+
 const Color halfRed = Color::rgb(1, 0, 0, 0.5);
 
 Image testPattern() {
@@ -145,7 +179,7 @@ TEST(ImageTests, PngRoundTripKeepsPixelsAndAlpha) {
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 6; ++x) {
             SCOPED_TRACE(testing::Message() << x << "," << y);
-            expectNear(decoded->pixelAt(x, y), original.pixelAt(x, y), 1.0 / 255.0);
+            expectColorNear(decoded->pixelAt(x, y), original.pixelAt(x, y), 1.0 / 255.0);
         }
     }
     EXPECT_EQ(decoded->pixels()[0], original.pixels()[0]);
@@ -158,11 +192,11 @@ TEST(ImageTests, JpegRoundTripIsCloseAndOpaque) {
     ASSERT_TRUE(jpeg.has_value());
     const auto decoded = Image::decode(*jpeg);
     ASSERT_TRUE(decoded) << decoded.error()->localizedDescription();
-    expectNear(decoded->pixelAt(4, 8), Color::orange(), 3.0 / 255.0);
-    expectNear(decoded->pixelAt(27, 3), Color::rgb(0.2, 0.4, 0.8), 3.0 / 255.0);
+    expectColorNear(decoded->pixelAt(4, 8), Color::orange(), 3.0 / 255.0);
+    expectColorNear(decoded->pixelAt(27, 3), Color::rgb(0.2, 0.4, 0.8), 3.0 / 255.0);
     // Transparency becomes black.
     const auto clearJpeg = Image::filled({8, 8}, 1, halfRed).jpegData(1.0);
-    expectNear(Image::decode(*clearJpeg)->pixelAt(3, 3), Color::rgb(0.5, 0, 0), 3.0 / 255.0);
+    expectColorNear(Image::decode(*clearJpeg)->pixelAt(3, 3), Color::rgb(0.5, 0, 0), 3.0 / 255.0);
 }
 
 TEST(ImageTests, JpegQualityIsClampedToTheUnitInterval) {
@@ -202,6 +236,34 @@ TEST(ImageTests, TruncatedAndCorruptFilesAreRejectedCleanly) {
     }
 }
 
+TEST(ImageTests, MutatedFilesNeverCrashTheDecoders) {
+    // Under the sanitizers this is a small fuzzer: every answer is a picture or an error, nothing else.
+    const Image source = makeImage(24, 20, [](int x, int y) { return Color::rgb(x / 24.0, y / 20.0, 0.3, 0.9); });
+    const Data originals[] = {*source.pngData(), *source.jpegData(0.7), progressiveJpeg(false)};
+    std::mt19937 random(20261215);
+    for (const Data& original : originals) {
+        for (int round = 0; round < 300; ++round) {
+            Data bytes = original;
+            std::uniform_int_distribution<std::size_t> position(0, bytes.size() - 1);
+            const int edits = 1 + round % 8;
+            for (int edit = 0; edit < edits; ++edit) {
+                bytes[position(random)] = static_cast<std::uint8_t>(random());
+            }
+            if (round % 3 == 0) {
+                bytes.resize(position(random));
+            }
+            const auto result = Image::decode(bytes);
+            if (result) {
+                EXPECT_LE(result->pixelWidth(), gfx::Image::maximumSide);
+                EXPECT_EQ(result->pixels().size(),
+                          static_cast<std::size_t>(result->pixelWidth()) * static_cast<std::size_t>(result->pixelHeight()));
+            } else {
+                EXPECT_EQ(result.error()->domain(), gfx::imageErrorDomain);
+            }
+        }
+    }
+}
+
 TEST(ImageTests, OversizedPicturesAreRejectedBeforeAllocating) {
     EXPECT_EQ(errorCode(Image::decode(pngClaiming(100000, 100000))), static_cast<int>(ImageError::tooLarge));
     EXPECT_EQ(errorCode(Image::decode(pngClaiming(16385, 1))), static_cast<int>(ImageError::tooLarge));
@@ -211,15 +273,25 @@ TEST(ImageTests, OversizedPicturesAreRejectedBeforeAllocating) {
     Data jpeg = *Image::filled({16, 16}, 1, Color::gray()).jpegData(0.5);
     const std::array<std::uint8_t, 2> startOfFrame{0xFF, 0xC0};
     const auto frame = std::search(jpeg.begin(), jpeg.end(), startOfFrame.begin(), startOfFrame.end());
-    ASSERT_NE(frame, jpeg.end());
-    // Height and width follow the marker, its length and the sample precision.
-    std::fill(frame + 5, frame + 9, 0xEA);
+    const auto offset = static_cast<std::size_t>(frame - jpeg.begin());
+    ASSERT_LE(offset + 9, jpeg.size());
+    // Height and width follow the marker, its length and the sample precision: 0xEAEA each.
+    for (std::size_t i = offset + 5; i < offset + 9; ++i) {
+        jpeg[i] = 0xEA;
+    }
     EXPECT_EQ(errorCode(Image::decode(jpeg)), static_cast<int>(ImageError::tooLarge));
 
     const Data small = *Image::filled({40, 30}, 1, Color::gray()).pngData();
     EXPECT_EQ(errorCode(gfx::decodePNG(small, 1, {.maxSide = 39})), static_cast<int>(ImageError::tooLarge));
     EXPECT_EQ(errorCode(gfx::decodePNG(small, 1, {.maxPixels = 1199})), static_cast<int>(ImageError::tooLarge));
     EXPECT_EQ(errorCode(gfx::decodePNG(small, 1, {.maxPixels = 1200})), 0);
+}
+
+TEST(ImageTests, ProgressiveJpegsWithEndlessScansAreRejected) {
+    const auto ordinary = Image::decode(progressiveJpeg(false));
+    ASSERT_TRUE(ordinary) << ordinary.error()->localizedDescription();
+    EXPECT_NEAR(ordinary->pixelAt(15, 8).redComponent(), 240.0 / 255.0, 0.05);
+    EXPECT_EQ(errorCode(Image::decode(progressiveJpeg(true))), static_cast<int>(ImageError::corrupt));
 }
 
 TEST(ImageTests, ExifOrientationSixTurnsThePictureClockwise) {
@@ -230,13 +302,13 @@ TEST(ImageTests, ExifOrientationSixTurnsThePictureClockwise) {
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->pixelWidth(), 16);
     EXPECT_EQ(decoded->pixelHeight(), 32);
-    expectNear(decoded->pixelAt(8, 6), Color::red(), 0.05);
-    expectNear(decoded->pixelAt(8, 26), Color::blue(), 0.05);
+    expectColorNear(decoded->pixelAt(8, 6), Color::red(), 0.05);
+    expectColorNear(decoded->pixelAt(8, 26), Color::blue(), 0.05);
 }
 
 TEST(ImageTests, ExifOrientationParsing) {
-    Data truncated = exifBlock(6, false);
-    truncated.resize(truncated.size() - 8);
+    const Data whole = exifBlock(6, false);
+    const Data truncated(whole.begin(), whole.end() - 8);
     Data wrongType = exifBlock(6, true);
     wrongType[6 + 8 + 2 + 3] = 4;  // LONG instead of SHORT
     const struct {
@@ -288,13 +360,13 @@ TEST(ImageTests, ShrinkingAveragesEverySourcePixel) {
     ASSERT_EQ(half.pixelWidth(), 4);
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) {
-            expectNear(half.pixelAt(x, y), Color::gray(), 1.0 / 255.0);
+            expectColorNear(half.pixelAt(x, y), Color::gray(), 1.0 / 255.0);
         }
     }
     // A ratio that is not whole keeps a flat colour flat, transparency included.
     const Image odd = Image::filled({9, 7}, 1, halfRed).resized({4, 3}, 1);
-    expectNear(odd.pixelAt(1, 1), halfRed, 1.0 / 255.0);
-    expectNear(odd.pixelAt(3, 2), halfRed, 1.0 / 255.0);
+    expectColorNear(odd.pixelAt(1, 1), halfRed, 1.0 / 255.0);
+    expectColorNear(odd.pixelAt(3, 2), halfRed, 1.0 / 255.0);
 }
 
 TEST(ImageTests, GrowingIsBilinearAndKeepsThePointSize) {
@@ -302,8 +374,8 @@ TEST(ImageTests, GrowingIsBilinearAndKeepsThePointSize) {
     const Image grown = pair.resized({4, 2}, 2);
     ASSERT_EQ(grown.pixelWidth(), 8);
     EXPECT_EQ(grown.size(), (gfx::Size{4, 2}));
-    expectNear(grown.pixelAt(0, 0), Color::black(), 1.0 / 255.0);
-    expectNear(grown.pixelAt(7, 3), Color::white(), 1.0 / 255.0);
+    expectColorNear(grown.pixelAt(0, 0), Color::black(), 1.0 / 255.0);
+    expectColorNear(grown.pixelAt(7, 3), Color::white(), 1.0 / 255.0);
     // Pixel 3's centre, 3.5 / 4 of a source pixel in, lies 3/8 of the way between the two source centres.
     EXPECT_NEAR(grown.pixelAt(3, 0).redComponent(), 3.0 / 8.0, 1.0 / 255.0);
     EXPECT_TRUE(pair.resized({0.1, 1}, 1).isEmpty());
@@ -311,7 +383,7 @@ TEST(ImageTests, GrowingIsBilinearAndKeepsThePointSize) {
 
 TEST(ImageTests, FlatteningOnBlackMakesEveryPixelOpaque) {
     const Image flat = testPattern().flattenedOnBlack();
-    expectNear(flat.pixelAt(3, 0), Color::rgb(0.5, 0, 0), 1.0 / 255.0);  // half red
+    expectColorNear(flat.pixelAt(3, 0), Color::rgb(0.5, 0, 0), 1.0 / 255.0);  // half red
     EXPECT_EQ(flat.pixelAt(4, 0), Color::black());                         // clear
     EXPECT_EQ(flat.pixelAt(0, 0), Color::red());
 }

@@ -1,13 +1,25 @@
+#include <algorithm>
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "graphics/Font.h"
+#include "graphics/ImageContext.h"
 #include "graphics/TextLayout.h"
+#include "graphics/TextRenderer.h"
 
 using gfx::Font;
 using gfx::FontWeight;
 using gfx::TextAlignment;
 using gfx::TextLayout;
 using gfx::TextStyle;
+
+// fontconfig keeps its caches for the life of the process and never frees them, which the leak checker
+// of sanitizer builds reports at exit; everything else it still checks.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 namespace {
 
@@ -131,4 +143,91 @@ TEST(TextLayout, ServesRecentLayoutsFromItsCache) {
     const auto remade = TextLayout::make("Sunrise 06:12", body(300));
     EXPECT_NE(remade, first);
     EXPECT_EQ(remade->size(), first->size());
+}
+
+namespace {
+
+// The pixel bounds of everything drawn with alpha above one half.
+struct Ink {
+    int minX = INT32_MAX, minY = INT32_MAX, maxX = -1, maxY = -1;
+    int width() const { return maxX - minX + 1; }
+    int height() const { return maxY - minY + 1; }
+};
+
+Ink inkOf(const gfx::Image& image) {
+    Ink ink;
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            if (image.alphaAt(x, y) > 0.5) {
+                ink = {std::min(ink.minX, x), std::min(ink.minY, y), std::max(ink.maxX, x), std::max(ink.maxY, y)};
+            }
+        }
+    }
+    return ink;
+}
+
+gfx::Image drawText(const TextLayout& layout, double scale, gfx::Color color, std::optional<gfx::Shadow> shadow = {},
+                    gfx::Size size = {120, 40}) {
+    gfx::ImageContext context(size, {scale, false});
+    gfx::TextRenderer::draw(context.canvas(), layout, {10, 5}, color, shadow);
+    return context.image();
+}
+
+} // namespace
+
+TEST(TextRenderer, DrawsGlyphsAtTheCanvasScaleInTheTextColour) {
+    const auto layout = TextLayout::make("H", body());
+    const auto atOne = inkOf(drawText(*layout, 1, gfx::Color::white()));
+    const auto atThree = inkOf(drawText(*layout, 3, gfx::Color::white()));
+    // Inter's capitals are about 0.73 em: 17 pt is 51 px at scale 3, so an H is about 37 px high.
+    EXPECT_NEAR(atThree.height(), 0.727 * 51, 2.0);
+    EXPECT_NEAR(atThree.height(), 3.0 * atOne.height(), 3.0);
+    EXPECT_NEAR(atThree.minX, 30 + 3 * (atOne.minX - 10), 3.0);
+    // The top of the capital sits a cap height above the first baseline.
+    EXPECT_NEAR(atThree.maxY + 1, 3 * (5 + layout->firstBaseline()), 1.5);
+
+    const gfx::Color teal = gfx::Color::rgb(0.0, 0.5, 0.5);
+    const auto image = drawText(*layout, 3, teal);
+    const auto ink = inkOf(image);
+    const auto stem = image.pixelAt(ink.minX + 2, (ink.minY + ink.maxY) / 2);
+    EXPECT_NEAR(stem.greenComponent(), 0.5, 0.02);
+    EXPECT_NEAR(stem.redComponent(), 0.0, 0.02);
+    EXPECT_EQ(stem.alphaComponent(), 1.0);
+}
+
+TEST(TextRenderer, CentresAndRightAlignsLinesWithinTheWidth) {
+    struct Case {
+        TextAlignment alignment;
+        double inkCentre;
+    };
+    for (const auto& c : {Case{TextAlignment::center, 10 + 50}, Case{TextAlignment::right, 10 + 100 - 4}}) {
+        const auto layout = TextLayout::make("II", {Font::system(17), 100.0, c.alignment, 0});
+        const auto ink = inkOf(drawText(*layout, 1, gfx::Color::white()));
+        const double centre = (ink.minX + ink.maxX + 1) / 2.0;
+        EXPECT_NEAR(centre, c.inkCentre, 3.0) << static_cast<int>(c.alignment);
+    }
+}
+
+TEST(TextRenderer, DrawsALabelShadowBehindTheText) {
+    const auto layout = TextLayout::make("I", withFont(Font::system(30, FontWeight::black)));
+    gfx::Shadow shadow;
+    shadow.color = gfx::Color::red();
+    shadow.opacity = 1.0;
+    shadow.radius = 0.0;
+    shadow.offset = {6, 0};
+    const auto plain = inkOf(drawText(*layout, 2, gfx::Color::white()));
+    const auto image = drawText(*layout, 2, gfx::Color::white(), shadow);
+    const int middle = (plain.minY + plain.maxY) / 2;
+    const auto text = image.pixelAt(plain.minX + 2, middle);
+    const auto behind = image.pixelAt(plain.maxX + 6, middle);
+    EXPECT_EQ(text, gfx::Color::white());
+    EXPECT_NEAR(behind.redComponent(), 1.0, 0.01);
+    EXPECT_NEAR(behind.greenComponent(), 0.0, 0.01);
+    EXPECT_EQ(inkOf(image).maxX, plain.maxX + 12);
+
+    shadow.radius = 4.0;
+    const auto blurred = drawText(*layout, 2, gfx::Color::white(), shadow);
+    const auto soft = blurred.pixelAt(plain.maxX + 20, middle);
+    EXPECT_GT(soft.alphaComponent(), 0.0);
+    EXPECT_LT(soft.alphaComponent(), 0.5);
 }

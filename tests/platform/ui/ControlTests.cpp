@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/InputTestSupport.h"
-
+#include "ui/ActivityIndicator.h"
 #include "ui/Control.h"
+#include "ui/PageControl.h"
 #include "ui/PanGestureRecognizer.h"
+
+#include "platform/ui/InputTestSupport.h"
 
 namespace {
 
@@ -74,14 +76,15 @@ TEST(Control, DraggingOutAndBackCrossesTheTrackingMarginSeventyPointsBeyondTheBo
     screen.touches.moveTo({300, 200});
     screen.touches.moveTo({160, 205}); // 65 below the bottom edge: inside again
     screen.touches.touchUp();
-    EXPECT_EQ(screen.log, (Events{"beginTracking", "down", "continueTracking", "dragInside", "continueTracking",
-                                  "exit", "continueTracking", "dragOutside", "continueTracking", "enter",
-                                  "endTracking", "upInside"}));
+    EXPECT_EQ(screen.log, (Events{"beginTracking", "down", "continueTracking", "dragInside",
+                                  "continueTracking", "exit", "continueTracking", "dragOutside",
+                                  "continueTracking", "enter", "endTracking", "upInside"}));
     EXPECT_EQ(screen.highlights, (std::vector<bool>{true, true, false, false, true, false}));
 
     screen.log.clear();
     screen.touches.drag({150, 120}, {150, 300}, {.duration = 0.1, .steps = 1});
-    EXPECT_EQ(screen.log, (Events{"beginTracking", "down", "continueTracking", "exit", "endTracking", "upOutside"}));
+    EXPECT_EQ(screen.log,
+              (Events{"beginTracking", "down", "continueTracking", "exit", "endTracking", "upOutside"}));
 }
 
 TEST(Control, ARecognizerTakingTheTouchCancelsTracking) {
@@ -136,7 +139,8 @@ TEST(Control, ActionsRunInOrderPerEventAndTargetsAreHeldWeakly) {
     Events log;
     control->addAction(ui::ControlEvent::valueChanged | ui::ControlEvent::touchUpInside,
                        [&](ui::Control&) { log.push_back("first"); });
-    const auto second = control->addAction(ui::ControlEvent::valueChanged, [&](ui::Control&) { log.push_back("second"); });
+    const auto second =
+        control->addAction(ui::ControlEvent::valueChanged, [&](ui::Control&) { log.push_back("second"); });
     auto target = std::make_shared<Target>();
     control->addTarget(ui::ControlEvent::valueChanged, target, &Target::changed);
 
@@ -166,6 +170,56 @@ TEST(Control, AnActionThatDestroysTheControlEndsTheSending) {
     ui::Control* raw = control.get();
     raw->sendActions(ui::ControlEvent::valueChanged);
     EXPECT_EQ(log, (Events{"destroy"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ActivityIndicator, SpinsOnTheDisplayLinkOnlyWhileAnimatingInAWindow) {
+    input_testing::Screen screen;
+    auto spinner = ui::ActivityIndicator::create(ui::ActivityIndicatorStyle::large);
+    EXPECT_TRUE(spinner->isHidden()); // created stopped, hidden while stopped
+    EXPECT_EQ(spinner->intrinsicContentSize(), (gfx::Size{37, 37}));
+
+    spinner->startAnimating();
+    EXPECT_FALSE(spinner->isHidden());
+    screen.driver.advance(0.5); // not in a window: no frames
+    EXPECT_EQ(spinner->step(), 0);
+
+    screen.window->addSubview(spinner);
+    screen.driver.advance(0.3);
+    const int afterAWhile = spinner->step();
+    EXPECT_GT(afterAWhile, 0);
+    spinner->stopAnimating();
+    EXPECT_TRUE(spinner->isHidden());
+    screen.driver.advance(0.3);
+    EXPECT_EQ(spinner->step(), afterAWhile);
+
+    spinner->setHidesWhenStopped(false);
+    EXPECT_FALSE(spinner->isHidden());
+}
+
+TEST(PageControl, ATapBesideTheCurrentDotTurnsOnePageThatWay) {
+    input_testing::Screen screen;
+    auto pages = ui::PageControl::create({0, 100, 320, ui::PageControl::defaultHeight});
+    pages->setNumberOfPages(3);
+    pages->setCurrentPage(1);
+    std::vector<std::string> log;
+    input_testing::recordEvents(*pages, log);
+    screen.window->addSubview(pages);
+
+    screen.touches.tap({300, 110});
+    EXPECT_EQ(pages->currentPage(), 2);
+    screen.driver.advance(1.0);
+    screen.touches.tap({300, 110}); // already the last page
+    EXPECT_EQ(pages->currentPage(), 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "valueChanged", "upInside", "down", "upInside"}));
+
+    pages->setNumberOfPages(1);
+    EXPECT_EQ(pages->currentPage(), 0);
+    pages->setHidesForSinglePage(true);
+    EXPECT_FALSE(pages->pointInside({160, 10}));
 }
 
 } // namespace

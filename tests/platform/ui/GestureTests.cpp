@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/InputTestSupport.h"
-
 #include "graphics/AffineTransform.h"
 #include "ui/PanGestureRecognizer.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/View.h"
+
+#include "platform/ui/InputTestSupport.h"
 
 namespace {
 
@@ -98,8 +98,9 @@ TEST(PanGesture, BeginsAfterASmallMovementReportsEveryMoveAndEndsOnLift) {
     EXPECT_EQ(pan->state(), GestureState::ended);
 
     // The view saw the touch until the pan took it, then a cancel and nothing more.
-    EXPECT_EQ(screen.log, (std::vector<std::string>{"view:began@50,50", "view:moved@55,50",
-                                                    "view:cancelled@61,50", "pan:began", "pan:changed", "pan:ended"}));
+    EXPECT_EQ(screen.log,
+              (std::vector<std::string>{"view:began@50,50", "view:moved@55,50", "view:cancelled@61,50",
+                                        "pan:began", "pan:changed", "pan:ended"}));
     EXPECT_EQ(translations, (std::vector<double>{11, 30, 30}));
 
     screen.driver.runPending();
@@ -112,9 +113,9 @@ TEST(PanGesture, LeavesTheTouchesToTheViewWhenToldNotToCancelThem) {
     auto pan = screen.attach(ui::PanGestureRecognizer::create(), "pan");
     pan->setCancelsTouchesInView(false);
     screen.touches.drag({50, 50}, {50, 90}, {.duration = 0.1, .steps = 2});
-    EXPECT_EQ(screen.log, (std::vector<std::string>{"view:began@50,50", "pan:began", "view:moved@50,70",
-                                                    "pan:changed", "view:moved@50,90", "pan:ended",
-                                                    "view:ended@50,90"}));
+    EXPECT_EQ(screen.log,
+              (std::vector<std::string>{"view:began@50,50", "pan:began", "view:moved@50,70", "pan:changed",
+                                        "view:moved@50,90", "pan:ended", "view:ended@50,90"}));
 }
 
 TEST(PanGesture, FailsWhenTheFingerLiftsBeforeMovingAndIsCancelledWithTheTouch) {
@@ -190,7 +191,8 @@ TEST(Gestures, DelayingTouchesBeganHoldsThemBackUntilTheRecognizerFails) {
     screen.touches.moveTo({22, 20});
     EXPECT_TRUE(screen.log.empty());
     screen.touches.touchUp();
-    EXPECT_EQ(screen.log, (std::vector<std::string>{"view:began@20,20", "view:moved@22,20", "view:ended@22,20"}));
+    EXPECT_EQ(screen.log,
+              (std::vector<std::string>{"view:began@20,20", "view:moved@22,20", "view:ended@22,20"}));
 
     // Recognized: the view never hears of the finger.
     screen.driver.runPending();

@@ -30,9 +30,15 @@ public:
         return view;
     }
 
-    void touchesBegan(const TouchSet& touches, const TouchEvent& event) override { note("began", touches, event); }
-    void touchesMoved(const TouchSet& touches, const TouchEvent& event) override { note("moved", touches, event); }
-    void touchesEnded(const TouchSet& touches, const TouchEvent& event) override { note("ended", touches, event); }
+    void touchesBegan(const TouchSet& touches, const TouchEvent& event) override {
+        note("began", touches, event);
+    }
+    void touchesMoved(const TouchSet& touches, const TouchEvent& event) override {
+        note("moved", touches, event);
+    }
+    void touchesEnded(const TouchSet& touches, const TouchEvent& event) override {
+        note("ended", touches, event);
+    }
     void touchesCancelled(const TouchSet& touches, const TouchEvent& event) override {
         note("cancelled", touches, event);
     }
@@ -84,11 +90,16 @@ struct Screen {
 inline void recordEvents(ui::Control& control, std::vector<std::string>& log) {
     using ui::ControlEvent;
     const std::pair<ControlEvent, const char*> names[] = {
-        {ControlEvent::touchDown, "down"},           {ControlEvent::touchDownRepeat, "downRepeat"},
-        {ControlEvent::touchDragInside, "dragInside"}, {ControlEvent::touchDragOutside, "dragOutside"},
-        {ControlEvent::touchDragEnter, "enter"},      {ControlEvent::touchDragExit, "exit"},
-        {ControlEvent::touchUpInside, "upInside"},    {ControlEvent::touchUpOutside, "upOutside"},
-        {ControlEvent::touchCancel, "cancel"},        {ControlEvent::valueChanged, "valueChanged"},
+        {ControlEvent::touchDown, "down"},
+        {ControlEvent::touchDownRepeat, "downRepeat"},
+        {ControlEvent::touchDragInside, "dragInside"},
+        {ControlEvent::touchDragOutside, "dragOutside"},
+        {ControlEvent::touchDragEnter, "enter"},
+        {ControlEvent::touchDragExit, "exit"},
+        {ControlEvent::touchUpInside, "upInside"},
+        {ControlEvent::touchUpOutside, "upOutside"},
+        {ControlEvent::touchCancel, "cancel"},
+        {ControlEvent::valueChanged, "valueChanged"},
     };
     for (const auto& [event, name] : names) {
         control.addAction(event, [&log, name = std::string(name)](ui::Control&) { log.push_back(name); });

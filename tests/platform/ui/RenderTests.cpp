@@ -10,6 +10,12 @@
 #include "ui/View.h"
 #include "ui/Window.h"
 
+// fontconfig keeps its caches for the life of the process and never frees them, which the leak checker of
+// sanitizer builds reports at exit; everything else it still checks. One definition for the whole ui test
+// program (labels and buttons lay out text through it).
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 using gfx::Color;
@@ -270,6 +276,12 @@ TEST(RenderTests, AnIdleFrameDrawsNothingAndAChangeRedrawsOnlyItsView) {
     EXPECT_EQ(redraw->dirtyRect, (Rect{100, 0, 50, 50}));
     // Only the window and the changed view were composited.
     EXPECT_EQ(screen.window->renderer().lastPass().viewsComposited, 2u);
+
+    // Probing a pixel at scale 1 does not throw away the window's scale-2 backing.
+    EXPECT_EQ(ui::alphaAt(*screen.left, {10, 10}), 255);
+    screen.left->setAlpha(0.5);
+    ASSERT_TRUE(screen.window->renderIfNeeded());
+    EXPECT_EQ(screen.drawCalls(), 0u);
 }
 
 TEST(RenderTests, MovesAndLayerChangesRecompositeWithoutRedrawing) {

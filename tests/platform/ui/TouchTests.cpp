@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/InputTestSupport.h"
-
 #include "dispatch/TestDriver.h"
 #include "graphics/AffineTransform.h"
 #include "ui/EventDispatcher.h"
@@ -14,6 +12,8 @@
 #include "ui/VelocityTracker.h"
 #include "ui/View.h"
 #include "ui/Window.h"
+
+#include "platform/ui/InputTestSupport.h"
 
 namespace {
 
@@ -30,12 +30,14 @@ TEST(Touches, GoToTheHitViewWithLocationsInEachViewsSpaceAndStayWithItWhenTheFin
     outer->addSubview(inner);
     screen.window->addSubview(outer);
 
-    // The inner view's centre is at (120, 120) in the window; scaled by two, (130, 120) is 5 of its points right.
+    // The inner view's centre is at (120, 120) in the window; scaled by two, (130, 120) is 5 of its points
+    // right.
     screen.touches.touchDown({130, 120});
     screen.touches.moveTo({300, 400});
     screen.touches.touchUp();
 
-    EXPECT_EQ(log, (std::vector<std::string>{"inner:began@15,10", "inner:moved@100,150", "inner:ended@100,150"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"inner:began@15,10", "inner:moved@100,150", "inner:ended@100,150"}));
     EXPECT_EQ(screen.dispatcher.activeTouchCount(), 0u);
 }
 
@@ -52,8 +54,9 @@ TEST(Touches, UnhandledTouchesClimbTheResponderChainAndAForwarderSendsThemElsewh
     screen.window->addSubview(effect);
 
     screen.touches.tap({10, 10});
-    EXPECT_EQ(log, (std::vector<std::string>{"leaf:began@10,10", "content:began@10,10", "effect:began@10,10",
-                                             "leaf:ended@10,10", "content:ended@10,10", "effect:ended@10,10"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"leaf:began@10,10", "content:began@10,10", "effect:began@10,10",
+                                        "leaf:ended@10,10", "content:ended@10,10", "effect:ended@10,10"}));
 
     // A content view that forwards to its effect view directly skips whatever lies between.
     std::vector<std::string> other;
@@ -106,9 +109,13 @@ TEST(VelocityTracker, EstimatesFromTheSamplesOfTheLastTenthOfASecond) {
         {"only the last 0.1 s counts: an earlier slow part is forgotten",
          {{0.00, {0, 0}}, {0.10, {1, 0}}, {0.20, {2, 0}}, {0.25, {52, 0}}, {0.30, {102, 0}}},
          {1000, 0}},
-        {"a finger that rested before the newest sample stands still", {{0.00, {0, 0}}, {0.05, {50, 0}}, {0.40, {50, 0}}}, {0, 0}},
+        {"a finger that rested before the newest sample stands still",
+         {{0.00, {0, 0}}, {0.05, {50, 0}}, {0.40, {50, 0}}},
+         {0, 0}},
         {"one sample has no speed", {{1.0, {5, 5}}}, {0, 0}},
-        {"a sample at the same time replaces the last", {{0.0, {0, 0}}, {0.1, {30, 0}}, {0.1, {10, 0}}}, {100, 0}},
+        {"a sample at the same time replaces the last",
+         {{0.0, {0, 0}}, {0.1, {30, 0}}, {0.1, {10, 0}}},
+         {100, 0}},
     };
     for (const VelocityCase& c : cases) {
         ui::VelocityTracker tracker;

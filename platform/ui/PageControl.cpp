@@ -1,0 +1,89 @@
+#include "ui/PageControl.h"
+
+#include <algorithm>
+
+#include "ui/ControlStyle.h"
+#include "ui/TapGestureRecognizer.h"
+
+namespace ui {
+
+std::shared_ptr<PageControl> PageControl::create(const gfx::Rect& frame) {
+    std::shared_ptr<PageControl> control(new PageControl());
+    control->setFrame(frame);
+    return control;
+}
+
+void PageControl::setNumberOfPages(int pages) {
+    pages = std::max(pages, 0);
+    if (pages == pages_) {
+        return;
+    }
+    pages_ = pages;
+    current_ = std::clamp(current_, 0, std::max(pages_ - 1, 0));
+    setNeedsDisplay();
+    invalidateIntrinsicContentSize();
+}
+
+void PageControl::setCurrentPage(int page) {
+    page = std::clamp(page, 0, std::max(pages_ - 1, 0));
+    if (page != current_) {
+        current_ = page;
+        setNeedsDisplay();
+    }
+}
+
+void PageControl::setHidesForSinglePage(bool hides) {
+    if (hides != hidesForSinglePage_) {
+        hidesForSinglePage_ = hides;
+        setNeedsDisplay();
+    }
+}
+
+void PageControl::assignTint(gfx::Color& tint, gfx::Color color) {
+    if (color != tint) {
+        tint = color;
+        setNeedsDisplay();
+    }
+}
+
+void PageControl::setPageIndicatorTintColor(gfx::Color color) {
+    assignTint(tint_, color);
+}
+void PageControl::setCurrentPageIndicatorTintColor(gfx::Color color) {
+    assignTint(currentTint_, color);
+}
+
+std::optional<gfx::Size> PageControl::intrinsicContentSize() const {
+    return gfx::Size{ControlStyle::dotPitch * pages_, defaultHeight};
+}
+
+bool PageControl::pointInside(gfx::Point point) const {
+    return !isSuppressed() && Control::pointInside(point);
+}
+
+bool PageControl::claimsGesture(const GestureRecognizer& recognizer) const {
+    return dynamic_cast<const TapGestureRecognizer*>(&recognizer) != nullptr;
+}
+
+void PageControl::endTracking(const Touch& touch, const TouchEvent& /*event*/) {
+    const gfx::Point location = touch.location(this);
+    if (!pointInside(location) || pages_ == 0) {
+        return;
+    }
+    const double currentX = bounds().midX() + ControlStyle::dotPitch * (current_ - (pages_ - 1) / 2.0);
+    const int page = std::clamp(location.x < currentX ? current_ - 1 : current_ + 1, 0, pages_ - 1);
+    if (page == current_) {
+        return;
+    }
+    setCurrentPage(page);
+    sendActions(ControlEvent::valueChanged);
+}
+
+void PageControl::draw(gfx::Canvas& canvas, const gfx::Rect& /*rect*/) {
+    if (isSuppressed()) {
+        return;
+    }
+    ControlStyle::drawPageDots(canvas, bounds(), pages_, current_, tint_, currentTint_);
+}
+
+} // namespace ui

@@ -1,0 +1,142 @@
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "graphics/Blur.h"
+#include "ImageTestSupport.h"
+
+namespace {
+
+using gfx::BlurStyle;
+using gfx::Color;
+using gfx::Image;
+using gfx::VisualEffect;
+using graphics_testing::makeImage;
+
+double totalAlpha(const Image& image) {
+    return std::accumulate(image.pixels().begin(), image.pixels().end(), 0.0,
+                           [](double sum, std::uint32_t pixel) { return sum + (pixel >> 24); });
+}
+
+/// A transparent field with an opaque square in the middle.
+Image square() {
+    return makeImage(200, 200, [](int x, int y) {
+        return (x >= 80 && x < 120 && y >= 80 && y < 120) ? Color::white() : Color::clear();
+    });
+}
+
+/// Something with edges, gradients and transparency to compare blurs on.
+Image scene() {
+    return makeImage(240, 160, [](int x, int y) {
+        if ((x / 30 + y / 30) % 3 == 0) {
+            return Color::rgb(x / 240.0, y / 160.0, 0.5);
+        }
+        return ((x - 120) * (x - 120) + (y - 80) * (y - 80) < 2500) ? Color::orange() : Color::rgb(0, 0, 1, 0.5);
+    });
+}
+
+TEST(BlurTests, PreservesTheTotalAlpha) {
+    const Image source = square();
+    for (const double radius : {4.0, 10.0, 40.0}) {
+        SCOPED_TRACE(testing::Message() << "radius " << radius);
+        EXPECT_NEAR(totalAlpha(gfx::blurred(source, radius)), totalAlpha(source), totalAlpha(source) * 0.01);
+        EXPECT_NEAR(totalAlpha(gfx::detail::blurredFullResolution(source, radius)), totalAlpha(source),
+                    totalAlpha(source) * 0.01);
+    }
+    std::vector<float> plane(50 * 50, 0.0F);
+    plane[25 * 50 + 25] = 1000.0F;
+    gfx::detail::threeBoxBlur(plane, 50, 50, 1, 4.0, gfx::BlurEdges::transparent);
+    EXPECT_NEAR(std::accumulate(plane.begin(), plane.end(), 0.0), 1000.0, 0.01);
+    EXPECT_LT(plane[25 * 50 + 25], 20.0F);
+}
+
+TEST(BlurTests, RadiusIsTwiceTheGaussianSigma) {
+    // A black-to-white step at x = 100, sigma 10 px: pixel 109's centre is 0.95 sigma past the edge.
+    const Image step = makeImage(200, 24, [](int x, int) { return x < 100 ? Color::black() : Color::white(); });
+    for (const Image& result : {gfx::blurred(step, 20), gfx::detail::blurredFullResolution(step, 20)}) {
+        EXPECT_NEAR(result.pixelAt(109, 12).redComponent(), 0.829, 0.015);
+        EXPECT_NEAR(result.pixelAt(90, 12).redComponent(), 0.171, 0.015);
+        EXPECT_NEAR(result.pixelAt(100, 12).redComponent(), 0.520, 0.015);
+        // The picture's edges extend outwards, so it stays opaque and flat there.
+        EXPECT_EQ(result.alphaAt(0, 0), 1.0);
+        EXPECT_NEAR(result.pixelAt(199, 23).redComponent(), 1.0, 0.005);
+    }
+    // Radius is in points: at scale 2, 10 points are the same 10 px of sigma.
+    const Image wide = makeImage(400, 24, [](int x, int) { return x < 200 ? Color::black() : Color::white(); }, 2);
+    EXPECT_NEAR(gfx::blurred(wide, 10).pixelAt(209, 12).redComponent(), 0.829, 0.015);
+}
+
+TEST(BlurTests, ReducedResolutionAgreesWithFullResolution) {
+    const Image source = scene();
+    for (const double radius : {20.0, 40.0}) {
+        SCOPED_TRACE(testing::Message() << "radius " << radius);
+        const Image fast = gfx::detail::blurredUncached(source, radius);
+        const Image reference = gfx::detail::blurredFullResolution(source, radius);
+        ASSERT_EQ(fast.pixelWidth(), reference.pixelWidth());
+        ASSERT_EQ(fast.pixelHeight(), reference.pixelHeight());
+        // The resampled edge rows differ most; inside the picture the two agree within a few levels.
+        double worst = 0.0, worstInside = 0.0, total = 0.0;
+        const int width = fast.pixelWidth(), height = fast.pixelHeight();
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t a = fast.pixels()[y * width + x], b = reference.pixels()[y * width + x];
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const double difference =
+                        std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)) / 255.0;
+                    worst = std::max(worst, difference);
+                    total += difference;
+                    if (x >= 20 && x < width - 20 && y >= 20 && y < height - 20) {
+                        worstInside = std::max(worstInside, difference);
+                    }
+                }
+            }
+        }
+        EXPECT_LT(worstInside, 0.02);
+        EXPECT_LT(worst, 0.06);
+        EXPECT_LT(total / (fast.pixels().size() * 4), 0.005);
+    }
+}
+
+TEST(BlurTests, NothingToBlurReturnsTheInput) {
+    const Image source = scene();
+    EXPECT_EQ(gfx::blurred(source, 0).identity(), source.identity());
+    EXPECT_EQ(gfx::blurred(source, -3).identity(), source.identity());
+    EXPECT_TRUE(gfx::blurred(Image(), 10).isEmpty());
+}
+
+TEST(BlurTests, ResultsAreCachedUntilTheInputsChange) {
+    const Image source = scene();
+    const Image first = gfx::blurred(source, 12);
+    EXPECT_EQ(gfx::blurred(source, 12).identity(), first.identity());
+    EXPECT_NE(gfx::blurred(source, 13).identity(), first.identity());
+    EXPECT_NE(gfx::blurred(source.withScale(2), 12).identity(), first.identity());
+    EXPECT_NE(gfx::blurred(scene(), 12).identity(), first.identity());
+    const Image light = VisualEffect::apply(source, BlurStyle::light, 0.5);
+    EXPECT_EQ(VisualEffect::apply(source, BlurStyle::light, 0.5).identity(), light.identity());
+    EXPECT_NE(VisualEffect::apply(source, BlurStyle::dark, 0.5).identity(), light.identity());
+    EXPECT_NE(VisualEffect::apply(source, BlurStyle::light, 0.6).identity(), light.identity());
+    // Amounts beyond 1 are 1.
+    EXPECT_EQ(VisualEffect::apply(source, BlurStyle::dark, 4).identity(),
+              VisualEffect::apply(source, BlurStyle::dark, 1).identity());
+}
+
+TEST(BlurTests, VisualEffectStyles) {
+    const Image grey = makeImage(60, 60, [](int x, int) { return x < 30 ? Color::rgb(0.6, 0.4, 0.4) : Color::gray(); });
+    EXPECT_EQ(VisualEffect::apply(grey, BlurStyle::none, 1).identity(), grey.identity());
+    EXPECT_EQ(VisualEffect::apply(grey, BlurStyle::light, 0).identity(), grey.identity());
+    const Color plain = gfx::blurred(grey, VisualEffect::maximumRadius).pixelAt(5, 30);
+    const Color light = VisualEffect::apply(grey, BlurStyle::light, 1).pixelAt(5, 30);
+    const Color dark = VisualEffect::apply(grey, BlurStyle::dark, 1).pixelAt(5, 30);
+    EXPECT_GT(light.redComponent(), plain.redComponent() + 0.1);
+    EXPECT_LT(dark.redComponent(), plain.redComponent() - 0.2);
+    // Light also saturates: red leads green by more than the white tint alone would leave.
+    EXPECT_GT(light.redComponent() - light.greenComponent(), 0.7 * (plain.redComponent() - plain.greenComponent()));
+    EXPECT_EQ(light.alphaComponent(), 1.0);
+    // Half the amount blurs and tints less.
+    const Color halfDark = VisualEffect::apply(grey, BlurStyle::dark, 0.5).pixelAt(5, 30);
+    EXPECT_GT(halfDark.redComponent(), dark.redComponent());
+}
+
+} // namespace
