@@ -8,16 +8,24 @@
 #include "device/HeadlessHost.h"
 #include "device/ViewHostedApp.h"
 #include "device/WindowHost.h"
+#include "foundation/FileLocations.h"
 #include "graphics/Screen.h"
+#include "services/weather/OpenMeteoWeatherService.h"
+#include "services/weather/WeatherService.h"
 
 namespace device {
 
 void configureDevice(const DeviceOptions& options) {
     DeviceState::shared().configure(options);
     gfx::Screen::setMainScale(options.profile().scale);
-    // FIXME: once storage and the weather service sit beside this module, `--home` goes to
-    // foundation::FileLocations::setStorageRoot and `--weather-endpoint` to the shared Open-Meteo service
-    // here; until then the runner reads them from DeviceState (docs/platform/device.md).
+    if (options.home) {
+        foundation::FileLocations::setStorageRoot(*options.home);
+    }
+    if (options.weatherEndpoint) {
+        weather::OpenMeteoWeatherService::Settings settings;
+        settings.baseURL = *options.weatherEndpoint;
+        weather::WeatherService::setShared(weather::OpenMeteoWeatherService::create(settings));
+    }
 }
 
 std::unique_ptr<Host> makeHost(const DeviceOptions& options) {
