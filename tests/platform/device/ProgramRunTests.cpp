@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/Data.h"
@@ -17,15 +18,30 @@ extern char** environ;
 namespace {
 
 // Runs `program` with `arguments` (no shell) and gives its exit status, or -1 if it did not exit.
-int run(const std::string& program, std::vector<std::string> arguments) {
+// Under the leak checker the child is told, as the test programs are, that fontconfig's process-lifetime
+// caches are no leak.
+int run(const std::string& program, std::vector<std::string> arguments, const std::filesystem::path& scratch) {
     arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (auto& argument : arguments) {
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
+    const auto suppressions = scratch / "leaks.supp";
+    std::ofstream(suppressions) << "leak:libfontconfig.so\n";
+    std::vector<std::string> variables{"LSAN_OPTIONS=suppressions=" + suppressions.string()};
+    for (char** variable = environ; *variable; ++variable) {
+        if (std::string_view(*variable).rfind("LSAN_OPTIONS=", 0) != 0) {
+            variables.emplace_back(*variable);
+        }
+    }
+    std::vector<char*> envp;
+    for (auto& variable : variables) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
     pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
         return -1;
     }
     int status = 0;
@@ -46,6 +62,9 @@ gfx::Image readPng(const std::filesystem::path& path, double scale) {
 class ProgramRun : public ::testing::Test {
 protected:
     std::string file(const char* name) const { return (folder.path() / name).string(); }
+    int run(const std::string& program, std::vector<std::string> arguments) const {
+        return ::run(program, std::move(arguments), folder.path());
+    }
 
     testing_support::TemporaryDirectory folder;
 };
