@@ -14,6 +14,15 @@ UserInterfaceIdiom Device::userInterfaceIdiom() const {
                                                                                : UserInterfaceIdiom::phone;
 }
 
+void Device::setUserInterfaceIdiom(UserInterfaceIdiom idiom) {
+    const auto wanted = idiom == UserInterfaceIdiom::pad ? device::Idiom::pad : device::Idiom::phone;
+    for (const auto& profile : device::DeviceProfile::all()) {
+        if (profile.idiom == wanted) {
+            return device::DeviceState::shared().setProfile(profile);
+        }
+    }
+}
+
 std::string Device::model() const {
     return device::DeviceState::shared().profile().name;
 }

@@ -8,13 +8,15 @@ namespace ui {
 enum class UserInterfaceIdiom { phone, pad };
 
 /// The device the application runs on, as the running device's profile (`device::DeviceState`)
-/// describes it; the default profile is a phone. Tests switch devices with
-/// `device::DeviceState::shared().setProfile(...)`. Main thread only.
+/// describes it; the default profile is a phone. Main thread only.
 class Device {
 public:
     static Device& current();
 
     UserInterfaceIdiom userInterfaceIdiom() const;
+    /// Runs the first device profile of `idiom` ("phone" or "tablet") instead, through
+    /// `device::DeviceState`, so the screen follows too (tests use it to switch devices).
+    void setUserInterfaceIdiom(UserInterfaceIdiom idiom);
     bool isPad() const { return userInterfaceIdiom() == UserInterfaceIdiom::pad; }
     /// The profile's name ("phone", "tablet"...), for logs.
     std::string model() const;

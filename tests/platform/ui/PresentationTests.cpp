@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "device/DeviceState.h"
 #include "platform/ui/ControllerTestSupport.h"
+#include "ui/Device.h"
 #include "ui/View.h"
 
 namespace {
@@ -23,7 +23,7 @@ protected:
         window = showInWindow(root);
         log->clear();
     }
-    ~PresentationTest() override { device::DeviceState::shared().setProfile(device::DeviceProfile::defaultProfile()); }
+    ~PresentationTest() override { ui::Device::current().setUserInterfaceIdiom(ui::UserInterfaceIdiom::phone); }
 
     std::shared_ptr<RecordingController> make(const std::string& name, ModalPresentationStyle style) {
         auto c = RecordingController::create(name, log);
@@ -190,7 +190,7 @@ TEST_F(PresentationTest, APopoverOnATabletSitsNextToItsSourceAndOnAPhoneBecomesA
     EXPECT_EQ(popover->view()->frame().minY(), 10);
     root->dismiss(false);
 
-    device::DeviceState::shared().setProfile(*device::DeviceProfile::named("tablet"));
+    ui::Device::current().setUserInterfaceIdiom(ui::UserInterfaceIdiom::pad);
     ASSERT_TRUE(root->present(popover, false));
     EXPECT_EQ(popover->view()->frame(), (gfx::Rect{{0, 240}, {320, 400}}));
 }
