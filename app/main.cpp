@@ -1,7 +1,15 @@
-#include "device/DeviceHost.h"
+#include <memory>
 
-// The device host parses the options and runs the app; until the application runner exists it shows an
-// empty screen.
+#include "ui/Application.h"
+
+namespace {
+
+// FIXME: the product's own delegate takes this place once its start-up exists; until then the runner
+// shows the "Main" storyboard's controller when one is registered, else an empty screen.
+class LaunchDelegate final : public ui::ApplicationDelegate {};
+
+} // namespace
+
 int main(int argc, char** argv) {
-    return device::runDeviceHost(argc, argv);
+    return ui::Application::main(argc, argv, std::make_shared<LaunchDelegate>());
 }

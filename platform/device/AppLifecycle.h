@@ -34,6 +34,7 @@ public:
     /// Launched and not terminated.
     bool isRunning() const { return state_ != State::notRunning && state_ != State::terminated; }
     HostedApp& app() { return *app_; }
+    const HostedApp& app() const { return *app_; }
 
 private:
     std::shared_ptr<HostedApp> app_;

@@ -9,7 +9,6 @@
 #include "device/ViewHostedApp.h"
 #include "device/WindowHost.h"
 #include "foundation/FileLocations.h"
-#include "graphics/Screen.h"
 #include "services/weather/OpenMeteoWeatherService.h"
 #include "services/weather/WeatherService.h"
 
@@ -17,7 +16,6 @@ namespace device {
 
 void configureDevice(const DeviceOptions& options) {
     DeviceState::shared().configure(options);
-    gfx::Screen::setMainScale(options.profile().scale);
     if (options.home) {
         foundation::FileLocations::setStorageRoot(*options.home);
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "graphics/Screen.h"
+
 namespace device {
 
 DeviceState& DeviceState::shared() {
@@ -10,13 +12,21 @@ DeviceState& DeviceState::shared() {
 }
 
 void DeviceState::configure(const DeviceOptions& options) {
+    setProfile(options.profile());
     std::lock_guard lock(mutex_);
-    profile_ = &options.profile();
-    orientation_ = Orientation::portrait;
-    tilt_ = {};
     location_ = options.location;
     home_ = options.home;
     weatherEndpoint_ = options.weatherEndpoint;
+}
+
+void DeviceState::setProfile(const DeviceProfile& profile) {
+    {
+        std::lock_guard lock(mutex_);
+        profile_ = &profile;
+        orientation_ = Orientation::portrait;
+        tilt_ = {};
+    }
+    gfx::Screen::setMainScale(profile.scale);
 }
 
 const DeviceProfile& DeviceState::profile() const {

@@ -24,7 +24,12 @@ public:
     /// the orientation back to portrait and the tilt to level.
     void configure(const DeviceOptions& options);
 
+    /// The running device; `ui::Screen` and `ui::Device` read it.
     const DeviceProfile& profile() const;
+    /// Runs another device (a host does for the profile it simulates; tests switch devices), held in
+    /// portrait and level, and gives the graphics layer its scale. `profile` must outlive its use: one of
+    /// `DeviceProfile::all()`.
+    void setProfile(const DeviceProfile& profile);
     Orientation orientation() const;
     void setOrientation(Orientation orientation);
     /// Each axis -1...1; (0, 0) is level.

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "device/DeviceState.h"
+#include "device/StatusBar.h"
 
 namespace device {
 
@@ -34,6 +35,7 @@ HeadlessDevice::HeadlessDevice(const DeviceProfile& profile, std::shared_ptr<Hos
       dispatcher_(window_),
       touches_(dispatcher_, driver_),
       lifecycle_(std::move(app)) {
+    DeviceState::shared().setProfile(profile);
     window_->setWindowSafeAreaInsets(profile.safeAreaInsets(Orientation::portrait));
 }
 
@@ -126,7 +128,9 @@ void HeadlessDevice::rotate(Orientation orientation) {
     dispatcher_.cancelAllTouches();
     orientation_ = orientation;
     DeviceState::shared().setOrientation(orientation);
-    lifecycle_.app().rotate({orientation, profile_.size(orientation), profile_.safeAreaInsets(orientation)});
+    if (lifecycle_.app().rotate({orientation, profile_.size(orientation), profile_.safeAreaInsets(orientation)})) {
+        screenOrientation_ = orientation;
+    }
 }
 
 void HeadlessDevice::tilt(gfx::Offset tilt) {
@@ -138,7 +142,9 @@ gfx::Image HeadlessDevice::snapshot() {
     if (auto frame = window_->renderIfNeeded()) {
         lastFrame_ = frame->image;
     }
-    return lastFrame_;
+    const auto style = lifecycle_.app().statusBarStyle();
+    const auto bar = style ? StatusBar::make(profile_, screenOrientation_, *style) : std::nullopt;
+    return bar ? bar->drawnOver(lastFrame_) : lastFrame_;
 }
 
 foundation::Result<void> HeadlessDevice::writeSnapshot(const std::filesystem::path& file) {

@@ -20,7 +20,7 @@ namespace device {
 /// tests that want to drive a hosted app by script commands and look at its pixels.
 ///
 /// Construction installs a virtual clock (through a `dispatch::TestDriver`, so it must not be nested in
-/// another driver) and makes the screen's window: the profile's portrait size at the profile's scale, with
+/// another driver), makes `profile` the running device (`DeviceState`) and makes the screen's window: the profile's portrait size at the profile's scale, with
 /// its safe-area insets. Time moves only when a command says so (waits, and the steps of taps, drags and
 /// swipes), so runs are fast and the same every time. Owns the window, the app and the driver; destruction
 /// terminates a running app. Main thread only.
@@ -48,7 +48,8 @@ public:
     /// Lets the app go through the end of its life (see `AppLifecycle::terminate`).
     void terminate();
 
-    /// The screen as it is now, at the profile's scale (layout and rendering brought up to date).
+    /// The screen as it is now, at the profile's scale (layout and rendering brought up to date), with
+    /// the status bar when the app has one.
     gfx::Image snapshot();
     /// Writes `snapshot()` as PNG to `file` (used as given; replaced if it exists).
     foundation::Result<void> writeSnapshot(const std::filesystem::path& file);
@@ -58,7 +59,10 @@ public:
     dispatch::TestDriver& driver() { return driver_; }
     AppLifecycle& lifecycle() { return lifecycle_; }
     const DeviceProfile& profile() const { return profile_; }
+    /// How the device is held.
     Orientation orientation() const { return orientation_; }
+    /// How the screen shows the app: the device's orientation, unless the app refused to turn.
+    Orientation screenOrientation() const { return screenOrientation_; }
 
 private:
     void tap(gfx::Point location);
@@ -70,6 +74,7 @@ private:
     dispatch::TestDriver driver_;
     const DeviceProfile& profile_;
     Orientation orientation_ = Orientation::portrait;
+    Orientation screenOrientation_ = Orientation::portrait;
     std::shared_ptr<ui::Window> window_;
     ui::EventDispatcher dispatcher_;
     ui::SyntheticTouches touches_;

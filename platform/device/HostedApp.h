@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "device/DeviceProfile.h"
 #include "device/TextInput.h"
 #include "graphics/EdgeInsets.h"
 #include "graphics/Offset.h"
 #include "graphics/Size.h"
+#include "ui/InterfaceOrientation.h"
 #include "ui/Window.h"
 
 namespace device {
@@ -53,14 +55,18 @@ public:
     virtual void willEnterForeground() {}
     virtual void willTerminate() {}
 
-    /// The device turned. The base resizes the window and sets its insets; an override that tells its
-    /// controllers first (the transition to the new size) calls the base.
-    virtual void rotate(const Rotation& rotation);
+    /// The device turned. Returns whether the app's interface turned with it: only then does the host
+    /// show the screen turned. The base resizes the window, sets its insets and accepts; an override that
+    /// tells its controllers first (the transition to the new size) calls the base.
+    virtual bool rotate(const Rotation& rotation);
     /// Keyboard input for whatever has the keyboard (the first responder). The base drops it.
     virtual void textInput(const TextInputEvent& event);
     /// The device tilt changed: each axis -1...1, (0, 0) level. Motion effects follow it. The base
     /// ignores it.
     virtual void deviceTiltDidChange(gfx::Offset tilt);
+    /// The status bar the host draws over the top of the screen, in this style; none draws no bar. The
+    /// base has none (a bare view tree fills the whole screen).
+    virtual std::optional<ui::StatusBarStyle> statusBarStyle() const;
 };
 
 } // namespace device

@@ -17,9 +17,10 @@ void ViewHostedApp::launch(const LaunchContext& context) {
     window_->makeKeyAndVisible();
 }
 
-void ViewHostedApp::rotate(const Rotation& rotation) {
+bool ViewHostedApp::rotate(const Rotation& rotation) {
     HostedApp::rotate(rotation);
     root_->setFrame({{}, rotation.size});
+    return true;
 }
 
 void ViewHostedApp::textInput(const TextInputEvent& event) {

@@ -22,7 +22,7 @@ public:
 
     void launch(const LaunchContext& context) override;
     std::shared_ptr<ui::Window> window() const override { return window_; }
-    void rotate(const Rotation& rotation) override;
+    bool rotate(const Rotation& rotation) override;
     void textInput(const TextInputEvent& event) override;
     void deviceTiltDidChange(gfx::Offset tilt) override;
 

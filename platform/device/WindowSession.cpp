@@ -67,6 +67,7 @@ WindowSession::WindowSession(std::unique_ptr<SdlVideo> video, const DeviceOption
       window_(ui::Window::create(geometry_.screenSize, geometry_.scale)),
       dispatcher_(window_),
       lifecycle_(std::move(app)) {
+    DeviceState::shared().setProfile(profile_);
     window_->setWindowSafeAreaInsets(profile_.safeAreaInsets(orientation_));
 }
 
@@ -125,7 +126,7 @@ void WindowSession::tick() {
     if (quitting_) {
         return;
     }
-    if (window_->needsFrame()) {
+    if (window_->needsFrame() || statusBar() != shownBar_) {
         redraw();
     }
 }
@@ -258,17 +259,23 @@ bool WindowSession::handleHostKey(const SDL_KeyboardEvent& event) {
     return false;
 }
 
+// The device turns whatever the app says; the window turns only with the app's interface.
 void WindowSession::toggleOrientation() {
     dispatcher_.cancelAllTouches();
     orientation_ = orientation_ == Orientation::portrait ? Orientation::landscape : Orientation::portrait;
     DeviceState::shared().setOrientation(orientation_);
-    geometry_.screenSize = profile_.size(orientation_);
+    const gfx::Size size = profile_.size(orientation_);
+    if (!lifecycle_.app().rotate({orientation_, size, profile_.safeAreaInsets(orientation_)})) {
+        return;
+    }
+    screenOrientation_ = orientation_;
+    geometry_.screenSize = size;
     SDL_SetWindowSize(sdlWindow_.get(), geometry_.pixelWidth(), geometry_.pixelHeight());
     if (auto made = createTexture(); !made) {
         std::fprintf(stderr, "%s\n", made.error()->localizedDescription().c_str());
         return quit();
     }
-    lifecycle_.app().rotate({orientation_, geometry_.screenSize, profile_.safeAreaInsets(orientation_)});
+    shownBar_.reset();
     redraw();
 }
 
@@ -287,25 +294,59 @@ void WindowSession::setTilt(gfx::Offset tilt) {
     lifecycle_.app().deviceTiltDidChange(DeviceState::shared().tilt());
 }
 
-// Only the changed rectangle travels to the texture; the texture keeps the rest from earlier frames.
+// Only the changed rectangle travels to the texture; the texture keeps the rest from earlier frames. The
+// status bar's strip is composed again when the app drew under it or the bar itself changed.
 void WindowSession::redraw() {
-    auto frame = window_->renderIfNeeded();
-    if (!frame) {
+    bool changed = false;
+    gfx::Rect underBar = shownBar_ ? gfx::Rect{{0, 0}, shownBar_->size} : gfx::Rect{};
+    if (auto frame = window_->renderIfNeeded()) {
+        frame_ = frame->image;
+        if (frame_.pixelWidth() != geometry_.pixelWidth() || frame_.pixelHeight() != geometry_.pixelHeight()) {
+            return;
+        }
+        const PixelRect dirty = geometry_.pixelsCovering(frame->dirtyRect);
+        if (!dirty.isEmpty()) {
+            upload(frame_, dirty);
+            changed = true;
+        }
+        if (!frame->dirtyRect.intersects(underBar)) {
+            underBar = {};
+        }
+    } else {
+        underBar = {};
+    }
+    auto bar = statusBar();
+    if (bar != shownBar_ || (bar && !underBar.isEmpty())) {
+        if (shownBar_ && !bar) {
+            upload(frame_, geometry_.pixelsCovering({{0, 0}, shownBar_->size}));
+        }
+        if (bar && !frame_.isEmpty()) {
+            upload(bar->strip(frame_), geometry_.pixelsCovering({{0, 0}, bar->size}));
+        }
+        shownBar_ = std::move(bar);
+        changed = true;
+    }
+    if (changed) {
+        present();
+    }
+}
+
+std::optional<StatusBar> WindowSession::statusBar() const {
+    const auto style = lifecycle_.app().statusBarStyle();
+    return style ? StatusBar::make(profile_, screenOrientation_, *style) : std::nullopt;
+}
+
+// `image` starts at the screen's top left; `rect` is in window pixels of both.
+void WindowSession::upload(const gfx::Image& image, const PixelRect& rect) {
+    if (rect.isEmpty() || rect.x + rect.width > image.pixelWidth() || rect.y + rect.height > image.pixelHeight()) {
         return;
     }
-    const PixelRect dirty = geometry_.pixelsCovering(frame->dirtyRect);
-    const gfx::Image& image = frame->image;
-    if (dirty.isEmpty() || image.pixelWidth() != geometry_.pixelWidth() ||
-        image.pixelHeight() != geometry_.pixelHeight()) {
-        return;
-    }
-    const SDL_Rect rect{dirty.x, dirty.y, dirty.width, dirty.height};
+    const SDL_Rect area{rect.x, rect.y, rect.width, rect.height};
     const auto pixels = image.pixels();
-    const auto offset = static_cast<std::size_t>(dirty.y) * static_cast<std::size_t>(image.pixelWidth()) +
-                        static_cast<std::size_t>(dirty.x);
-    SDL_UpdateTexture(texture_.get(), &rect, pixels.data() + offset,
+    const auto offset = static_cast<std::size_t>(rect.y) * static_cast<std::size_t>(image.pixelWidth()) +
+                        static_cast<std::size_t>(rect.x);
+    SDL_UpdateTexture(texture_.get(), &area, pixels.data() + offset,
                       image.pixelWidth() * static_cast<int>(sizeof(std::uint32_t)));
-    present();
 }
 
 void WindowSession::present() {

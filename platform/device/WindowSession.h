@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "device/AppLifecycle.h"
 #include "device/DeviceOptions.h"
 #include "device/SdlHandles.h"
+#include "device/StatusBar.h"
 #include "device/WindowGeometry.h"
 #include "dispatch/DisplayLink.h"
 #include "ui/EventDispatcher.h"
@@ -44,12 +46,16 @@ private:
     void toggleBackground();
     void setTilt(gfx::Offset tilt);
     void redraw();
+    std::optional<StatusBar> statusBar() const;
+    void upload(const gfx::Image& image, const PixelRect& rect);
     void present();
     void quit();
 
     std::unique_ptr<SdlVideo> video_;
     const DeviceProfile& profile_;
+    /// How the device is held, and how the screen shows the app (they differ when it refused to turn).
     Orientation orientation_ = Orientation::portrait;
+    Orientation screenOrientation_ = Orientation::portrait;
     WindowGeometry geometry_;
     SdlWindowHandle sdlWindow_;
     SdlRendererHandle renderer_;
@@ -58,6 +64,9 @@ private:
     ui::EventDispatcher dispatcher_;
     AppLifecycle lifecycle_;
     std::shared_ptr<dispatch::DisplayLink> displayLink_;
+    /// The app's last frame, under the status bar.
+    gfx::Image frame_;
+    std::optional<StatusBar> shownBar_;
     bool tiltFollowsMouse_ = false;
     bool swallowText_ = false;
     bool quitting_ = false;

@@ -95,6 +95,9 @@ void Application::terminate() {
 }
 
 bool Application::rotate(InterfaceOrientation orientation, const gfx::EdgeInsets& safeAreaInsets) {
+    if (orientation == Screen::main().orientation()) {
+        return true;
+    }
     if (root_ && !root_->supportedInterfaceOrientations().contains(orientation)) {
         return false;
     }

@@ -41,9 +41,10 @@ public:
     /// Goes down through the steps it still needs (resign, background) to `willTerminate`.
     void terminate();
 
-    /// Turns the interface when the root controller accepts `orientation`: `viewWillTransition` for the
-    /// controllers, then the screen and the window take the new size and insets. Returns false (and
-    /// changes nothing) when the orientation is not accepted.
+    /// Turns the interface when the root controller accepts `orientation`: the screen turns, the
+    /// controllers hear `viewWillTransition` with its new size, then the window takes that size and
+    /// `safeAreaInsets`. Returns whether the interface is now in `orientation`: false (and nothing
+    /// changes) when it is not accepted; true, with nothing to do, when it already was.
     bool rotate(InterfaceOrientation orientation, const gfx::EdgeInsets& safeAreaInsets);
 
     ApplicationState state() const { return state_; }

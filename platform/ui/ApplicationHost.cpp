@@ -1,19 +1,45 @@
 #include "ui/ApplicationHost.h"
 
 #include "device/DeviceHost.h"
+#include "device/DeviceState.h"
 #include "ui/Application.h"
-#include "ui/Device.h"
+#include "ui/KeyboardFocus.h"
+#include "ui/MotionEffects.h"
 #include "ui/Screen.h"
 
 namespace ui {
 
-void ApplicationHost::launch(const device::LaunchContext& context) {
-    if (const auto* profile = context.profile) {
-        Screen::main().configure(profile->portraitSize, profile->scale, profile->nativeScale);
-        Device::current().setUserInterfaceIdiom(profile->idiom == device::Idiom::pad ? UserInterfaceIdiom::pad
-                                                                                    : UserInterfaceIdiom::phone);
-        Device::current().setModel(profile->name);
+namespace {
+
+InterfaceOrientation interfaceOrientation(device::Orientation orientation) {
+    return orientation == device::Orientation::landscape ? InterfaceOrientation::landscapeLeft
+                                                         : InterfaceOrientation::portrait;
+}
+
+void pressKey(const Window& window, device::Key key) {
+    switch (key) {
+    case device::Key::returnKey:
+        (void)KeyboardFocus::pressKey(window, TextInputKey::returnKey);
+        return;
+    case device::Key::backspace:
+        (void)KeyboardFocus::deleteBackward(window);
+        return;
+    case device::Key::left:
+        (void)KeyboardFocus::pressKey(window, TextInputKey::left);
+        return;
+    case device::Key::right:
+        (void)KeyboardFocus::pressKey(window, TextInputKey::right);
+        return;
+    case device::Key::escape:
+        return;
     }
+}
+
+} // namespace
+
+void ApplicationHost::launch(const device::LaunchContext& context) {
+    Screen::main().setOrientation(interfaceOrientation(context.orientation));
+    MotionEffects::setDeviceTilt(device::DeviceState::shared().tilt());
     Application::shared().launch(delegate_, context.window);
 }
 
@@ -41,13 +67,32 @@ void ApplicationHost::willTerminate() {
     Application::shared().terminate();
 }
 
-void ApplicationHost::rotate(const device::Rotation& rotation) {
-    const auto orientation = rotation.orientation == device::Orientation::landscape
-                                 ? InterfaceOrientation::landscapeLeft
-                                 : InterfaceOrientation::portrait;
-    if (Application::shared().rotate(orientation, rotation.safeAreaInsets)) {
-        device::HostedApp::rotate(rotation);
+bool ApplicationHost::rotate(const device::Rotation& rotation) {
+    return Application::shared().rotate(interfaceOrientation(rotation.orientation), rotation.safeAreaInsets);
+}
+
+void ApplicationHost::textInput(const device::TextInputEvent& event) {
+    const auto window = Application::shared().window();
+    if (!window) {
+        return;
     }
+    switch (event.kind) {
+    case device::TextInputEvent::Kind::insertText:
+        (void)KeyboardFocus::insertText(*window, event.text);
+        return;
+    case device::TextInputEvent::Kind::setMarkedText:
+        return;
+    case device::TextInputEvent::Kind::key:
+        return pressKey(*window, event.key);
+    }
+}
+
+void ApplicationHost::deviceTiltDidChange(gfx::Offset tilt) {
+    MotionEffects::setDeviceTilt(tilt);
+}
+
+std::optional<StatusBarStyle> ApplicationHost::statusBarStyle() const {
+    return Application::shared().statusBarStyle();
 }
 
 int Application::main(int argc, char** argv, std::shared_ptr<ApplicationDelegate> delegate) {

@@ -7,24 +7,22 @@ namespace ui {
 /// The kind of device the interface is laid out for.
 enum class UserInterfaceIdiom { phone, pad };
 
-/// The device the application runs on, as the device profile describes it. A phone until the device
-/// host says otherwise. Main thread only.
+/// The device the application runs on, as the running device's profile (`device::DeviceState`)
+/// describes it; the default profile is a phone. Main thread only.
 class Device {
 public:
     static Device& current();
 
-    UserInterfaceIdiom userInterfaceIdiom() const { return idiom_; }
-    void setUserInterfaceIdiom(UserInterfaceIdiom idiom) { idiom_ = idiom; }
+    UserInterfaceIdiom userInterfaceIdiom() const;
+    /// Runs the first device profile of `idiom` ("phone" or "tablet") instead, through
+    /// `device::DeviceState`, so the screen follows too (tests use it to switch devices).
+    void setUserInterfaceIdiom(UserInterfaceIdiom idiom);
+    bool isPad() const { return userInterfaceIdiom() == UserInterfaceIdiom::pad; }
     /// The profile's name ("phone", "tablet"...), for logs.
-    const std::string& model() const { return model_; }
-    void setModel(std::string model) { model_ = std::move(model); }
-    bool isPad() const { return idiom_ == UserInterfaceIdiom::pad; }
+    std::string model() const;
 
 private:
     Device() = default;
-
-    UserInterfaceIdiom idiom_ = UserInterfaceIdiom::phone;
-    std::string model_ = "phone";
 };
 
 } // namespace ui

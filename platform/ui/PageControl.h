@@ -16,7 +16,8 @@ public:
     /// The platform's height, in points.
     static constexpr double defaultHeight = 26.0;
 
-    /// A control of no pages with the given frame (superview space).
+    /// A control of no pages with the given frame (superview space), with the `Appearance<PageControl>`
+    /// defaults applied.
     static std::shared_ptr<PageControl> create(const gfx::Rect& frame = {});
 
     int numberOfPages() const { return pages_; }

@@ -6,6 +6,7 @@
 #include "ui/PageControl.h"
 #include "ui/ScrollView.h"
 #include "ui/ScrollViewDelegate.h"
+#include "ui/TransitionDriver.h"
 
 namespace ui {
 
@@ -80,22 +81,28 @@ void PageViewController::viewWillLayoutSubviews() {
         const double bottom = bounds.height() - view()->safeAreaInsets().bottom;
         pageControl_->setFrame({{0, bottom - pageControlHeight}, {bounds.width(), pageControlHeight}});
     }
-    if (!pending_) {
+    if (!pending_ && !leaving_) {
         arrangeSlots();
     }
 }
 
 // MARK: Pages
 
-void PageViewController::setViewControllers(const Pages& pages, PageDirection /*direction*/, bool animated,
+void PageViewController::setViewControllers(const Pages& pages, PageDirection direction, bool animated,
                                             std::function<void(bool)> completion) {
     auto self = std::static_pointer_cast<PageViewController>(shared_from_this());
     loadViewIfNeeded();
     if (pending_) {
         finishSwipe(false);
     }
+    if (leaving_) {
+        finishSlide();
+    }
     auto old = pages_.empty() ? nullptr : pages_.front();
     auto next = pages.empty() ? nullptr : pages.front();
+    if (animated && old && next && old != next && isOnScreen() && pageWidth() > 0) {
+        return slideTo(next, direction, std::move(completion));
+    }
     if (old != next) {
         if (old) {
             hidePage(old);
@@ -113,6 +120,56 @@ void PageViewController::setViewControllers(const Pages& pages, PageDirection /*
     if (animated) {
         dispatch::main().async([completion = std::move(completion)] { completion(true); });
     } else {
+        completion(true);
+    }
+}
+
+// The new page comes in beside the old one inside the scroll view's content, and both move by a page.
+void PageViewController::slideTo(const std::shared_ptr<ViewController>& next, PageDirection direction,
+                                 std::function<void(bool)> completion) {
+    auto self = std::static_pointer_cast<PageViewController>(shared_from_this());
+    leaving_ = pages_.front();
+    slideCompletion_ = std::move(completion);
+    pages_ = {next};
+    const double width = direction == PageDirection::forward ? pageWidth() : -pageWidth();
+    const gfx::Rect resting = leaving_->view()->frame();
+    addChild(next);
+    next->view()->setFrame(resting.offsetBy(width, 0));
+    scroll_->addSubview(next->view());
+    scroll_->setScrollEnabled(false);
+    leaving_->beginAppearanceTransition(false, true);
+    next->beginAppearanceTransition(true, true);
+    updatePageControl();
+    const int slide = ++slides_;
+    detail::runTransition(
+        slideDuration,
+        [&] {
+            leaving_->view()->setFrame(resting.offsetBy(-width, 0));
+            next->view()->setFrame(resting);
+        },
+        [weak = std::weak_ptr(self), slide] {
+            auto pager = weak.lock();
+            // A later call may have ended this slide already.
+            if (pager && pager->leaving_ && pager->slides_ == slide) {
+                pager->finishSlide();
+            }
+        });
+}
+
+void PageViewController::finishSlide() {
+    auto self = std::static_pointer_cast<PageViewController>(shared_from_this());
+    auto old = std::move(leaving_);
+    auto completion = std::move(slideCompletion_);
+    leaving_.reset();
+    auto next = pages_.front();
+    old->endAppearanceTransition();
+    next->endAppearanceTransition();
+    old->viewIfLoaded()->removeFromSuperview();
+    old->removeFromParent();
+    next->didMove(self);
+    scroll_->setScrollEnabled(true);
+    arrangeSlots();
+    if (completion) {
         completion(true);
     }
 }
@@ -140,7 +197,7 @@ void PageViewController::hidePage(const std::shared_ptr<ViewController>& page) {
 
 void PageViewController::setDataSource(std::weak_ptr<PageViewControllerDataSource> dataSource) {
     dataSource_ = std::move(dataSource);
-    if (isViewLoaded() && !pending_) {
+    if (isViewLoaded() && !pending_ && !leaving_) {
         arrangeSlots();
         updatePageControl();
     }
@@ -170,7 +227,7 @@ void PageViewController::arrangeSlots() {
 // MARK: Swipes
 
 void PageViewController::scrollDidMove() {
-    if (arranging_ || pages_.empty() || !scroll_->isDragging()) {
+    if (arranging_ || leaving_ || pages_.empty() || !scroll_->isDragging()) {
         return;
     }
     const double dx = scroll_->contentOffset().x - restingOffset_;

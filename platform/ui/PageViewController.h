@@ -34,9 +34,15 @@ public:
 
     /// The shown page (one, or none before the first `setViewControllers`).
     const Pages& viewControllers() const { return pages_; }
-    /// Shows `pages.front()`; the old page disappears and the new one appears when the pager is on
-    /// screen. Animated or not, the change is made at once; an animated one calls `completion` on the
-    /// main queue's next turn, an unanimated one before returning.
+    /// How long an animated `setViewControllers` slides, in seconds.
+    static constexpr double slideDuration = 0.3;
+
+    /// Shows `pages.front()`; `viewControllers()` is the new list at once. On screen and animated, the
+    /// new page slides in from the right (`forward`) or the left (`reverse`) while the old one slides
+    /// out: old `willDisappear`, new `willAppear`, the slide, old `didDisappear`, new `didAppear`, then
+    /// `completion(true)`. Swipes wait until the slide ends; another call meanwhile ends it at once.
+    /// Otherwise the swap is at once (appearance calls only on screen), and `completion` runs before
+    /// returning, or on the main queue's next turn when animated.
     void setViewControllers(const Pages& pages, PageDirection direction, bool animated,
                             std::function<void(bool finished)> completion = {});
 
@@ -65,6 +71,9 @@ private:
     void scrollDidMove();
     void scrollDidRest();
     void arrangeSlots();
+    void slideTo(const std::shared_ptr<ViewController>& next, PageDirection direction,
+                 std::function<void(bool)> completion);
+    void finishSlide();
     void startSwipe(const std::shared_ptr<ViewController>& target);
     void finishSwipe(bool completed);
     void updatePageControl();
@@ -77,6 +86,11 @@ private:
     std::shared_ptr<ViewController> before_;
     std::shared_ptr<ViewController> after_;
     std::shared_ptr<ViewController> pending_;
+    /// The page sliding out while an animated `setViewControllers` runs, and what to call after it.
+    std::shared_ptr<ViewController> leaving_;
+    std::function<void(bool)> slideCompletion_;
+    /// Counts slides, so the end of one that a later call already ended finds it is stale.
+    int slides_ = 0;
     std::weak_ptr<PageViewControllerDataSource> dataSource_;
     std::weak_ptr<PageViewControllerDelegate> delegate_;
     std::shared_ptr<ScrollView> scroll_;

@@ -157,14 +157,12 @@ void PresentationTransition::begin() {
             presenter_->beginAppearanceTransition(true, animated_);
         }
     }
-    if (!animated_) {
-        step(1.0);
-        finish();
-        return;
+    // The start state is set outside the animation, the end state inside it.
+    if (animated_) {
+        step(0.0);
     }
-    step(0.0);
     runTransition(
-        duration, [self](double progress) { self->step(progress); }, [self] { self->finish(); });
+        animated_ ? duration : 0.0, [self] { self->step(1.0); }, [self] { self->finish(); });
 }
 
 void PresentationTransition::step(double progress) {

@@ -10,8 +10,8 @@
 namespace ui::detail {
 
 /// One presentation or dismissal in flight: it places the presented view in the presenter's window,
-/// sends the appearance callbacks in the documented order, moves the view over the transition's
-/// duration and ends with the completion. Held by the presenter while it runs; holds both controllers
+/// sends the appearance callbacks in the documented order, animates the view in or out over the
+/// transition's duration (a view animation) and ends with the completion. Held by the presenter while it runs; holds both controllers
 /// strongly until it ends.
 class PresentationTransition : public std::enable_shared_from_this<PresentationTransition> {
 public:
@@ -37,6 +37,7 @@ private:
                            ViewController::Completion completion);
 
     void begin();
+    /// Puts the views where they are at `progress` 0 (start) or 1 (end) of the transition.
     void step(double progress);
     void finish();
     bool coversPresenter() const;

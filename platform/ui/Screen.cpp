@@ -1,6 +1,6 @@
 #include "ui/Screen.h"
 
-#include "graphics/Screen.h"
+#include "device/DeviceState.h"
 
 namespace ui {
 
@@ -10,16 +10,17 @@ Screen& Screen::main() {
 }
 
 gfx::Rect Screen::bounds() const {
-    const gfx::Size size = isLandscape(orientation_) ? gfx::Size{portraitSize_.height, portraitSize_.width}
-                                                     : portraitSize_;
+    const gfx::Size portrait = device::DeviceState::shared().profile().portraitSize;
+    const gfx::Size size = isLandscape(orientation_) ? gfx::Size{portrait.height, portrait.width} : portrait;
     return {{0, 0}, size};
 }
 
-void Screen::configure(gfx::Size portraitSize, double scale, double nativeScale) {
-    portraitSize_ = portraitSize;
-    scale_ = scale;
-    nativeScale_ = nativeScale;
-    gfx::Screen::setMainScale(scale);
+double Screen::scale() const {
+    return device::DeviceState::shared().profile().scale;
+}
+
+double Screen::nativeScale() const {
+    return device::DeviceState::shared().profile().nativeScale;
 }
 
 } // namespace ui

@@ -72,9 +72,9 @@ public:
     void didEnterBackground() override { calls.push_back("didEnterBackground"); }
     void willEnterForeground() override { calls.push_back("willEnterForeground"); }
     void willTerminate() override { calls.push_back("willTerminate"); }
-    void rotate(const device::Rotation& rotation) override {
+    bool rotate(const device::Rotation& rotation) override {
         calls.push_back("rotate");
-        ViewHostedApp::rotate(rotation);
+        return ViewHostedApp::rotate(rotation);
     }
     void textInput(const device::TextInputEvent& event) override { typed.push_back(event); }
     void deviceTiltDidChange(gfx::Offset tilt) override { tilts.push_back(tilt); }

@@ -6,8 +6,14 @@
 
 #include "DemoScene.h"
 #include "device/Clipboard.h"
+#include "device/DeviceState.h"
+#include "dispatch/Queue.h"
 #include "device/WindowGeometry.h"
 #include "device/WindowHost.h"
+#include "ui/Application.h"
+#include "ui/ApplicationHost.h"
+#include "ui/Screen.h"
+#include "ui/Storyboard.h"
 
 namespace {
 
@@ -75,6 +81,65 @@ TEST(WindowHost, AClickOnADoubleSizeWindowTouchesHalfwayInPoints) {
     EXPECT_EQ(app->calls.back(), "willTerminate");
     EXPECT_EQ(app->window()->scale(), 2.0);
     EXPECT_EQ(device::Clipboard::text(), std::nullopt) << "the host gives the clipboard back to the process store";
+}
+
+class TurnableRoot final : public ui::ViewController {
+public:
+    static std::shared_ptr<TurnableRoot> create(const ui::Coder&) {
+        return std::shared_ptr<TurnableRoot>(new TurnableRoot());
+    }
+    ui::InterfaceOrientationMask supportedInterfaceOrientations() const override {
+        return turns ? ui::InterfaceOrientationMask::allButUpsideDown() : ui::InterfaceOrientationMask::portrait();
+    }
+    inline static bool turns = false;
+
+private:
+    TurnableRoot() = default;
+};
+
+void pushKey(SDL_Keycode key, Uint16 mod) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+}
+
+// Ctrl+R turns the window only with the app's interface; the status bar is drawn either way.
+TEST(WindowHost, TurnsTheWindowOnlyWhenTheApplicationAcceptsTheRotation) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "runs in the default build only";
+#endif
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ui::Storyboard::registerStoryboard("Main", "root", {{"root", ui::Scene::of<TurnableRoot>()}});
+    device::DeviceOptions options;
+    options.deviceName = "phone-small";
+    device::WindowHost host(options);
+    std::vector<gfx::Size> sizes;
+    bool heldInLandscape = false;
+    host.setStartedHandler([&] {
+        pushKey(SDLK_r, KMOD_LCTRL);
+        dispatch::main().asyncAfter(0.1, [&] {
+            heldInLandscape = device::DeviceState::shared().orientation() == device::Orientation::landscape;
+            sizes.push_back(ui::Application::shared().window()->size());
+            TurnableRoot::turns = true;
+            pushKey(SDLK_r, KMOD_LCTRL);
+            pushKey(SDLK_r, KMOD_LCTRL);
+            dispatch::main().asyncAfter(0.1, [&] {
+                sizes.push_back(ui::Application::shared().window()->size());
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            });
+        });
+    });
+    ASSERT_EQ(host.run(std::make_shared<ui::ApplicationHost>(nullptr)), 0);
+    ui::Application::shared().reset();
+    ui::Screen::main().setOrientation(ui::InterfaceOrientation::portrait);
+    // Refused: still portrait. Then the device, held in landscape, turns back to portrait (nothing to
+    // do) and to landscape again, which the root now accepts.
+    EXPECT_TRUE(heldInLandscape);
+    EXPECT_EQ(sizes, (std::vector<gfx::Size>{{375, 667}, {667, 375}}));
 }
 
 } // namespace

@@ -54,14 +54,6 @@ protected:
         ui::Storyboard::registerStoryboard(
             "Main", "root",
             {{"root", ui::Scene{[shared](const ui::Coder& c) { return TurningRoot::create(c, shared); }, {}, {}}}});
-        for (const auto* name : {&foundation::Notification::Name::didBecomeActive,
-                                 &foundation::Notification::Name::willResignActive,
-                                 &foundation::Notification::Name::didEnterBackground,
-                                 &foundation::Notification::Name::willEnterForeground,
-                                 &foundation::Notification::Name::willTerminate}) {
-            observers.push_back(foundation::NotificationCenter::defaultCenter().addObserver(
-                *name, nullptr, [shared](const foundation::Notification&) { shared->push_back("notification"); }));
-        }
     }
     ~ApplicationTest() override {
         ui::Application::shared().reset();
@@ -80,7 +72,7 @@ protected:
 
     dispatch::TestDriver driver;
     std::shared_ptr<Log> log = std::make_shared<Log>();
-    std::vector<foundation::NotificationCenter::Observer> observers;
+    std::vector<foundation::NotificationCenter::Observer> observers = controller_testing::logLifeCycleNotifications(log);
     ui::Application& app = ui::Application::shared();
 };
 

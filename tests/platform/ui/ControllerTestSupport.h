@@ -6,6 +6,7 @@
 
 #include "dispatch/TestDriver.h"
 #include "foundation/Console.h"
+#include "foundation/NotificationCenter.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -61,6 +62,21 @@ inline std::shared_ptr<ui::Window> showInWindow(const std::shared_ptr<ui::ViewCo
     root->endAppearanceTransition();
     window->makeKeyAndVisible();
     return window;
+}
+
+/// Writes "notification" into `log` for each of the application's life-cycle notifications, while the
+/// returned observers live.
+inline std::vector<foundation::NotificationCenter::Observer> logLifeCycleNotifications(std::shared_ptr<Log> log) {
+    std::vector<foundation::NotificationCenter::Observer> observers;
+    for (const auto* name : {&foundation::Notification::Name::didBecomeActive,
+                             &foundation::Notification::Name::willResignActive,
+                             &foundation::Notification::Name::didEnterBackground,
+                             &foundation::Notification::Name::willEnterForeground,
+                             &foundation::Notification::Name::willTerminate}) {
+        observers.push_back(foundation::NotificationCenter::defaultCenter().addObserver(
+            *name, nullptr, [log](const foundation::Notification&) { log->push_back("notification"); }));
+    }
+    return observers;
 }
 
 /// Collects system-log lines while alive.

@@ -193,4 +193,70 @@ TEST_F(PageViewControllerTest, ASwipedPagerDrawsTheNewPageAndThenTheOneBeyondIt)
     EXPECT_EQ(rgbAt(last, 196, 300), 0xFF0000u);
 }
 
+TEST_F(PageViewControllerTest, AnAnimatedSetSlidesThePagesAndCompletesAfterTheSlide) {
+    struct Case {
+        std::size_t target;
+        ui::PageDirection direction;
+        const char* arriving;
+        // Halfway, the left half of the screen shows one page and the right half the other.
+        std::uint32_t leftHalf;
+        std::uint32_t rightHalf;
+    };
+    const Case cases[] = {
+        {2, ui::PageDirection::forward, "weekly", 0x00FF00u, 0x0000FFu},
+        {0, ui::PageDirection::reverse, "daily", 0xFF0000u, 0x00FF00u},
+    };
+    const gfx::Color colours[] = {gfx::Color::red(), gfx::Color::green(), gfx::Color::blue()};
+    for (int i = 0; i < 3; ++i) {
+        pages[i]->view()->setBackgroundColor(colours[i]);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arriving);
+        pager->setViewControllers({pages[1]}, ui::PageDirection::forward, false);
+        log->clear();
+        int completions = 0;
+        pager->setViewControllers({pages[c.target]}, c.direction, true, [&](bool finished) {
+            EXPECT_TRUE(finished);
+            ++completions;
+        });
+        const std::string arriving = c.arriving;
+        EXPECT_EQ(pager->viewControllers().front(), pages[c.target]) << "the list changes at once";
+        EXPECT_THAT(events(), ElementsAre("main:willDisappear", arriving + ":willAppear"));
+
+        driver.advance(0.15);
+        const auto halfway = ui::snapshot(*window, {.scale = 1});
+        EXPECT_EQ(rgbAt(halfway, 60, 300), c.leftHalf);
+        EXPECT_EQ(rgbAt(halfway, 330, 300), c.rightHalf);
+        driver.advance(0.149);
+        EXPECT_EQ(completions, 0);
+        driver.advance(0.001);
+        EXPECT_EQ(completions, 1);
+        EXPECT_THAT(events(), ElementsAre("main:willDisappear", arriving + ":willAppear", "main:didDisappear",
+                                          arriving + ":didAppear"));
+        EXPECT_EQ(pages[1]->parent(), nullptr);
+        EXPECT_EQ(pager->pageControl()->currentPage(), static_cast<int>(c.target));
+        const auto after = ui::snapshot(*window, {.scale = 1});
+        EXPECT_EQ(rgbAt(after, 20, 300), c.target == 2 ? 0x0000FFu : 0xFF0000u);
+        EXPECT_EQ(rgbAt(after, 380, 300), c.target == 2 ? 0x0000FFu : 0xFF0000u);
+    }
+}
+
+TEST_F(PageViewControllerTest, ASlideHoldsOffSwipesAndAnotherSetEndsItAtOnce) {
+    int completions = 0;
+    pager->setViewControllers({pages[2]}, ui::PageDirection::forward, true, [&](bool) { ++completions; });
+    touches.drag({300, 400}, {60, 400}, {.duration = 0.1, .steps = 6});
+    pager->setViewControllers({pages[0]}, ui::PageDirection::reverse, false);
+    EXPECT_EQ(completions, 1);
+    driver.advance(1.0);
+    EXPECT_EQ(completions, 1) << "the ended slide does not complete again";
+
+    EXPECT_THAT(events(), ElementsAre("main:willDisappear", "weekly:willAppear", "main:didDisappear",
+                                      "weekly:didAppear", "weekly:willDisappear", "weekly:didDisappear",
+                                      "daily:willAppear", "daily:didAppear"));
+    EXPECT_EQ(pager->viewControllers().front(), pages[0]);
+    EXPECT_EQ(pages[2]->parent(), nullptr);
+    EXPECT_EQ(pages[1]->parent(), nullptr);
+    EXPECT_TRUE(pager->scrollView()->isScrollEnabled());
+}
+
 } // namespace

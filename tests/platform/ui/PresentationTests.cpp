@@ -85,16 +85,20 @@ TEST_F(PresentationTest, AnimatedPresentationEndsAfterItsDurationOnTheClock) {
     ASSERT_TRUE(root->present(modal, true, [&] { done = true; }));
     EXPECT_TRUE(modal->isBeingPresented());
     EXPECT_EQ(modal->appearanceState(), ui::AppearanceState::appearing);
-    EXPECT_GT(modal->view()->frame().minY(), 800);
-
+    // The model rests at once; the drawn sheet rises from below the window, halfway at half time.
+    const auto view = modal->view();
+    EXPECT_DOUBLE_EQ(view->frame().minY(), 10);
     driver.advance(0.15);
+    EXPECT_NEAR(view->presentationCenter().y - view->center().y, (852 - 10) / 2.0, 0.01);
     EXPECT_FALSE(done);
-    driver.advance(0.2);
+    driver.advance(0.149);
+    EXPECT_FALSE(done);
+    driver.advance(0.001);
     EXPECT_TRUE(done);
     EXPECT_FALSE(modal->isBeingPresented());
     EXPECT_EQ(modal->appearanceState(), ui::AppearanceState::appeared);
     // A phone's sheet starts a little below the status bar.
-    EXPECT_DOUBLE_EQ(modal->view()->frame().minY(), 10);
+    EXPECT_DOUBLE_EQ(view->presentationCenter().y, view->center().y);
 
     modal->dismiss(true);
     EXPECT_TRUE(modal->isBeingDismissed());
