@@ -4,6 +4,8 @@
 #include <typeinfo>
 
 #include "ui/ControllerRootView.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 #include "ui/Screen.h"
 #include "ui/View.h"
 
@@ -61,11 +63,17 @@ void ViewController::setAdditionalSafeAreaInsets(const gfx::EdgeInsets& insets) 
 
 gfx::EdgeInsets ViewController::safeAreaInsets() const {
     gfx::EdgeInsets insets = view_ ? view_->safeAreaInsets() : gfx::EdgeInsets{};
+    const auto add = [&insets](const gfx::EdgeInsets& more) {
+        insets.top += more.top;
+        insets.left += more.left;
+        insets.bottom += more.bottom;
+        insets.right += more.right;
+    };
     for (const ViewController* c = this; c; c = c->parent_.lock().get()) {
-        insets.top += c->additionalSafeAreaInsets_.top;
-        insets.left += c->additionalSafeAreaInsets_.left;
-        insets.bottom += c->additionalSafeAreaInsets_.bottom;
-        insets.right += c->additionalSafeAreaInsets_.right;
+        add(c->additionalSafeAreaInsets_);
+        if (const auto parent = c->parent_.lock()) {
+            add(parent->safeAreaInsetsForChild(*c));
+        }
     }
     return insets;
 }
@@ -205,6 +213,38 @@ void ViewController::transitionToSize(gfx::Size size) {
     }
     if (auto presented = presented_) {
         presented->transitionToSize(size);
+    }
+}
+
+// MARK: Navigation
+
+void ViewController::setTitle(std::string title) {
+    title_ = std::move(title);
+    if (navigationItem_) {
+        navigationItem_->setTitle(title_);
+    }
+}
+
+std::shared_ptr<NavigationController> ViewController::navigationController() const {
+    for (auto c = parent(); c; c = c->parent()) {
+        if (auto navigation = std::dynamic_pointer_cast<NavigationController>(c)) {
+            return navigation;
+        }
+    }
+    return nullptr;
+}
+
+const std::shared_ptr<NavigationItem>& ViewController::navigationItem() {
+    if (!navigationItem_) {
+        navigationItem_ = NavigationItem::create(title_);
+    }
+    return navigationItem_;
+}
+
+void ViewController::setToolbarItems(std::vector<std::shared_ptr<BarButtonItem>> items, Animated animated) {
+    toolbarItems_ = std::move(items);
+    if (auto navigation = navigationController(); navigation && navigation->topViewController().get() == this) {
+        navigation->topToolbarItemsDidChange({}, animated);
     }
 }
 

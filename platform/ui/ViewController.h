@@ -8,6 +8,7 @@
 
 #include "graphics/EdgeInsets.h"
 #include "graphics/Size.h"
+#include "ui/Animated.h"
 #include "ui/Forward.h"
 #include "ui/InterfaceOrientation.h"
 #include "ui/ModalPresentationStyle.h"
@@ -15,6 +16,9 @@
 namespace ui {
 
 class Storyboard;
+class NavigationController;
+class NavigationItem;
+class BarButtonItem;
 namespace detail {
 class ControllerRootView;
 class PresentationTransition;
@@ -61,7 +65,8 @@ public:
 
     /// A short name for log lines; the class's own name unless set.
     std::string title() const { return title_; }
-    void setTitle(std::string title) { title_ = std::move(title); }
+    /// Also becomes the navigation item's title.
+    void setTitle(std::string title);
 
     /// The storyboard that built this controller, if it is still around.
     std::shared_ptr<Storyboard> storyboard() const { return storyboard_.lock(); }
@@ -140,6 +145,20 @@ public:
     /// `size` points; sets the views' sizes after the hooks ran.
     void transitionToSize(gfx::Size size);
 
+    // MARK: Navigation
+
+    /// The nearest navigation controller among the parents, if any.
+    std::shared_ptr<NavigationController> navigationController() const;
+    /// What a navigation bar shows while this controller is on top of a navigation stack: the title (the
+    /// controller's title unless set) and the bar button items. Made on first use.
+    const std::shared_ptr<NavigationItem>& navigationItem();
+    /// The items a navigation controller's toolbar shows while this controller is on top.
+    const std::vector<std::shared_ptr<BarButtonItem>>& toolbarItems() const { return toolbarItems_; }
+    void setToolbarItems(std::vector<std::shared_ptr<BarButtonItem>> items, Animated animated = Animated::no);
+    /// Tells the controller it is about to move to `parent` (none: about to leave its parent), as
+    /// `addChild` does; a container removing a child calls it before `removeFromParent`.
+    void willMove(ViewController* parent) { willMoveToParent(parent); }
+
     // MARK: Plumbing for the root view
 
     /// Called by the root view's layout pass.
@@ -172,6 +191,8 @@ protected:
 
     /// The children whose view is inside this controller's view: the ones appearance reaches.
     std::vector<std::shared_ptr<ViewController>> childrenOnScreen() const;
+    /// What this container adds to `child`'s safe area (its bars, say); none by default.
+    virtual gfx::EdgeInsets safeAreaInsetsForChild(const ViewController& /*child*/) const { return {}; }
 
 private:
     friend class detail::PresentationTransition;
@@ -200,6 +221,9 @@ private:
     std::weak_ptr<detail::PresentationTransition> transition_;
     bool beingPresented_ = false;
     bool beingDismissed_ = false;
+
+    std::shared_ptr<NavigationItem> navigationItem_;
+    std::vector<std::shared_ptr<BarButtonItem>> toolbarItems_;
 };
 
 } // namespace ui

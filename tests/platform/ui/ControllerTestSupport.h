@@ -51,6 +51,17 @@ private:
     std::shared_ptr<Log> log_;
 };
 
+/// `log` without the layout hooks, which follow frames rather than the rules most tests check.
+inline Log withoutLayoutHooks(const Log& log) {
+    Log result;
+    for (const auto& entry : log) {
+        if (entry.find("Layout") == std::string::npos) {
+            result.push_back(entry);
+        }
+    }
+    return result;
+}
+
 /// A window of a phone's size with `root`'s view filling it and `root` appeared.
 inline std::shared_ptr<ui::Window> showInWindow(const std::shared_ptr<ui::ViewController>& root,
                                                 gfx::Size size = {393, 852}) {
