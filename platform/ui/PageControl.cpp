@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/Appearance.h"
 #include "ui/ControlStyle.h"
 #include "ui/TapGestureRecognizer.h"
 
@@ -10,6 +11,7 @@ namespace ui {
 std::shared_ptr<PageControl> PageControl::create(const gfx::Rect& frame) {
     std::shared_ptr<PageControl> control(new PageControl());
     control->setFrame(frame);
+    Appearance<PageControl>::apply(*control);
     return control;
 }
 
