@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "ui/ControllerRootView.h"
 #include "ui/Screen.h"
 #include "ui/View.h"
 
@@ -36,7 +35,27 @@ void ViewController::loadViewIfNeeded() {
 }
 
 void ViewController::setView(std::shared_ptr<View> view) {
+    if (view_) {
+        view_->setLayoutObserver({});
+        view_->setAdditionalSafeAreaInsets({});
+    }
     view_ = std::move(view);
+    if (view_) {
+        const std::weak_ptr<ViewController> weak = weak_from_this();
+        view_->setLayoutObserver({
+            [weak] {
+                if (const auto self = weak.lock()) {
+                    self->viewWillLayoutSubviews();
+                }
+            },
+            [weak] {
+                if (const auto self = weak.lock()) {
+                    self->viewDidLayoutSubviews();
+                }
+            },
+        });
+        view_->setAdditionalSafeAreaInsets(additionalSafeAreaInsets_);
+    }
 }
 
 void ViewController::loadView() {
@@ -44,7 +63,7 @@ void ViewController::loadView() {
 }
 
 std::shared_ptr<View> ViewController::makeRootView() {
-    return detail::ControllerRootView::create(weak_from_this(), Screen::main().bounds());
+    return View::create(Screen::main().bounds());
 }
 
 // MARK: Safe area, status bar
@@ -55,19 +74,12 @@ void ViewController::setAdditionalSafeAreaInsets(const gfx::EdgeInsets& insets) 
     }
     additionalSafeAreaInsets_ = insets;
     if (view_) {
-        view_->setNeedsLayout();
+        view_->setAdditionalSafeAreaInsets(insets);
     }
 }
 
 gfx::EdgeInsets ViewController::safeAreaInsets() const {
-    gfx::EdgeInsets insets = view_ ? view_->safeAreaInsets() : gfx::EdgeInsets{};
-    for (const ViewController* c = this; c; c = c->parent_.lock().get()) {
-        insets.top += c->additionalSafeAreaInsets_.top;
-        insets.left += c->additionalSafeAreaInsets_.left;
-        insets.bottom += c->additionalSafeAreaInsets_.bottom;
-        insets.right += c->additionalSafeAreaInsets_.right;
-    }
-    return insets;
+    return view_ ? view_->safeAreaInsets() : gfx::EdgeInsets{};
 }
 
 void ViewController::setNeedsStatusBarAppearanceUpdate() {
