@@ -191,7 +191,6 @@ TEST_F(AnimationTests, ViewGoingAwayEndsNothingElse) {
     bool completed = false;
     {
         auto doomed = ui::View::create({0, 0, 10, 10});
-        ui::AnimationCapture::watch(doomed);
         ui::animate(0.5, [&] { doomed->setAlpha(0); }, [&](bool finished) { completed = finished; });
     }
     driver.advance(0.5);
