@@ -366,6 +366,7 @@ private:
     void applyConstraints();
     void refreshSafeAreas();
     gfx::EdgeInsets inheritedSafeAreaInsets() const;
+    void safeAreaSourceDidChange();
     void attach(std::shared_ptr<View> view, std::size_t index);
     void detachFromSuperview();
     void notifyWindowChange();

@@ -183,7 +183,11 @@ void View::setAdditionalSafeAreaInsets(const gfx::EdgeInsets& insets) {
         return;
     }
     additionalSafeArea_ = insets;
-    // Safe areas are refreshed from views whose geometry changed, down their subtrees.
+    safeAreaSourceDidChange();
+}
+
+// Safe areas are refreshed from views whose geometry changed, down their subtrees.
+void View::safeAreaSourceDidChange() {
     geometryChanged_ = true;
     markSubtreeNeedsLayout();
 }

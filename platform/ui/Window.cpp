@@ -63,8 +63,7 @@ void Window::setWindowSafeAreaInsets(const gfx::EdgeInsets& insets) {
         return;
     }
     windowInsets_ = insets;
-    geometryChanged_ = true;
-    markSubtreeNeedsLayout();
+    safeAreaSourceDidChange();
 }
 
 void Window::makeKeyAndVisible() {
