@@ -9,7 +9,6 @@
 
 #include "dispatch/TestDriver.h"
 #include "graphics/AffineTransform.h"
-#include "ui/AnimationCapture.h"
 #include "ui/AnimationEngine.h"
 #include "ui/View.h"
 #include "ui/ViewAnimation.h"
@@ -21,7 +20,6 @@ constexpr int animatedViews = 200;
 void BM_FrameOf200Animations(benchmark::State& state) {
     dispatch::TestDriver driver;
     auto root = ui::View::create({0, 0, 400, 800});
-    ui::AnimationCapture::watch(root);
     std::vector<std::shared_ptr<ui::View>> views;
     for (int i = 0; i < animatedViews; ++i) {
         views.push_back(ui::View::create({0, 4.0 * i, 40, 4}));

@@ -24,11 +24,9 @@ struct CapturedChange {
 /// from the old model values to the new ones. Captures nest: a change belongs to the innermost open
 /// capture only, which is how an animator started inside another's block keeps its own timing.
 ///
-/// Changes arrive two ways. Setters report them through `propertyDidChange` (subclass properties such as
-/// the visual-effect amount do so through `AnimatableScalar`). Until `View`'s own setters report theirs,
-/// `run` also compares the built-in properties of the views it can see before and after the block: the
-/// trees of the key window and of views passed to `watch`, and of views that already animate.
-/// Main thread only; a capture is a scope on the stack.
+/// Setters report changes through `propertyDidChange`: `View`'s animatable setters, and subclass
+/// properties (the visual-effect amount) through `AnimatableScalar` and `AnimatableColor`. So a block sees
+/// every view it changes, in a window or not. Main thread only; a capture is a scope on the stack.
 class AnimationCapture {
 public:
     AnimationCapture();
@@ -47,22 +45,14 @@ public:
     /// animation block it does nothing; inside, the innermost capture records it.
     static void propertyDidChange(View& view, const PropertyKey& key, const AnimatableValue& before,
                                   const AnimatableValue& after);
-    /// Interim, until `View` reports its own changes: makes the tree that holds `view` visible to block
-    /// comparison. Views in the key window's tree and views that are animating need no call. Held weakly.
-    static void watch(const std::shared_ptr<View>& view);
-    /// Views whose trees the engine wants compared (those it animates); called by the engine.
-    static void noteAnimating(const std::shared_ptr<View>& view);
 
 private:
-    struct Snapshot;
-
     void record(View& view, const PropertyKey& key, const AnimatableValue& before, const AnimatableValue& after);
-    void recordDifferences(const std::vector<Snapshot>& before);
     bool isClaimed(const View* view, const PropertyKey& key) const;
 
     AnimationCapture* parent_ = nullptr;
     std::vector<CapturedChange> changes_;
-    /// (view, key) pairs a nested capture took: not this capture's, even though comparison sees them.
+    /// (view, key) pairs a nested capture took: later changes to them in this block are not animated by it.
     std::set<std::pair<const View*, PropertyKey>> excluded_;
 };
 

@@ -24,7 +24,6 @@ void AnimationEngine::forgetIfClockChanged() {
     presented_.clear();
     animated_.clear();
     blocking_.clear();
-    disabledByEngine_.clear();
     frameTimer_ = 0;
     ++frameGeneration_;
 }
@@ -98,29 +97,9 @@ void AnimationEngine::compose(double now) {
     }
     presented_ = composer.apply(presented_);
     animated_ = composer.animatedViews();
-    updateTouchBlocking(composer.viewsBlockingTouches(), animated_);
-}
-
-// FIXME: interaction is switched off on the model until hit testing can ask `ignoresTouches`.
-void AnimationEngine::updateTouchBlocking(const std::set<const View*>& blocking,
-                                          const std::map<const View*, std::weak_ptr<View>>& animated) {
-    blocking_ = blocking;
-    for (const View* key : blocking_) {
-        const std::shared_ptr<View> view = animated.at(key).lock();
-        if (view && view->isUserInteractionEnabled() && !disabledByEngine_.contains(key)) {
-            view->setUserInteractionEnabled(false);
-            disabledByEngine_.emplace(key, view);
-        }
-    }
-    for (auto it = disabledByEngine_.begin(); it != disabledByEngine_.end();) {
-        if (blocking_.contains(it->first)) {
-            ++it;
-            continue;
-        }
-        if (const std::shared_ptr<View> view = it->second.lock()) {
-            view->setUserInteractionEnabled(true);
-        }
-        it = disabledByEngine_.erase(it);
+    blocking_.clear();
+    for (const View* view : composer.viewsBlockingTouches()) {
+        blocking_.emplace(view, animated_.at(view));
     }
 }
 
@@ -164,6 +143,12 @@ void AnimationEngine::scheduleUpdate(double deadline) {
 
 bool AnimationEngine::isAnimating(const View& view) const { return animated_.contains(&view); }
 
-bool AnimationEngine::ignoresTouches(const View& view) const { return blocking_.contains(&view); }
+bool AnimationEngine::ignoresTouches(const View& view) const {
+    if (clock_ != &dispatch::Clock::current()) {
+        return false; // a new clock: everything that blocked is forgotten
+    }
+    const auto found = blocking_.find(&view);
+    return found != blocking_.end() && found->second.lock().get() == &view;
+}
 
 } // namespace ui

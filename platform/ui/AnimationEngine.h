@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "dispatch/Clock.h"
@@ -51,7 +50,8 @@ public:
 
     /// Whether an animation moves `view` now.
     bool isAnimating(const View& view) const;
-    /// Whether a running animation without allow-user-interaction moves `view`: touches should pass it.
+    /// Whether a running animation without allow-user-interaction moves `view`: hit testing passes over
+    /// it (and its subtree), leaving its `isUserInteractionEnabled` alone.
     bool ignoresTouches(const View& view) const;
     /// How many drivers are running.
     std::size_t driverCount() const { return drivers_.size(); }
@@ -67,8 +67,6 @@ private:
     void forgetIfClockChanged();
     std::vector<std::shared_ptr<AnimationDriver>> advanceAll(double now);
     void compose(double now);
-    void updateTouchBlocking(const std::set<const View*>& blocking,
-                             const std::map<const View*, std::weak_ptr<View>>& animated);
     void updateFrames();
     void scheduleFrame(std::int64_t frame);
     void frame(std::int64_t frame, std::uint64_t generation);
@@ -77,9 +75,8 @@ private:
     std::vector<std::shared_ptr<AnimationDriver>> drivers_;
     std::map<const View*, std::weak_ptr<View>> presented_;
     std::map<const View*, std::weak_ptr<View>> animated_;
-    std::set<const View*> blocking_;
-    /// Views whose interaction the engine switched off (see ui-animation-requests.md).
-    std::map<const View*, std::weak_ptr<View>> disabledByEngine_;
+    /// Held weakly, so that a new view at a dead one's address is not taken for it.
+    std::map<const View*, std::weak_ptr<View>> blocking_;
     double frameOrigin_ = 0.0;
     std::uint64_t frameTimer_ = 0;
     std::uint64_t frameGeneration_ = 0;

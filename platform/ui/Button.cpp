@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "graphics/ImageContext.h"
+#include "ui/Appearance.h"
 #include "ui/TapGestureRecognizer.h"
 
 namespace ui {
@@ -35,6 +36,7 @@ std::shared_ptr<Button> Button::create(ButtonType type, const gfx::Rect& frame) 
     button->addSubview(button->imageView_);
     button->addSubview(button->titleLabel_);
     button->updateAppearance();
+    Appearance<Button>::apply(*button);
     return button;
 }
 

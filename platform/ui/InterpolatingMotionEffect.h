@@ -14,7 +14,7 @@ namespace ui {
 ///     auto effect = ui::InterpolatingMotionEffect::create("center.x", ui::InterpolatingMotionEffect::Axis::horizontal);
 ///     effect->setMinimumRelativeValue(-20);
 ///     effect->setMaximumRelativeValue(20);
-///     ui::MotionEffects::add(view, effect);
+///     view->addMotionEffect(effect);
 class InterpolatingMotionEffect final : public MotionEffect {
 public:
     /// Which tilt drives the effect.

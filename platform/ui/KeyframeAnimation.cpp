@@ -98,7 +98,6 @@ void animateKeyframes(double duration, double delay, AnimationOptions options, s
         if (view) {
             const auto model = detail::modelValue(*view, key.second);
             tracks.push_back(trackFor(steps, cubic, model.value_or(steps.back().change->after)));
-            AnimationCapture::noteAnimating(view);
         }
     }
     auto animator = PropertyAnimator::create(duration, TimingCurve::linear());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/Appearance.h"
 #include "ui/TextDrawing.h"
 
 namespace ui {
@@ -10,6 +11,7 @@ namespace ui {
 std::shared_ptr<Label> Label::create(const gfx::Rect& frame) {
     std::shared_ptr<Label> label(new Label());
     label->setFrame(frame);
+    Appearance<Label>::apply(*label);
     return label;
 }
 

@@ -14,27 +14,30 @@
 namespace ui {
 namespace {
 
-struct ViewEffects {
-    std::weak_ptr<View> view;
-    std::vector<std::shared_ptr<MotionEffect>> effects;
-};
-
-// Feeds the offsets to the engine. It moves with time only while some offset is not zero, because the
-// overrides are absolute and must follow the model centre.
+// Feeds the offsets to the engine. Never time-driven: the offsets are relative, so the drawn centre
+// follows the model without new frames, and a tilt or range change recomputes them at once.
 class MotionEffectDriver final : public AnimationDriver {
 public:
-    std::map<const View*, ViewEffects> views;
+    std::map<const View*, std::weak_ptr<View>> views;
     gfx::Offset tilt;
 
+    /// Drops views that went away or carry no effect any more.
+    void prune() {
+        std::erase_if(views, [](const auto& entry) {
+            const auto view = entry.second.lock();
+            return !view || view->motionEffects().empty();
+        });
+    }
+
     bool advance(double) override {
-        std::erase_if(views, [](const auto& entry) { return entry.second.view.expired() || entry.second.effects.empty(); });
+        prune();
         return views.empty();
     }
 
     void contribute(double, PresentationComposer& composer) const override {
-        for (const auto& [key, entry] : views) {
-            if (const auto view = entry.view.lock()) {
-                const gfx::Vector offset = offsetOf(entry);
+        for (const auto& [key, weak] : views) {
+            if (const auto view = weak.lock()) {
+                const gfx::Vector offset = offsetOf(*view);
                 if (offset != gfx::Vector::zero()) {
                     composer.addCenterOffset(view, offset);
                 }
@@ -44,15 +47,11 @@ public:
 
     void didEnd() override {}
 
-    bool isTimeDriven() const override {
-        return std::any_of(views.begin(), views.end(), [&](const auto& entry) {
-            return !entry.second.view.expired() && offsetOf(entry.second) != gfx::Vector::zero();
-        });
-    }
+    bool isTimeDriven() const override { return false; }
 
-    gfx::Vector offsetOf(const ViewEffects& entry) const {
+    gfx::Vector offsetOf(const View& view) const {
         gfx::Vector offset;
-        for (const auto& effect : entry.effects) {
+        for (const auto& effect : view.motionEffects()) {
             for (const auto& [keyPath, value] : effect->keyPathsAndRelativeValues(tilt)) {
                 if (keyPath == "center.x") {
                     offset.dx += value;
@@ -72,6 +71,7 @@ std::shared_ptr<MotionEffectDriver>& driver() {
 
 void reschedule() {
     auto& engine = AnimationEngine::shared();
+    driver()->prune();
     if (driver()->views.empty()) {
         engine.remove(*driver());
     } else {
@@ -83,38 +83,11 @@ void reschedule() {
 
 void MotionEffect::effectDidChange() { MotionEffects::effectsDidChange(); }
 
-void MotionEffects::add(const std::shared_ptr<View>& view, std::shared_ptr<MotionEffect> effect) {
-    if (!view || !effect) {
-        return;
-    }
-    ViewEffects& entry = driver()->views[view.get()];
-    if (entry.view.lock() != view) {
-        entry = {view, {}};
-    }
-    if (std::find(entry.effects.begin(), entry.effects.end(), effect) == entry.effects.end()) {
-        entry.effects.push_back(std::move(effect));
+void MotionEffects::viewDidAddEffect(Passkey<View>, std::weak_ptr<View> view) {
+    if (const auto held = view.lock()) {
+        driver()->views.insert_or_assign(held.get(), std::move(view));
     }
     reschedule();
-}
-
-void MotionEffects::remove(const View& view, const MotionEffect& effect) {
-    const auto found = driver()->views.find(&view);
-    if (found == driver()->views.end()) {
-        return;
-    }
-    std::erase_if(found->second.effects, [&](const auto& held) { return held.get() == &effect; });
-    if (found->second.effects.empty()) {
-        driver()->views.erase(found);
-    }
-    reschedule();
-}
-
-std::vector<std::shared_ptr<MotionEffect>> MotionEffects::of(const View& view) {
-    const auto found = driver()->views.find(&view);
-    if (found == driver()->views.end() || found->second.view.expired()) {
-        return {};
-    }
-    return found->second.effects;
 }
 
 gfx::Offset MotionEffects::deviceTilt() { return driver()->tilt; }

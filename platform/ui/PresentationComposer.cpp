@@ -68,8 +68,7 @@ PresentationOverrides PresentationComposer::overridesFor(const View& view, const
         detail::setOverride(overrides, key, shown.toValue(sum.like));
     }
     if (entry.centerOffset != gfx::Vector::zero()) {
-        const gfx::Point center = overrides.center.value_or(view.center());
-        overrides.center = gfx::Point{center.x + entry.centerOffset.dx, center.y + entry.centerOffset.dy};
+        overrides.centerOffset = entry.centerOffset;
     }
     clampUnitOverrides(overrides);
     return overrides;

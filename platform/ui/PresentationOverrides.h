@@ -9,6 +9,7 @@
 #include "graphics/Color.h"
 #include "graphics/Point.h"
 #include "graphics/Rect.h"
+#include "graphics/Vector.h"
 
 namespace ui {
 
@@ -16,6 +17,10 @@ namespace ui {
 /// moving them. Unset fields mean "draw the model value". The store says nothing about how values are
 /// computed: the animation engine writes the whole store each frame through `View::setPresentationOverrides`
 /// and clears it when its animations end. Spaces match the model properties they stand in for.
+///
+/// All fields but `centerOffset` are absolute: they replace a model value. `centerOffset` is relative (motion
+/// effects): it moves the drawn centre, whatever that is, so the view follows model changes of its centre
+/// without the engine recomputing anything.
 struct PresentationOverrides {
     /// Superview space.
     std::optional<gfx::Point> center;
@@ -30,11 +35,16 @@ struct PresentationOverrides {
     /// Other animatable numbers by property name, for subclasses' own properties (read with
     /// `View::presentationScalar`).
     std::map<std::string, double, std::less<>> scalars;
+    /// Other animatable colours by property name (gradient stops, tints; read with
+    /// `View::presentationColor`).
+    std::map<std::string, gfx::Color, std::less<>> colors;
+    /// Added to the drawn centre (superview space).
+    std::optional<gfx::Vector> centerOffset;
 
     /// True when nothing is overridden.
     bool isEmpty() const {
-        return !center && !bounds && !transform && !alpha && !backgroundColor && !cornerRadius && !shadowOpacity &&
-               scalars.empty();
+        return !center && !bounds && !transform && !alpha && !backgroundColor && !cornerRadius &&
+               !shadowOpacity && scalars.empty() && colors.empty() && !centerOffset;
     }
 
     bool operator==(const PresentationOverrides&) const = default;

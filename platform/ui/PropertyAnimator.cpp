@@ -59,9 +59,6 @@ void PropertyAnimator::runBlock(const Animations& animations, double startFracti
     capture.run(animations);
     for (const CapturedChange& change : capture.changes()) {
         tracks_.push_back(detail::AnimatorAccess::trackFor(change, startFraction));
-        if (auto view = change.view.lock()) {
-            AnimationCapture::noteAnimating(view);
-        }
     }
 }
 

@@ -165,10 +165,11 @@ void ScrollView::scrollRectToVisible(const gfx::Rect& rect, Animated animated) {
 }
 
 void ScrollView::applyContentOffset(gfx::Point offset) {
-    if (offset == contentOffset()) {
-        return;
-    }
     setBounds({offset, bounds().size});
+}
+
+// Every change of the offset comes here, by whatever setter it was made.
+void ScrollView::boundsOriginDidChange(gfx::Point /*oldOrigin*/) {
     updateIndicators();
     contentOffsetDidChange();
     if (const auto delegate = delegate_.lock()) {

@@ -122,6 +122,7 @@ protected:
     void setUpScrolling();
     /// Runs after every change of the offset, before the delegate hears of it. The base does nothing.
     virtual void contentOffsetDidChange() {}
+    void boundsOriginDidChange(gfx::Point oldOrigin) override;
     void layoutSubviews() override;
     void didAddSubview(View& subview) override;
 

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "foundation/Console.h"
+#include "ui/AnimationCapture.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/LayoutConstraint.h"
+#include "ui/MotionEffects.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -30,13 +32,31 @@ View::View() = default;
 // Subviews go with their owner; the weak back-pointers need no clearing.
 View::~View() = default;
 
-void View::setAlpha(double alpha) { assignRendered(alpha_, unitInterval(alpha)); }
+void View::reportChange(AnimatableProperty property, const AnimatableValue& before, const AnimatableValue& after) {
+    if (AnimationCapture::current() != nullptr) {
+        AnimationCapture::propertyDidChange(*this, PropertyKey::of(property), before, after);
+    }
+}
+
+void View::setAlpha(double alpha) { assignAnimated(alpha_, unitInterval(alpha), AnimatableProperty::alpha); }
 
 void View::setHidden(bool hidden) { assignRendered(hidden_, hidden); }
 
 void View::setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
 
-void View::setBackgroundColor(std::optional<gfx::Color> color) { assignRendered(backgroundColor_, std::move(color)); }
+// A missing colour animates as the other end's colour with alpha 0, so a fade in or out does not darken.
+void View::setBackgroundColor(std::optional<gfx::Color> color) {
+    if (color == backgroundColor_) {
+        return;
+    }
+    const std::optional<gfx::Color> before = std::exchange(backgroundColor_, color);
+    if (AnimationCapture::current() != nullptr) {
+        const gfx::Color from = before.value_or(color.value_or(gfx::Color()).withAlphaComponent(0));
+        const gfx::Color to = color.value_or(before.value_or(gfx::Color()).withAlphaComponent(0));
+        reportChange(AnimatableProperty::backgroundColor, from, to);
+    }
+    invalidateRendering();
+}
 
 gfx::Color View::tintColor() const {
     for (const View* view = this; view != nullptr; view = view->superview_.lock().get()) {
@@ -82,7 +102,7 @@ std::shared_ptr<View> View::viewWithTag(int tag) {
     return nullptr;
 }
 
-void View::setCornerRadius(double radius) { assignRendered(cornerRadius_, radius); }
+void View::setCornerRadius(double radius) { assignAnimated(cornerRadius_, radius, AnimatableProperty::cornerRadius); }
 
 void View::setMasksToBounds(bool masks) { assignRendered(masksToBounds_, masks); }
 
@@ -90,7 +110,9 @@ void View::setMask(std::optional<Mask> mask) { assignRendered(mask_, std::move(m
 
 void View::setShadowColor(gfx::Color color) { assignRendered(shadow_.color, color); }
 
-void View::setShadowOpacity(double opacity) { assignRendered(shadow_.opacity, unitInterval(opacity)); }
+void View::setShadowOpacity(double opacity) {
+    assignAnimated(shadow_.opacity, unitInterval(opacity), AnimatableProperty::shadowOpacity);
+}
 
 void View::setShadowRadius(double radius) { assignRendered(shadow_.radius, radius); }
 
@@ -117,15 +139,36 @@ void View::setNeedsDisplay() {
     invalidateRendering();
 }
 
-void View::setPresentationOverrides(PresentationOverrides overrides) { assignRendered(presentation_, std::move(overrides)); }
+void View::setPresentationOverrides(PresentationOverrides overrides) {
+    if (overrides == presentation_) {
+        return;
+    }
+    // Subclass values are painted by `draw`; the built-in ones by the renderer around the kept backing.
+    if (overrides.scalars != presentation_.scalars || overrides.colors != presentation_.colors) {
+        needsDisplay_ = true;
+    }
+    presentation_ = std::move(overrides);
+    invalidateRendering();
+}
 
 std::optional<gfx::Color> View::presentationBackgroundColor() const {
     return presentation_.backgroundColor ? presentation_.backgroundColor : backgroundColor_;
 }
 
+gfx::Point View::presentationCenter() const {
+    const gfx::Point center = presentation_.center.value_or(center_);
+    const gfx::Vector offset = presentation_.centerOffset.value_or(gfx::Vector::zero());
+    return {center.x + offset.dx, center.y + offset.dy};
+}
+
 double View::presentationScalar(std::string_view key, double modelValue) const {
     const auto found = presentation_.scalars.find(key);
     return found == presentation_.scalars.end() ? modelValue : found->second;
+}
+
+gfx::Color View::presentationColor(std::string_view key, gfx::Color modelValue) const {
+    const auto found = presentation_.colors.find(key);
+    return found == presentation_.colors.end() ? modelValue : found->second;
 }
 
 bool View::drawBacking(Passkey<Renderer>, gfx::Canvas& canvas) {
@@ -139,6 +182,20 @@ void View::draw(gfx::Canvas& /*canvas*/, const gfx::Rect& /*rect*/) { baseDrawRa
 void View::invalidateRendering() {
     if (std::shared_ptr<Window> window = this->window()) {
         window->viewDidInvalidate(Passkey<View>{}, *this);
+    }
+}
+
+void View::addMotionEffect(std::shared_ptr<MotionEffect> effect) {
+    if (!effect || std::find(motionEffects_.begin(), motionEffects_.end(), effect) != motionEffects_.end()) {
+        return;
+    }
+    motionEffects_.push_back(std::move(effect));
+    MotionEffects::viewDidAddEffect(Passkey<View>{}, weak_from_this());
+}
+
+void View::removeMotionEffect(const std::shared_ptr<MotionEffect>& effect) {
+    if (std::erase(motionEffects_, effect) > 0) {
+        MotionEffects::effectsDidChange();
     }
 }
 

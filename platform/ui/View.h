@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "graphics/AffineTransform.h"
@@ -14,6 +16,7 @@
 #include "graphics/Image.h"
 #include "graphics/Path.h"
 #include "graphics/Rect.h"
+#include "ui/AnimatableProperty.h"
 #include "ui/Forward.h"
 #include "ui/LayoutAnchor.h"
 #include "ui/Mask.h"
@@ -22,6 +25,8 @@
 #include "ui/ViewRenderState.h"
 
 namespace ui {
+
+class MotionEffect;
 
 /// How a view's backing image is filtered when drawn smaller than its pixels.
 enum class MinificationFilter { linear, nearest, trilinear };
@@ -196,6 +201,16 @@ public:
     /// In the order they were added.
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestureRecognizers_; }
 
+    // MARK: Motion effects
+
+    /// Adds `effect` (again adding one that is here does nothing); effects move the drawn centre with the
+    /// device tilt (`MotionEffects::setDeviceTilt`), never the model `center`. Owned by the view.
+    void addMotionEffect(std::shared_ptr<MotionEffect> effect);
+    /// Takes `effect` off; one that is not here is left alone.
+    void removeMotionEffect(const std::shared_ptr<MotionEffect>& effect);
+    /// In the order they were added.
+    const std::vector<std::shared_ptr<MotionEffect>>& motionEffects() const { return motionEffects_; }
+
     // MARK: Layout
 
     /// Marks this view's layout for the next layout pass; never lays out now.
@@ -230,27 +245,47 @@ public:
     /// and bottom to `container`'s, which must be in this view's tree (normally its superview).
     void pinEdges(View& container);
 
+    /// Told before and after this view's `layoutSubviews`, for the owner of a view it did not make (a
+    /// controller): "will" runs before the view's constraints on its subviews are applied, "did" after
+    /// `layoutSubviews`. Empty closures are skipped.
+    struct LayoutObserver {
+        std::function<void()> willLayoutSubviews;
+        std::function<void()> didLayoutSubviews;
+    };
+    /// Replaces the observer (an empty one removes it).
+    void setLayoutObserver(LayoutObserver observer) { layoutObserver_ = std::move(observer); }
+
     // MARK: Safe area
 
     /// How far this view's edges lie inside the window's unsafe margins, in own space: the window's insets
     /// for the window, and for a subview the part of its superview's safe rectangle's margins it overlaps
-    /// (never negative). Computed on read from the current geometry.
+    /// (never negative); then this view's `additionalSafeAreaInsets` on top. Computed on read from the
+    /// current geometry.
     gfx::EdgeInsets safeAreaInsets() const;
+    /// Added to this view's safe area, so its subviews see them in theirs (a controller's additional
+    /// insets). Zero by default; a change marks the layout needed.
+    gfx::EdgeInsets additionalSafeAreaInsets() const { return additionalSafeArea_; }
+    void setAdditionalSafeAreaInsets(const gfx::EdgeInsets& insets);
 
     // MARK: Drawing
 
     /// Marks the backing image for redrawing in the next render pass; never draws now.
     void setNeedsDisplay();
     bool needsDisplay() const { return needsDisplay_; }
+    /// Whether what this view draws depends on what lies behind it (a blur panel): its window then redraws
+    /// it whenever something painted before it changes under it. False by default.
+    virtual bool drawsBackdrop() const { return false; }
 
     // MARK: Presentation
 
     /// What the animation engine says is on screen now; empty when nothing animates.
     const PresentationOverrides& presentationOverrides() const { return presentation_; }
     /// Replaces the overrides (an empty store returns to the model values) and marks the view for the
-    /// next frame; a size change in `bounds` does not redraw the backing image, it is stretched.
+    /// next frame; a size change in `bounds` does not redraw the backing image, it is stretched. A change
+    /// of a subclass scalar or colour redraws it (`draw` runs again): those are what `draw` paints.
     void setPresentationOverrides(PresentationOverrides overrides);
-    gfx::Point presentationCenter() const { return presentation_.center.value_or(center_); }
+    /// The drawn centre: the animated (or model) centre moved by the motion-effect offset.
+    gfx::Point presentationCenter() const;
     gfx::Rect presentationBounds() const { return presentation_.bounds.value_or(bounds_); }
     gfx::AffineTransform presentationTransform() const { return presentation_.transform.value_or(transform_); }
     double presentationAlpha() const { return presentation_.alpha.value_or(alpha_); }
@@ -259,6 +294,7 @@ public:
     double presentationShadowOpacity() const { return presentation_.shadowOpacity.value_or(shadow_.opacity); }
     /// A subclass property's presentation value: the override named `key`, else `modelValue`.
     double presentationScalar(std::string_view key, double modelValue) const;
+    gfx::Color presentationColor(std::string_view key, gfx::Color modelValue) const;
     /// The frame from the presentation values (superview space).
     gfx::Rect presentationFrame() const;
 
@@ -284,6 +320,8 @@ protected:
     /// Positions subviews; runs in the layout pass after this view's constraints were applied. The base
     /// does nothing.
     virtual void layoutSubviews() {}
+    /// The bounds origin changed (by `setBounds`: what a scroll view scrolls by); runs after the change.
+    virtual void boundsOriginDidChange(gfx::Point /*oldOrigin*/) {}
     /// The inherited or own tint changed.
     virtual void tintColorDidChange() {}
     /// The safe-area insets changed; called in the layout pass before `layoutSubviews`.
@@ -310,11 +348,25 @@ private:
         field = std::move(value);
         invalidateRendering();
     }
+    /// The same for animatable properties, which also tell an open animation block of the change.
+    template <typename T>
+    void assignAnimated(T& field, T value, AnimatableProperty property) {
+        if (field == value) {
+            return;
+        }
+        const T before = std::exchange(field, std::move(value));
+        reportChange(property, before, field);
+        invalidateRendering();
+    }
+    /// Tells the innermost animation block (if any) that a built-in property's model value changed.
+    void reportChange(AnimatableProperty property, const AnimatableValue& before, const AnimatableValue& after);
     void invalidateGeometry(bool sizeChanged);
     void markSubtreeNeedsLayout();
     void layoutPass();
     void applyConstraints();
     void refreshSafeAreas();
+    gfx::EdgeInsets inheritedSafeAreaInsets() const;
+    void safeAreaSourceDidChange();
     void attach(std::shared_ptr<View> view, std::size_t index);
     void detachFromSuperview();
     void notifyWindowChange();
@@ -348,6 +400,7 @@ private:
 
     std::weak_ptr<View> superview_;
     std::vector<std::shared_ptr<GestureRecognizer>> gestureRecognizers_;
+    std::vector<std::shared_ptr<MotionEffect>> motionEffects_;
     std::vector<std::shared_ptr<View>> subviews_;
 
     bool needsLayout_ = true;
@@ -357,6 +410,8 @@ private:
     std::vector<std::shared_ptr<LayoutConstraint>> constraints_;
     std::vector<std::weak_ptr<LayoutConstraint>> affectingConstraints_;
     std::optional<gfx::EdgeInsets> notifiedSafeArea_;
+    gfx::EdgeInsets additionalSafeArea_;
+    LayoutObserver layoutObserver_;
 
     bool needsDisplay_ = true;
     bool baseDrawRan_ = false;

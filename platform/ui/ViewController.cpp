@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "ui/ControllerRootView.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
@@ -38,7 +37,27 @@ void ViewController::loadViewIfNeeded() {
 }
 
 void ViewController::setView(std::shared_ptr<View> view) {
+    if (view_) {
+        view_->setLayoutObserver({});
+        view_->setAdditionalSafeAreaInsets({});
+    }
     view_ = std::move(view);
+    if (view_) {
+        const std::weak_ptr<ViewController> weak = weak_from_this();
+        view_->setLayoutObserver({
+            [weak] {
+                if (const auto self = weak.lock()) {
+                    self->viewWillLayoutSubviews();
+                }
+            },
+            [weak] {
+                if (const auto self = weak.lock()) {
+                    self->viewDidLayoutSubviews();
+                }
+            },
+        });
+        view_->setAdditionalSafeAreaInsets(additionalSafeAreaInsets_);
+    }
 }
 
 void ViewController::loadView() {
@@ -46,7 +65,7 @@ void ViewController::loadView() {
 }
 
 std::shared_ptr<View> ViewController::makeRootView() {
-    return detail::ControllerRootView::create(weak_from_this(), Screen::main().bounds());
+    return View::create(Screen::main().bounds());
 }
 
 // MARK: Safe area, status bar
@@ -57,22 +76,20 @@ void ViewController::setAdditionalSafeAreaInsets(const gfx::EdgeInsets& insets) 
     }
     additionalSafeAreaInsets_ = insets;
     if (view_) {
-        view_->setNeedsLayout();
+        view_->setAdditionalSafeAreaInsets(insets);
     }
 }
 
 gfx::EdgeInsets ViewController::safeAreaInsets() const {
+    // The controller's own additional insets live on its view; containers add what their bars cover.
     gfx::EdgeInsets insets = view_ ? view_->safeAreaInsets() : gfx::EdgeInsets{};
-    const auto add = [&insets](const gfx::EdgeInsets& more) {
-        insets.top += more.top;
-        insets.left += more.left;
-        insets.bottom += more.bottom;
-        insets.right += more.right;
-    };
     for (const ViewController* c = this; c; c = c->parent_.lock().get()) {
-        add(c->additionalSafeAreaInsets_);
         if (const auto parent = c->parent_.lock()) {
-            add(parent->safeAreaInsetsForChild(*c));
+            const auto more = parent->safeAreaInsetsForChild(*c);
+            insets.top += more.top;
+            insets.left += more.left;
+            insets.bottom += more.bottom;
+            insets.right += more.right;
         }
     }
     return insets;

@@ -20,7 +20,6 @@ class NavigationController;
 class NavigationItem;
 class BarButtonItem;
 namespace detail {
-class ControllerRootView;
 class PresentationTransition;
 } // namespace detail
 
@@ -57,8 +56,8 @@ public:
     /// The root view if loaded; never loads it.
     std::shared_ptr<View> viewIfLoaded() const { return view_; }
     bool isViewLoaded() const { return view_ != nullptr; }
-    /// Replaces the root view (meant for `loadView` and scene builders). Laid-out hooks reach the
-    /// controller only for views made by `makeRootView`.
+    /// Replaces the root view (meant for `loadView` and scene builders). The view's layout passes reach
+    /// `viewWillLayoutSubviews` / `viewDidLayoutSubviews` and it carries `additionalSafeAreaInsets`.
     void setView(std::shared_ptr<View> view);
     /// Loads the view now if it is not loaded.
     void loadViewIfNeeded();
@@ -78,7 +77,7 @@ public:
     gfx::EdgeInsets additionalSafeAreaInsets() const { return additionalSafeAreaInsets_; }
     void setAdditionalSafeAreaInsets(const gfx::EdgeInsets& insets);
     /// The view's safe area in its own space: the window's share plus the additional insets of this
-    /// controller and its ancestors.
+    /// controller and of the containers its view lies in (zero while the view is not loaded).
     gfx::EdgeInsets safeAreaInsets() const;
     /// Light or dark status-bar text while this controller is frontmost; dark by default.
     virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::darkContent; }
@@ -159,20 +158,13 @@ public:
     /// `addChild` does; a container removing a child calls it before `removeFromParent`.
     void willMove(ViewController* parent) { willMoveToParent(parent); }
 
-    // MARK: Plumbing for the root view
-
-    /// Called by the root view's layout pass.
-    void rootViewWillLayout(Passkey<detail::ControllerRootView>) { viewWillLayoutSubviews(); }
-    void rootViewDidLayout(Passkey<detail::ControllerRootView>) { viewDidLayoutSubviews(); }
-
 protected:
     ViewController();
 
     /// Makes the root view; the base sets an empty view of the screen's size. Overrides call
     /// `setView` and do not call the base.
     virtual void loadView();
-    /// A root view that reports its layout passes to this controller: what `loadView` overrides should
-    /// start from.
+    /// An empty root view of the screen's size: what `loadView` overrides may start from.
     std::shared_ptr<View> makeRootView();
     virtual void viewDidLoad() {}
     virtual void viewWillAppear(bool /*animated*/) {}

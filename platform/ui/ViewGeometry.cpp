@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "ui/AnimationEngine.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -34,8 +36,14 @@ void View::setFrame(const gfx::Rect& rawFrame) {
         return;
     }
     const bool sizeChanged = bounds.size != bounds_.size;
-    center_ = center;
-    bounds_ = bounds;
+    const gfx::Point oldCenter = std::exchange(center_, center);
+    const gfx::Rect oldBounds = std::exchange(bounds_, bounds);
+    if (oldCenter != center_) {
+        reportChange(AnimatableProperty::center, oldCenter, center_);
+    }
+    if (oldBounds != bounds_) {
+        reportChange(AnimatableProperty::bounds, oldBounds, bounds_);
+    }
     invalidateGeometry(sizeChanged);
 }
 
@@ -45,15 +53,20 @@ void View::setBounds(const gfx::Rect& rawBounds) {
         return;
     }
     const bool sizeChanged = bounds.size != bounds_.size;
-    bounds_ = bounds;
+    const gfx::Rect oldBounds = std::exchange(bounds_, bounds);
+    reportChange(AnimatableProperty::bounds, oldBounds, bounds_);
     invalidateGeometry(sizeChanged);
+    if (oldBounds.origin != bounds_.origin) {
+        boundsOriginDidChange(oldBounds.origin);
+    }
 }
 
 void View::setCenter(gfx::Point center) {
     if (center == center_) {
         return;
     }
-    center_ = center;
+    const gfx::Point oldCenter = std::exchange(center_, center);
+    reportChange(AnimatableProperty::center, oldCenter, center_);
     invalidateGeometry(false);
 }
 
@@ -61,7 +74,8 @@ void View::setTransform(const gfx::AffineTransform& transform) {
     if (transform == transform_) {
         return;
     }
-    transform_ = transform;
+    const gfx::AffineTransform oldTransform = std::exchange(transform_, transform);
+    reportChange(AnimatableProperty::transform, oldTransform, transform_);
     invalidateGeometry(false);
 }
 
@@ -118,7 +132,8 @@ void View::sizeToFit() {
 bool View::pointInside(gfx::Point point) const { return bounds_.contains(point); }
 
 std::shared_ptr<View> View::hitTest(gfx::Point point) {
-    if (hidden_ || alpha_ < 0.01 || !userInteractionEnabled_ || !pointInside(point)) {
+    if (hidden_ || alpha_ < 0.01 || !userInteractionEnabled_ ||
+        AnimationEngine::shared().ignoresTouches(*this) || !pointInside(point)) {
         return nullptr;
     }
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
@@ -134,6 +149,16 @@ std::shared_ptr<View> View::hitTest(gfx::Point point) {
 }
 
 gfx::EdgeInsets View::safeAreaInsets() const {
+    const gfx::EdgeInsets inherited = inheritedSafeAreaInsets();
+    return {
+        .top = inherited.top + additionalSafeArea_.top,
+        .left = inherited.left + additionalSafeArea_.left,
+        .bottom = inherited.bottom + additionalSafeArea_.bottom,
+        .right = inherited.right + additionalSafeArea_.right,
+    };
+}
+
+gfx::EdgeInsets View::inheritedSafeAreaInsets() const {
     const std::shared_ptr<View> parent = superview_.lock();
     if (!parent) {
         const auto* window = dynamic_cast<const Window*>(this);
@@ -151,6 +176,20 @@ gfx::EdgeInsets View::safeAreaInsets() const {
         .bottom = clampTo(bounds_.maxY() - safe.maxY(), bounds_.height()),
         .right = clampTo(bounds_.maxX() - safe.maxX(), bounds_.width()),
     };
+}
+
+void View::setAdditionalSafeAreaInsets(const gfx::EdgeInsets& insets) {
+    if (insets == additionalSafeArea_) {
+        return;
+    }
+    additionalSafeArea_ = insets;
+    safeAreaSourceDidChange();
+}
+
+// Safe areas are refreshed from views whose geometry changed, down their subtrees.
+void View::safeAreaSourceDidChange() {
+    geometryChanged_ = true;
+    markSubtreeNeedsLayout();
 }
 
 } // namespace ui

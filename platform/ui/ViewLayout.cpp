@@ -44,8 +44,16 @@ void View::layoutPass() {
     subtreeNeedsLayout_ = false;
     if (needsLayout_) {
         needsLayout_ = false;
+        // A copy: the observer may replace itself.
+        const LayoutObserver observer = layoutObserver_;
+        if (observer.willLayoutSubviews) {
+            observer.willLayoutSubviews();
+        }
         applyConstraints();
         layoutSubviews();
+        if (observer.didLayoutSubviews) {
+            observer.didLayoutSubviews();
+        }
     }
     for (const std::shared_ptr<View>& subview : std::vector(subviews_)) {
         if (subview->superview_.lock().get() == this) {

@@ -3,6 +3,17 @@
 #include "ui/View.h"
 
 namespace ui::detail {
+namespace {
+
+template <typename Map>
+std::optional<AnimatableValue> namedOverride(const Map& overrides, const std::string& name) {
+    if (const auto found = overrides.find(name); found != overrides.end()) {
+        return found->second;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 std::optional<AnimatableValue> modelValue(const View& view, const PropertyKey& key) {
     switch (key.property) {
@@ -24,6 +35,7 @@ std::optional<AnimatableValue> modelValue(const View& view, const PropertyKey& k
     case AnimatableProperty::shadowOpacity:
         return view.shadowOpacity();
     case AnimatableProperty::scalar:
+    case AnimatableProperty::color:
         break;
     }
     return std::nullopt;
@@ -32,7 +44,7 @@ std::optional<AnimatableValue> modelValue(const View& view, const PropertyKey& k
 std::optional<AnimatableValue> presentedValue(const View& view, const PropertyKey& key) {
     switch (key.property) {
     case AnimatableProperty::center:
-        return view.presentationCenter();
+        return view.presentationOverrides().center.value_or(view.center());
     case AnimatableProperty::bounds:
         return view.presentationBounds();
     case AnimatableProperty::transform:
@@ -48,13 +60,10 @@ std::optional<AnimatableValue> presentedValue(const View& view, const PropertyKe
         return view.presentationCornerRadius();
     case AnimatableProperty::shadowOpacity:
         return view.presentationShadowOpacity();
-    case AnimatableProperty::scalar: {
-        const auto& scalars = view.presentationOverrides().scalars;
-        if (const auto found = scalars.find(key.name); found != scalars.end()) {
-            return found->second;
-        }
-        return std::nullopt;
-    }
+    case AnimatableProperty::scalar:
+        return namedOverride(view.presentationOverrides().scalars, key.name);
+    case AnimatableProperty::color:
+        return namedOverride(view.presentationOverrides().colors, key.name);
     }
     return std::nullopt;
 }
@@ -83,6 +92,7 @@ void setModelValue(View& view, const PropertyKey& key, const AnimatableValue& va
         view.setShadowOpacity(std::get<double>(value));
         break;
     case AnimatableProperty::scalar:
+    case AnimatableProperty::color:
         break;
     }
 }
@@ -112,6 +122,9 @@ void setOverride(PresentationOverrides& overrides, const PropertyKey& key, const
         break;
     case AnimatableProperty::scalar:
         overrides.scalars[key.name] = std::get<double>(value);
+        break;
+    case AnimatableProperty::color:
+        overrides.colors[key.name] = std::get<gfx::Color>(value);
         break;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -27,6 +28,8 @@ struct ViewRenderState {
     /// Where the view and its subtree last appeared, in window space (shadows included); null before the
     /// first frame or when nothing showed.
     gfx::Rect windowExtent = gfx::Rect::null();
+    /// Where the view came in the last frame's back-to-front painting order (the window is 0).
+    std::size_t paintOrder = 0;
     /// Whether the window has queued the view for its next frame (set by invalidation, cleared by the frame).
     bool isDirty = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "graphics/ImageContext.h"
@@ -27,12 +28,16 @@ gfx::AffineTransform toRoot(const View& view) {
     return transform;
 }
 
+double amountFor(gfx::BlurStyle style) { return style == gfx::BlurStyle::none ? 0.0 : 1.0; }
+
 } // namespace
 
+VisualEffectView::VisualEffectView(gfx::BlurStyle style)
+    : style_(style), amount_(std::string(effectAmountKey), amountFor(style)) {}
+
 std::shared_ptr<VisualEffectView> VisualEffectView::create(gfx::BlurStyle style, const gfx::Rect& frame) {
-    std::shared_ptr<VisualEffectView> view(new VisualEffectView());
+    std::shared_ptr<VisualEffectView> view(new VisualEffectView(style));
     view->setFrame(frame);
-    view->style_ = style;
     view->contentView_ = View::create();
     view->addSubview(view->contentView_);
     Appearance<VisualEffectView>::apply(*view);
@@ -43,31 +48,36 @@ void VisualEffectView::setStyle(gfx::BlurStyle style) {
     if (style == style_) {
         return;
     }
+    if (style == gfx::BlurStyle::none) {
+        fadingStyle_ = style_;
+    }
     style_ = style;
+    amount_.set(*this, amountFor(style));
     setNeedsDisplay();
 }
 
 void VisualEffectView::setEffectAmount(double amount) {
     const double clamped = std::isnan(amount) ? 0.0 : std::clamp(amount, 0.0, 1.0);
-    if (clamped == amount_) {
+    if (clamped == amount_.value()) {
         return;
     }
-    amount_ = clamped;
+    amount_.set(*this, clamped);
     setNeedsDisplay();
 }
 
-double VisualEffectView::presentationEffectAmount() const { return presentationScalar(effectAmountKey, amount_); }
+bool VisualEffectView::drawsBackdrop() const {
+    return drawnStyle() != gfx::BlurStyle::none && presentationEffectAmount() > 0.0;
+}
 
 void VisualEffectView::layoutSubviews() { contentView_->setFrame(bounds()); }
 
 void VisualEffectView::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
-    const double amount = presentationEffectAmount();
-    if (style_ == gfx::BlurStyle::none || amount <= 0.0) {
+    if (!drawsBackdrop()) {
         return;
     }
     const gfx::Image backdrop = renderBackdrop(canvas.backingScale());
     if (!backdrop.isEmpty()) {
-        canvas.drawImage(gfx::VisualEffect::apply(backdrop, style_, amount), rect);
+        canvas.drawImage(gfx::VisualEffect::apply(backdrop, drawnStyle(), presentationEffectAmount()), rect);
     }
 }
 

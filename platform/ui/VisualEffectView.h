@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "graphics/Blur.h"
+#include "ui/AnimatableScalar.h"
 #include "ui/Renderer.h"
 #include "ui/View.h"
 
@@ -14,11 +15,14 @@ namespace ui {
 ///
 /// The backdrop is the window's tree behind this view (ancestors' backgrounds and contents, and the
 /// subtrees of siblings behind the path to it), rendered at the canvas's scale and passed through
-/// `gfx::VisualEffect::apply` with the style and `effectAmount`. The result is the view's backing image,
-/// kept until the style, the amount or the size change, or until `setNeedsBackdropUpdate` says the
-/// backdrop moved; views in front of the panel never show in it. The amount is animatable: animations
-/// drive the presentation scalar `effectAmountKey`, which is what is drawn. Touches on `contentView`
-/// that it does not handle go to the effect view (its superview). Owns its content view.
+/// `gfx::VisualEffect::apply` with the style and the effect amount. The result is the view's backing
+/// image, kept until the style, the amount or the size change, or until something painted behind the
+/// panel changes under it (the window redraws it then); views in front of the panel never show in it.
+///
+/// The amount is animatable: setting a style inside an animation block animates the amount from 0 (no
+/// effect) to 1, so a paused animator's `fractionComplete` sets how much blur shows; what is drawn is the
+/// presentation scalar `effectAmountKey`. Touches on `contentView` that it does not handle go to the
+/// effect view (its superview). Owns its content view.
 class VisualEffectView : public View {
 public:
     /// The name of the amount in `PresentationOverrides::scalars`.
@@ -28,27 +32,32 @@ public:
     static std::shared_ptr<VisualEffectView> create(gfx::BlurStyle style = gfx::BlurStyle::none, const gfx::Rect& frame = {});
 
     gfx::BlurStyle style() const { return style_; }
+    /// Sets the effect: the amount becomes 1, or 0 for none; a change from a style to none keeps drawing
+    /// the old style while an animation fades the amount out.
     void setStyle(gfx::BlurStyle style);
-    /// How much of the effect shows, 0...1 (clamped); 1 by default.
-    double effectAmount() const { return amount_; }
+    /// How much of the effect shows, 0...1 (clamped): 1 with a style, 0 without, unless set.
+    double effectAmount() const { return amount_.value(); }
     void setEffectAmount(double amount);
     /// The amount drawn now: the animation's value while one runs, else the model value.
-    double presentationEffectAmount() const;
+    double presentationEffectAmount() const { return amount_.presented(*this); }
     /// Where subviews of the panel go; fills it.
     const std::shared_ptr<View>& contentView() const { return contentView_; }
-    /// Redraws the blur in the next frame: call when something behind the panel changed.
-    void setNeedsBackdropUpdate() { setNeedsDisplay(); }
+
+    bool drawsBackdrop() const override;
 
 protected:
-    VisualEffectView() = default;
+    explicit VisualEffectView(gfx::BlurStyle style);
     void draw(gfx::Canvas& canvas, const gfx::Rect& rect) override;
     void layoutSubviews() override;
 
 private:
     gfx::Image renderBackdrop(double scale);
+    /// The style drawn: the current one, or while the amount fades out after `setStyle(none)`, the last.
+    gfx::BlurStyle drawnStyle() const { return style_ != gfx::BlurStyle::none ? style_ : fadingStyle_; }
 
     gfx::BlurStyle style_ = gfx::BlurStyle::none;
-    double amount_ = 1.0;
+    gfx::BlurStyle fadingStyle_ = gfx::BlurStyle::none;
+    AnimatableScalar amount_;
     std::shared_ptr<View> contentView_;
     Renderer backdropRenderer_;
 };

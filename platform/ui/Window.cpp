@@ -63,8 +63,7 @@ void Window::setWindowSafeAreaInsets(const gfx::EdgeInsets& insets) {
         return;
     }
     windowInsets_ = insets;
-    geometryChanged_ = true;
-    markSubtreeNeedsLayout();
+    safeAreaSourceDidChange();
 }
 
 void Window::makeKeyAndVisible() {
@@ -91,8 +90,7 @@ void Window::viewDidInvalidate(Passkey<View>, View& view) {
     ViewRenderState& state = view.renderState(Passkey<Window>{});
     if (!state.isDirty) {
         state.isDirty = true;
-        pendingDirtyRect_ = pendingDirtyRect_.unionWith(state.windowExtent);
-        dirtyViews_.push_back(view.weak_from_this());
+        dirtyViews_.push_back({view.weak_from_this(), state.windowExtent});
     }
     requestFrame();
 }
@@ -123,15 +121,25 @@ std::optional<WindowFrame> Window::renderIfNeeded() {
     if (!fullRedraw_ && dirtyViews_.empty()) {
         return std::nullopt;
     }
+    nextPaintOrder_ = 0;
+    backdropViews_.clear();
     updateExtents(*this, gfx::AffineTransform::identity());
-    gfx::Rect dirty = fullRedraw_ ? windowRect : collectDirtyRect();
-    for (const std::weak_ptr<View>& weak : dirtyViews_) {
-        if (const std::shared_ptr<View> view = weak.lock()) {
+    std::vector<Change> changes = collectChanges();
+    redrawStaleBackdrops(changes);
+    backdropViews_.clear();
+    gfx::Rect dirty = windowRect;
+    if (!fullRedraw_) {
+        dirty = gfx::Rect::null();
+        for (const Change& change : changes) {
+            dirty = dirty.unionWith(change.rect);
+        }
+    }
+    for (const DirtyView& entry : dirtyViews_) {
+        if (const std::shared_ptr<View> view = entry.view.lock()) {
             view->renderState(Passkey<Window>{}).isDirty = false;
         }
     }
     dirtyViews_.clear();
-    pendingDirtyRect_ = gfx::Rect::null();
     fullRedraw_ = false;
     dirty = dirty.integral().intersection(windowRect);
     if (dirty.isEmpty()) {
@@ -147,20 +155,43 @@ std::optional<WindowFrame> Window::renderIfNeeded() {
     return WindowFrame{frameContext_->image(), dirty};
 }
 
-gfx::Rect Window::collectDirtyRect() {
-    gfx::Rect dirty = pendingDirtyRect_;
-    for (const std::weak_ptr<View>& weak : dirtyViews_) {
-        const std::shared_ptr<View> view = weak.lock();
+// Each invalidated view changed where it was and where it is now (unless it left the window).
+std::vector<Window::Change> Window::collectChanges() {
+    std::vector<Change> changes;
+    for (const DirtyView& entry : dirtyViews_) {
+        const std::shared_ptr<View> view = entry.view.lock();
         if (view && view->window().get() == this) {
-            dirty = dirty.unionWith(view->renderState(Passkey<Window>{}).windowExtent);
+            const ViewRenderState& state = view->renderState(Passkey<Window>{});
+            changes.push_back({state.paintOrder, entry.oldExtent.unionWith(state.windowExtent)});
+        } else {
+            changes.push_back({0, entry.oldExtent});
         }
     }
-    return dirty;
+    return changes;
+}
+
+// A view that draws what lies behind it goes stale when something painted before it changed under it (a
+// view that moved away included). Its redraw is a change too, for the views in front of it: painting
+// order settles everything in one pass.
+void Window::redrawStaleBackdrops(std::vector<Change>& changes) {
+    for (const std::shared_ptr<View>& view : backdropViews_) {
+        const ViewRenderState& state = view->renderState(Passkey<Window>{});
+        const bool stale = std::any_of(changes.begin(), changes.end(), [&](const Change& change) {
+            const bool behind = change.paintOrder < state.paintOrder ||
+                                (change.paintOrder == state.paintOrder && change.rect != state.windowExtent);
+            return behind && change.rect.intersects(state.windowExtent);
+        });
+        if (stale) {
+            view->needsDisplay_ = true;
+            changes.push_back({state.paintOrder, state.windowExtent});
+        }
+    }
 }
 
 // The extents are measured from presentation values, as the renderer will draw them.
 gfx::Rect Window::updateExtents(View& view, const gfx::AffineTransform& toWindow) {
     ViewRenderState& state = view.renderState(Passkey<Window>{});
+    state.paintOrder = nextPaintOrder_++;
     if (view.isHidden() || view.presentationAlpha() <= 0.0) {
         state.windowExtent = gfx::Rect::null();
         return state.windowExtent;
@@ -170,6 +201,9 @@ gfx::Rect Window::updateExtents(View& view, const gfx::AffineTransform& toWindow
     gfx::Rect extent = toWindow.apply(reach > 0.0 ? bounds.insetBy(-reach, -reach) : bounds);
     if (view.shadowPath() && reach > 0.0) {
         extent = extent.unionWith(toWindow.apply(view.shadowPath()->boundingBox().insetBy(-reach, -reach)));
+    }
+    if (view.drawsBackdrop()) {
+        backdropViews_.push_back(view.shared_from_this());
     }
     gfx::Rect children = gfx::Rect::null();
     for (const std::shared_ptr<View>& subview : view.subviews()) {

@@ -72,9 +72,21 @@ public:
     Window(CreateKey, gfx::Size size, double scale);
 
 private:
+    /// A view invalidated since the last frame, and where it was drawn then.
+    struct DirtyView {
+        std::weak_ptr<View> view;
+        gfx::Rect oldExtent;
+    };
+    /// A changed area and the painting order of what changed there (0 for what left the window).
+    struct Change {
+        std::size_t paintOrder = 0;
+        gfx::Rect rect;
+    };
+
     void requestFrame();
     gfx::Rect updateExtents(View& view, const gfx::AffineTransform& toWindow);
-    gfx::Rect collectDirtyRect();
+    std::vector<Change> collectChanges();
+    void redrawStaleBackdrops(std::vector<Change>& changes);
 
     double scale_ = 1.0;
     gfx::EdgeInsets windowInsets_;
@@ -82,8 +94,10 @@ private:
     bool frameRequested_ = true;
     bool fullRedraw_ = true;
     std::function<void()> frameRequestHandler_;
-    std::vector<std::weak_ptr<View>> dirtyViews_;
-    gfx::Rect pendingDirtyRect_ = gfx::Rect::null();
+    std::vector<DirtyView> dirtyViews_;
+    /// Filled by `updateExtents`: views that draw what lies behind them, in painting order.
+    std::vector<std::shared_ptr<View>> backdropViews_;
+    std::size_t nextPaintOrder_ = 0;
     std::unique_ptr<gfx::ImageContext> frameContext_;
     Renderer renderer_;
 };

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "dispatch/TestDriver.h"
-#include "ui/AnimationCapture.h"
 #include "ui/View.h"
 
 namespace ui::testing {
@@ -12,11 +11,9 @@ namespace ui::testing {
 /// early so that clock rounding never delays them.
 inline constexpr double endTolerance = 2e-6;
 
-/// The virtual clock and one view outside any window, made visible to animation blocks.
+/// The virtual clock and one view outside any window.
 class AnimationFixture {
 public:
-    AnimationFixture() { AnimationCapture::watch(view); }
-
     /// Seconds since the fixture was made.
     double elapsed() const { return driver.now() - start; }
 

@@ -158,6 +158,31 @@ TEST_F(AnimationTests, AnimatingViewIgnoresTouchesUnlessAllowed) {
     }
 }
 
+TEST_F(AnimationTests, TouchBlockingFollowsTheAnimatorAndLeavesTheInteractionFlagToTheApp) {
+    auto window = ui::Window::create({200, 200}, 1.0);
+    window->addSubview(view);
+    auto child = ui::View::create({10, 10, 20, 20});
+    view->addSubview(child);
+    auto animator = ui::PropertyAnimator::create(0.5, ui::TimingCurve::linear(), [&] { view->setAlpha(0.5); });
+    animator->setUserInteractionEnabled(false);
+    animator->startAnimation();
+    driver.advance(0.1);
+    EXPECT_EQ(window->hitTest({20, 20}), window) << "the view and its subtree are passed over";
+    EXPECT_TRUE(view->isUserInteractionEnabled()) << "the flag is the app's";
+
+    animator->setUserInteractionEnabled(true);
+    EXPECT_EQ(window->hitTest({20, 20}), child) << "allowed part-way through";
+    animator->setUserInteractionEnabled(false);
+    EXPECT_EQ(window->hitTest({50, 50}), window);
+
+    view->setUserInteractionEnabled(false);
+    driver.advance(0.4);
+    EXPECT_FALSE(view->isUserInteractionEnabled()) << "the app's change made meanwhile survives the end";
+    EXPECT_EQ(window->hitTest({50, 50}), window);
+    view->setUserInteractionEnabled(true);
+    EXPECT_EQ(window->hitTest({50, 50}), view);
+}
+
 TEST_F(AnimationTests, PerformWithoutAnimationInsideABlockDoesNotAnimate) {
     ui::animate(1.0, [&] {
         view->setAlpha(0.0);
@@ -191,7 +216,6 @@ TEST_F(AnimationTests, ViewGoingAwayEndsNothingElse) {
     bool completed = false;
     {
         auto doomed = ui::View::create({0, 0, 10, 10});
-        ui::AnimationCapture::watch(doomed);
         ui::animate(0.5, [&] { doomed->setAlpha(0); }, [&](bool finished) { completed = finished; });
     }
     driver.advance(0.5);

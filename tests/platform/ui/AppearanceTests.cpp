@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ui/Appearance.h"
+#include "ui/Label.h"
+#include "ui/PageControl.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/TableViewHeaderFooterView.h"
@@ -15,6 +17,8 @@ protected:
         Appearance<ui::TableView>::reset();
         Appearance<ui::TableViewCell>::reset();
         Appearance<ui::TableViewHeaderFooterView>::reset();
+        Appearance<ui::PageControl>::reset();
+        Appearance<ui::Label>::reset();
     }
 };
 
@@ -39,6 +43,13 @@ TEST_F(AppearanceTest, DefaultsApplyToInstancesCreatedAfterwardsOnly) {
     EXPECT_NE(earlierTable->separatorColor(), gfx::Color::clear());
     EXPECT_EQ(earlierCell->selectionStyle(), ui::TableViewCellSelectionStyle::standard);
     EXPECT_EQ(ui::TableViewCell::create()->detailTextLabel(), nullptr) << "other properties keep the class's own";
+}
+
+TEST_F(AppearanceTest, PageControlsAndLabelsTakeTheirDefaults) {
+    Appearance<ui::PageControl>::setBackgroundColor(gfx::Color::black());
+    Appearance<ui::Label>::setTextColor(gfx::Color::red());
+    EXPECT_EQ(ui::PageControl::create()->backgroundColor(), gfx::Color::black());
+    EXPECT_EQ(ui::Label::create()->textColor(), gfx::Color::red());
 }
 
 TEST_F(AppearanceTest, SettingAgainReplacesAndInstancesMayStillChange) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/LayoutConstraint.h"
@@ -208,6 +209,29 @@ TEST(LayoutTests, SafeAreaComesFromTheWindowAndIsSharedByOverlap) {
     window->layoutIfNeeded();
     EXPECT_EQ(header->safeAreaInsets(), (gfx::EdgeInsets{24, 0, 0, 0}));
     EXPECT_EQ(header->safeAreaChanges, 2);
+
+    // Additional insets on the full view reach the header through the overlap, and notify it.
+    full->setAdditionalSafeAreaInsets({.top = 20, .left = 0, .bottom = 0, .right = 0});
+    window->layoutIfNeeded();
+    EXPECT_EQ(full->safeAreaInsets(), (gfx::EdgeInsets{64, 0, 34, 0}));
+    EXPECT_EQ(header->safeAreaInsets(), (gfx::EdgeInsets{44, 0, 0, 0}));
+    EXPECT_EQ(header->safeAreaChanges, 3);
+}
+
+TEST(LayoutTests, LayoutObserverHearsBeforeTheConstraintsAndAfterLayoutSubviews) {
+    auto root = CountingView::create({0, 0, 200, 200});
+    auto child = ui::View::create();
+    root->addSubview(child);
+    child->pinEdges(*root);
+    std::vector<std::string> seen;
+    root->setLayoutObserver({
+        [&] { seen.push_back("will, child width " + std::to_string(static_cast<int>(child->bounds().width()))); },
+        [&] { seen.push_back("did, layouts " + std::to_string(root->layouts)); },
+    });
+    root->layoutIfNeeded();
+    EXPECT_EQ(seen, (std::vector<std::string>{"will, child width 0", "did, layouts 1"}));
+    root->layoutIfNeeded();
+    EXPECT_EQ(seen.size(), 2U) << "only around a layout that runs";
 }
 
 } // namespace

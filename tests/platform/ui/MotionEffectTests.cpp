@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AnimationTestSupport.h"
+#include "ui/AnimationEngine.h"
 #include "ui/InterpolatingMotionEffect.h"
 #include "ui/MotionEffectGroup.h"
 #include "ui/MotionEffects.h"
@@ -28,8 +29,8 @@ protected:
 };
 
 TEST_F(MotionEffectTests, GroupOffsetsTheDrawnCentreOnlyAndFollowsAChangedRange) {
-    ui::MotionEffects::add(view, ui::MotionEffectGroup::create({horizontal, vertical}));
-    EXPECT_EQ(ui::MotionEffects::of(*view).size(), 1U);
+    view->addMotionEffect(ui::MotionEffectGroup::create({horizontal, vertical}));
+    EXPECT_EQ(view->motionEffects().size(), 1U);
     EXPECT_EQ(view->presentationCenter(), (gfx::Point{50, 50})) << "a level device moves nothing";
 
     ui::MotionEffects::setDeviceTilt({1.0, -0.5});
@@ -41,15 +42,15 @@ TEST_F(MotionEffectTests, GroupOffsetsTheDrawnCentreOnlyAndFollowsAChangedRange)
     EXPECT_EQ(view->presentationCenter(), (gfx::Point{90, 49.5}));
 
     view->setCenter({0, 0});
-    driver.advance(1.0 / 60.0);
-    EXPECT_EQ(view->presentationCenter(), (gfx::Point{40, -0.5})) << "the offset follows the model";
+    EXPECT_EQ(view->presentationCenter(), (gfx::Point{40, -0.5})) << "the offset follows the model at once";
+    EXPECT_FALSE(ui::AnimationEngine::shared().isTicking()) << "a resting offset needs no frames";
 
     ui::MotionEffects::setDeviceTilt({});
     EXPECT_EQ(view->presentationCenter(), (gfx::Point{10, 0})) << "level: half-way through the range";
 }
 
 TEST_F(MotionEffectTests, OffsetAddsToAnAnimatedCentre) {
-    ui::MotionEffects::add(view, horizontal);
+    view->addMotionEffect(horizontal);
     ui::MotionEffects::setDeviceTilt({1.0, 0.0});
     ui::animate(1.0, 0.0, ui::AnimationOptions::curveLinear, [&] { view->setCenter({150, 50}); });
     driver.advance(0.5);
@@ -59,14 +60,15 @@ TEST_F(MotionEffectTests, OffsetAddsToAnAnimatedCentre) {
 }
 
 TEST_F(MotionEffectTests, RemovingTheLastEffectRestoresTheModelCentre) {
-    ui::MotionEffects::add(view, horizontal);
-    ui::MotionEffects::add(view, horizontal);
-    EXPECT_EQ(ui::MotionEffects::of(*view).size(), 1U) << "added once";
+    view->addMotionEffect(horizontal);
+    view->addMotionEffect(horizontal);
+    EXPECT_EQ(view->motionEffects().size(), 1U) << "added once";
     ui::MotionEffects::setDeviceTilt({-1.0, 0.0});
     EXPECT_EQ(view->presentationCenter().x, 49.0);
-    ui::MotionEffects::remove(*view, *horizontal);
-    EXPECT_TRUE(ui::MotionEffects::of(*view).empty());
+    view->removeMotionEffect(horizontal);
+    EXPECT_TRUE(view->motionEffects().empty());
     EXPECT_EQ(view->presentationCenter().x, 50.0);
+    EXPECT_TRUE(view->presentationOverrides().isEmpty());
 }
 
 } // namespace

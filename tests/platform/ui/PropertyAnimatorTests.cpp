@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "AnimationTestSupport.h"
+#include "ui/AnimatableColor.h"
 #include "ui/AnimatableScalar.h"
 #include "ui/AnimationEngine.h"
 #include "ui/PropertyAnimator.h"
+#include "ui/Window.h"
 
 namespace {
 
@@ -27,6 +29,17 @@ private:
     ui::AnimatableScalar amount_{"visualEffect.amount", 0.0};
 };
 
+// A subclass colour: what a gradient stop does.
+class TintedView : public ui::View {
+public:
+    static std::shared_ptr<TintedView> create() { return std::shared_ptr<TintedView>(new TintedView()); }
+    void setStop(gfx::Color color) { stop_.set(*this, color); }
+    gfx::Color shownStop() const { return stop_.presented(*this); }
+
+private:
+    ui::AnimatableColor stop_{"gradient.stop", gfx::Color::black()};
+};
+
 class PropertyAnimatorTests : public ::testing::Test, public ui::testing::AnimationFixture {};
 
 TEST_F(PropertyAnimatorTests, PausedAnimatorScrubsTheBlurAmount) {
@@ -45,6 +58,22 @@ TEST_F(PropertyAnimatorTests, PausedAnimatorScrubsTheBlurAmount) {
     driver.advance(2.0);
     EXPECT_NEAR(blur->shownAmount(), 0.3, 1e-12) << "time does not move a paused animator";
     EXPECT_FALSE(ui::AnimationEngine::shared().isTicking());
+}
+
+TEST_F(PropertyAnimatorTests, SubclassColoursAnimateAndRedrawTheirView) {
+    auto window = ui::Window::create({100, 100}, 1.0);
+    auto tinted = TintedView::create();
+    tinted->setFrame({0, 0, 10, 10});
+    window->addSubview(tinted);
+    auto animator = PropertyAnimator::create(1.0, TimingCurve::linear(), [&] { tinted->setStop(gfx::Color::white()); });
+    animator->setFractionComplete(0.0);
+    window->renderIfNeeded();
+    ASSERT_FALSE(tinted->needsDisplay());
+    animator->setFractionComplete(0.5);
+    EXPECT_NEAR(tinted->shownStop().greenComponent(), 0.5, 1e-9);
+    EXPECT_TRUE(tinted->needsDisplay()) << "a presented subclass value is drawn by draw";
+    animator->stopAnimation(ui::StopBehavior::withoutFinishing);
+    EXPECT_EQ(tinted->shownStop(), gfx::Color::white()) << "only built-in values are written back; the model stays";
 }
 
 TEST_F(PropertyAnimatorTests, ScrubbingAppliesToEveryPropertyItAnimates) {

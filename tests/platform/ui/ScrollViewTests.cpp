@@ -244,4 +244,21 @@ TEST_F(ContentTouchTest, WithoutTheDelayTheHighlightIsImmediate) {
     harness.touches.touchUp();
 }
 
+TEST_F(ScrollViewTest, AnOffsetSetThroughTheBoundsIsAScroll) {
+    auto scroll = makeScrollView({320, 2000});
+    int scrolls = 0;
+    struct Counting final : ui::ScrollViewDelegate {
+        int* count;
+        explicit Counting(int* c) : count(c) {}
+        void scrollViewDidScroll(ScrollView&) override { ++*count; }
+    };
+    auto counting = std::make_shared<Counting>(&scrolls);
+    scroll->setDelegate(counting);
+    scroll->setBounds({{0, 300}, scroll->bounds().size});
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 300}));
+    EXPECT_EQ(scrolls, 1);
+    scroll->setBounds({{0, 300}, {320, 300}});
+    EXPECT_EQ(scrolls, 1) << "a size change alone is no scroll";
+}
+
 } // namespace

@@ -27,6 +27,39 @@ TEST(ViewControllerTest, LoadsItsViewOnceOnFirstUseAndReportsLayoutPasses) {
     EXPECT_THAT(*log, ElementsAre("a:didLoad", "a:willLayout", "a:didLayout"));
 }
 
+// A controller whose loadView makes its own view, and swaps it later.
+class OwnViewController final : public RecordingController {
+public:
+    static std::shared_ptr<OwnViewController> create(std::shared_ptr<Log> log) {
+        return std::shared_ptr<OwnViewController>(new OwnViewController(std::move(log)));
+    }
+
+protected:
+    explicit OwnViewController(std::shared_ptr<Log> log) : RecordingController("own", std::move(log)) {}
+    void loadView() override { setView(ui::View::create({0, 0, 100, 100})); }
+};
+
+TEST(ViewControllerTest, LayoutHooksAndAdditionalInsetsFollowAnyViewTheControllerHolds) {
+    auto log = std::make_shared<Log>();
+    auto controller = OwnViewController::create(log);
+    controller->setAdditionalSafeAreaInsets({10, 0, 0, 0});
+    auto first = controller->view();
+    first->layoutIfNeeded();
+    EXPECT_THAT(*log, ElementsAre("own:didLoad", "own:willLayout", "own:didLayout"));
+    EXPECT_EQ(controller->safeAreaInsets(), (gfx::EdgeInsets{10, 0, 0, 0}));
+
+    auto second = ui::View::create({0, 0, 100, 100});
+    controller->setView(second);
+    log->clear();
+    first->setNeedsLayout();
+    first->layoutIfNeeded();
+    EXPECT_TRUE(log->empty()) << "a replaced view no longer reports";
+    EXPECT_EQ(first->safeAreaInsets(), gfx::EdgeInsets::zero());
+    second->layoutIfNeeded();
+    EXPECT_THAT(*log, ElementsAre("own:willLayout", "own:didLayout"));
+    EXPECT_EQ(second->safeAreaInsets(), (gfx::EdgeInsets{10, 0, 0, 0}));
+}
+
 TEST(ViewControllerTest, AppearanceTransitionsIgnoreRepeatsAndForwardToChildrenOnScreen) {
     auto log = std::make_shared<Log>();
     auto parent = RecordingController::create("parent", log);

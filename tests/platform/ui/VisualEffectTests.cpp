@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "ViewsTestSupport.h"
+#include "graphics/ImageContext.h"
+#include "ui/PropertyAnimator.h"
 #include "ui/VisualEffectView.h"
 
 namespace {
@@ -17,12 +20,14 @@ protected:
         auto dark = ui::View::create({0, 0, 160, 480});
         dark->setBackgroundColor(gfx::Color::black());
         harness.window->addSubview(dark);
+        behind = dark;
         panel = VisualEffectView::create(gfx::BlurStyle::light, {60, 100, 200, 100});
         harness.window->addSubview(panel);
         // In front of the panel: never part of its backdrop.
         auto front = ui::View::create({150, 0, 20, 480});
         front->setBackgroundColor(gfx::Color::red());
         harness.window->addSubview(front);
+        inFront = front;
     }
 
     /// The brightness drawn 15 points left of the black/white edge, inside the panel.
@@ -33,6 +38,8 @@ protected:
     }
 
     views_test::Harness harness;
+    std::shared_ptr<ui::View> behind;
+    std::shared_ptr<ui::View> inFront;
     std::shared_ptr<VisualEffectView> panel;
 };
 
@@ -47,6 +54,54 @@ TEST_F(VisualEffectTest, ScrubbingTheAmountChangesTheDrawnBlur) {
         EXPECT_GT(seen[i], seen[i - 1] + 0.02) << "amount step " << i;
     }
     EXPECT_FALSE(harness.window->renderIfNeeded()) << "nothing changed, nothing drawn";
+}
+
+// The background's blur: a panel without effect, and a paused linear animator that gives it the dark one.
+TEST_F(VisualEffectTest, PausedAnimatorScrubsTheDrawnBlur) {
+    panel->setStyle(gfx::BlurStyle::none);
+    auto animator = ui::PropertyAnimator::create(1.0, ui::TimingCurve::linear(),
+                                                 [&] { panel->setStyle(gfx::BlurStyle::dark); });
+    animator->setPausesOnCompletion(true);
+    animator->setFractionComplete(0.3);
+    const auto frame = harness.window->renderIfNeeded();
+    ASSERT_TRUE(frame);
+
+    // What lies behind the panel, in its own space: white, with the black view on its left 100 points.
+    gfx::ImageContext backdrop({200, 100}, {.scale = 2.0});
+    backdrop.canvas().fillRect({0, 0, 200, 100}, gfx::Color::white());
+    backdrop.canvas().fillRect({0, 0, 100, 100}, gfx::Color::black());
+    const gfx::Image expected = gfx::VisualEffect::apply(backdrop.image(), gfx::BlurStyle::dark, 0.3);
+    const gfx::Image full = gfx::VisualEffect::apply(backdrop.image(), gfx::BlurStyle::dark, 1.0);
+    for (const double x : {20.0, 40.0, 85.0, 130.0}) { // the red view in front covers 90...110
+        const gfx::Color drawn = frame->image.pixelAt(static_cast<int>((60 + x) * 2), 150 * 2);
+        const gfx::Color want = expected.pixelAt(static_cast<int>(x * 2), 50 * 2);
+        EXPECT_NEAR(drawn.greenComponent(), want.greenComponent(), 1.5 / 255) << x;
+        EXPECT_NEAR(drawn.redComponent(), want.redComponent(), 1.5 / 255) << x;
+    }
+    const double atFull = full.pixelAt(85 * 2, 50 * 2).greenComponent();
+    EXPECT_GT(std::abs(frame->image.pixelAt(145 * 2, 150 * 2).greenComponent() - atFull), 0.05)
+        << "30 % is not the whole blur";
+
+    animator->setFractionComplete(1.0);
+    EXPECT_NEAR(brightnessNearTheEdge(), atFull, 1.5 / 255) << "a scrub redraws the panel";
+}
+
+TEST_F(VisualEffectTest, ChangesBehindThePanelRedrawItAndChangesInFrontDoNot) {
+    const double before = brightnessNearTheEdge();
+    const auto drawn = harness.window->renderer().totals().drawCalls;
+
+    inFront->setBackgroundColor(gfx::Color::green());
+    harness.window->renderIfNeeded();
+    EXPECT_EQ(harness.window->renderer().totals().drawCalls, drawn) << "in front: the blur is kept";
+
+    behind->setBackgroundColor(gfx::Color::white());
+    const double after = brightnessNearTheEdge();
+    EXPECT_EQ(harness.window->renderer().totals().drawCalls, drawn + 1);
+    EXPECT_GT(after, before + 0.1) << "the blur shows the new backdrop";
+
+    behind->setCenter({-200, 240});
+    brightnessNearTheEdge();
+    EXPECT_EQ(harness.window->renderer().totals().drawCalls, drawn + 2) << "a view moving away from behind it";
 }
 
 TEST_F(VisualEffectTest, TheBlurIsKeptUntilItsInputsChange) {
