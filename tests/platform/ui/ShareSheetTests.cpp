@@ -1,5 +1,3 @@
-#include <regex>
-
 #include <sys/stat.h>
 
 #include <gmock/gmock.h>
@@ -71,6 +69,22 @@ public:
 private:
     std::shared_ptr<Log> log_;
 };
+
+// "Image yyyy-MM-dd HH.mm.ss.png", or with " (2)" before ".png": a name made of the time alone.
+bool isTimestampName(const std::string& name) {
+    const std::string shape = "Image 0000-00-00 00.00.00";
+    if (name.size() < shape.size() || !name.ends_with(".png")) {
+        return false;
+    }
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = name[i] >= '0' && name[i] <= '9';
+        if (shape[i] == '0' ? !digit : name[i] != shape[i]) {
+            return false;
+        }
+    }
+    const auto rest = name.substr(shape.size());
+    return rest == ".png" || rest == " (2).png";
+}
 
 gfx::Image picture() {
     return gfx::Image::filled({4, 3}, 1, gfx::Color::rgb(1, 0, 0));
@@ -190,10 +204,9 @@ TEST_F(ShareSheetTest, SavingWritesPrivatePngFilesNamedByTimeAndNeverReplacesOne
     ASSERT_EQ(files.size(), 2u) << "the second save, in the same second, took a new name";
     EXPECT_EQ(files[0], first);
     EXPECT_EQ(foundation::readFile(first, 1 << 20).valueOr(foundation::Data{}), firstBytes);
-    const std::regex timestamped(R"(Image \d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d( \(2\))?\.png)");
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
-        EXPECT_TRUE(std::regex_match(file.filename().string(), timestamped));
+        EXPECT_TRUE(isTimestampName(file.filename().string()));
         struct stat status {};
         ASSERT_EQ(::stat(file.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 0777, 0600u);
