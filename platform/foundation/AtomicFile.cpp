@@ -1,6 +1,7 @@
 #include "foundation/AtomicFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -97,7 +98,12 @@ ErrorPtr makeFileError(std::string_view action, const std::filesystem::path& pat
     return SimpleError::make(std::string(fileErrorDomain), errorNumber, std::move(description));
 }
 
-Result<void> writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+namespace {
+
+// Writes `bytes` to a fresh temporary sibling of `path`, then lets `publish` move it into place (an errno,
+// or 0), then flushes the folder. The temporary file never outlives a failure.
+Result<void> writeThroughTemporary(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                   int (*publish)(const char* temporary, const char* path)) {
     int fd = -1;
     auto temporary = createTemporarySibling(path, fd);
     if (!temporary) {
@@ -105,8 +111,8 @@ Result<void> writeFileAtomically(const std::filesystem::path& path, std::span<co
     }
     FileDescriptor file(fd);
     int failure = fillAndSync(file, bytes);
-    if (failure == 0 && ::rename(temporary->c_str(), path.c_str()) != 0) {
-        failure = errno;
+    if (failure == 0) {
+        failure = publish(temporary->c_str(), path.c_str());
     }
     if (failure != 0) {
         ::unlink(temporary->c_str());
@@ -116,6 +122,20 @@ Result<void> writeFileAtomically(const std::filesystem::path& path, std::span<co
         return makeFileError("saved", path, folderFailure);
     }
     return Result<void>::success();
+}
+
+} // namespace
+
+Result<void> writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    return writeThroughTemporary(path, bytes, [](const char* temporary, const char* target) {
+        return ::rename(temporary, target) == 0 ? 0 : errno;
+    });
+}
+
+Result<void> writeNewFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    return writeThroughTemporary(path, bytes, [](const char* temporary, const char* target) {
+        return ::renameat2(AT_FDCWD, temporary, AT_FDCWD, target, RENAME_NOREPLACE) == 0 ? 0 : errno;
+    });
 }
 
 Result<Data> readFile(const std::filesystem::path& path, std::size_t maxBytes) {

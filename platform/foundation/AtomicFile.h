@@ -23,6 +23,11 @@ inline constexpr std::string_view fileErrorDomain = "foundation.file";
 /// not followed.
 Result<void> writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+/// Like `writeFileAtomically`, but never replaces anything: when `path` already exists (a file, a folder or
+/// a link) the write fails with EEXIST and the existing entry is untouched. The check and the move into
+/// place are one step (rename without replace), so two writers never clobber each other.
+Result<void> writeNewFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
 /// The whole content of the regular file `path`; fails when it is missing, not a regular file, or larger
 /// than `maxBytes`.
 Result<Data> readFile(const std::filesystem::path& path, std::size_t maxBytes);

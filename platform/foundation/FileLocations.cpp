@@ -1,5 +1,6 @@
 #include "foundation/FileLocations.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -49,6 +50,36 @@ std::filesystem::path defaultStorageRoot() {
     return homeDirectory() / ".local" / "share" / "vayuna";
 }
 
+// user-dirs.dirs holds shell assignments as xdg-user-dirs writes them, XDG_PICTURES_DIR="$HOME/Pictures";
+// only a quoted value that is absolute or starts with $HOME counts, and a later line wins as in the shell.
+std::optional<std::filesystem::path> picturesFromUserDirs() {
+    const auto config = absoluteFromEnvironment("XDG_CONFIG_HOME").value_or(homeDirectory() / ".config");
+    const auto bytes = readFile(config / "user-dirs.dirs", 64 * 1024);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    constexpr std::string_view key = "XDG_PICTURES_DIR=\"";
+    std::optional<std::filesystem::path> found;
+    std::string_view rest(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    while (!rest.empty()) {
+        const auto end = std::min(rest.find('\n'), rest.size());
+        auto line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+        const auto close = line.find('"', key.size());
+        if (!line.starts_with(key) || close == std::string_view::npos) {
+            continue;
+        }
+        const auto value = line.substr(key.size(), close - key.size());
+        if (value == "$HOME" || value.starts_with("$HOME/")) {
+            found = homeDirectory() / value.substr(std::min<std::size_t>(6, value.size()));
+        } else if (value.starts_with('/')) {
+            found = std::filesystem::path(value);
+        }
+    }
+    return found;
+}
+
 std::filesystem::path privateFolder(const std::filesystem::path& path) {
     if (auto created = createPrivateDirectories(path); !created) {
         print(created.error()->localizedDescription());
@@ -83,6 +114,13 @@ std::filesystem::path FileLocations::preferencesDirectory() {
 
 std::filesystem::path FileLocations::temporaryDirectory() {
     return privateFolder(storageRoot() / "tmp");
+}
+
+std::filesystem::path FileLocations::picturesDirectory() {
+    if (auto configured = absoluteFromEnvironment("XDG_PICTURES_DIR")) {
+        return privateFolder(*configured);
+    }
+    return privateFolder(picturesFromUserDirs().value_or(homeDirectory() / "Pictures"));
 }
 
 std::optional<std::filesystem::path> FileLocations::appGroupContainer(std::string_view identifier) {

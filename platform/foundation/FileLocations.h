@@ -35,6 +35,12 @@ public:
     static std::filesystem::path preferencesDirectory();
     static std::filesystem::path temporaryDirectory();
 
+    /// The desktop user's pictures folder, where saved images go: `$XDG_PICTURES_DIR` when it holds an
+    /// absolute path, else the `XDG_PICTURES_DIR` line of `user-dirs.dirs` in the XDG config folder, else
+    /// `~/Pictures`. Created like the folders above when missing. Outside the storage root: it is the
+    /// desktop's, not the device's.
+    static std::filesystem::path picturesDirectory();
+
     /// The container of the app group `identifier`, created like the folders above; none when the group is
     /// not configured (see `AppGroups`), so no unregistered name ever becomes part of a path.
     static std::optional<std::filesystem::path> appGroupContainer(std::string_view identifier);

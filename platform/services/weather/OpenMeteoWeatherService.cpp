@@ -1,9 +1,9 @@
 #include "services/weather/OpenMeteoWeatherService.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 
+#include "foundation/PercentEncoding.h"
 #include "services/weather/HttpTransport.h"
 #include "services/weather/OpenMeteoDecoder.h"
 #include "services/weather/OpenMeteoErrors.h"
@@ -24,22 +24,6 @@ std::string formatCoordinate(double degrees) {
 bool isValid(Location location) {
     return std::isfinite(location.latitude) && std::isfinite(location.longitude) &&
            std::fabs(location.latitude) <= 90 && std::fabs(location.longitude) <= 180;
-}
-
-// Keys are opaque tokens; anything outside this set is percent-encoded so it cannot change the query.
-std::string encoded(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string result;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            result += static_cast<char>(c);
-        } else {
-            result += '%';
-            result += hex[c >> 4];
-            result += hex[c & 15];
-        }
-    }
-    return result;
 }
 
 template <typename T>
@@ -110,7 +94,8 @@ foundation::Result<std::string> OpenMeteoWeatherService::fetch(Location location
                       "&longitude=" + formatCoordinate(location.longitude) + "&" + variables + "&" +
                       std::string(commonQuery);
     if (!settings_.apiKey.empty()) {
-        url += "&apikey=" + encoded(settings_.apiKey);
+        // Keys are opaque tokens: encoded so that nothing in one can change the query.
+        url += "&apikey=" + foundation::percentEncoded(settings_.apiKey);
     }
     auto response = detail::httpGet({.url = std::move(url),
                                      .userAgent = "Vayuna/" VAYUNA_VERSION_STRING,

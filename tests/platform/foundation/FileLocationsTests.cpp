@@ -23,6 +23,8 @@
 using foundation::Data;
 using foundation::FileLocations;
 
+using testing_support::ScopedEnvironment;
+
 using storage_testing::modeOf;
 using storage_testing::namesIn;
 
@@ -36,24 +38,6 @@ std::string contentOf(const std::filesystem::path& path) {
 Data bytesOf(std::string_view text) {
     return Data(text.begin(), text.end());
 }
-
-// Sets an environment variable for the scope and puts the old value back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnvironment() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // A umask that would leave group and world bits on, so the tests see that modes are set, not inherited.
 class PermissiveUmask {
