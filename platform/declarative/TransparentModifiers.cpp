@@ -59,23 +59,22 @@ private:
     std::string identifier_;
 };
 
-class AppearModifier final : public TransparentContent {
+/// Runs an action when its view appears or when it disappears.
+class LifecycleModifier final : public TransparentContent {
 public:
-    AppearModifier(AnyView content, std::function<void()> action)
-        : TransparentContent({std::move(content)}), action_(std::move(action)) {}
-    void didAppear(ViewNode& /*node*/) const override { action_(); }
+    enum class Moment { appear, disappear };
+    LifecycleModifier(AnyView content, Moment moment, std::function<void()> action)
+        : TransparentContent({std::move(content)}), moment_(moment), action_(std::move(action)) {}
+    void didAppear(ViewNode& /*node*/) const override { run(Moment::appear); }
+    void didDisappear(ViewNode& /*node*/) const override { run(Moment::disappear); }
 
 private:
-    std::function<void()> action_;
-};
-
-class DisappearModifier final : public TransparentContent {
-public:
-    DisappearModifier(AnyView content, std::function<void()> action)
-        : TransparentContent({std::move(content)}), action_(std::move(action)) {}
-    void didDisappear(ViewNode& /*node*/) const override { action_(); }
-
-private:
+    void run(Moment moment) const {
+        if (moment == moment_) {
+            action_();
+        }
+    }
+    Moment moment_;
     std::function<void()> action_;
 };
 
@@ -159,11 +158,11 @@ AnyView AnyView::identified(ExplicitId id) const {
 }
 
 AnyView AnyView::onAppear(std::function<void()> action) const {
-    return wrap<AppearModifier>(*this, std::move(action));
+    return wrap<LifecycleModifier>(*this, LifecycleModifier::Moment::appear, std::move(action));
 }
 
 AnyView AnyView::onDisappear(std::function<void()> action) const {
-    return wrap<DisappearModifier>(*this, std::move(action));
+    return wrap<LifecycleModifier>(*this, LifecycleModifier::Moment::disappear, std::move(action));
 }
 
 AnyView AnyView::task(std::function<void(CancellationToken)> work) const {
