@@ -23,6 +23,7 @@ public:
     observation::Published<int> mode{*this, 0};
     observation::Published<double> width{*this, 100};
     observation::Published<bool> showsExtra{*this, false};
+    observation::Published<std::vector<int>> ids{*this, {1, 2, 3}};
 };
 
 /// Where a counter hands out its state, so a test can write it as a control would.
@@ -118,6 +119,38 @@ TEST_F(StateFixture, CopiesWriteAfterTheBodyRanAndStopWhenTheViewIsGone) {
     driver.runPending();
     EXPECT_EQ(controller->evaluationCount(), before);
     EXPECT_TRUE(shows("count 0"));
+}
+
+struct Rows {
+    ObservedObject<Model> model;
+    Sink sink;
+    AnyView body() const {
+        const Sink counterSink = sink;
+        return VStack({ForEach(
+            model->ids.get(), [](int id) { return id; },
+            [counterSink](int id) {
+                return id == 2 ? AnyView(Counter{counterSink}) : AnyView(Text("row " + std::to_string(id)));
+            })});
+    }
+};
+
+TEST(StateIdentityTests, ForEachKeepsStateByIdWhenRowsMove) {
+    dispatch::TestDriver driver;
+    auto model = std::make_shared<Model>();
+    auto sink = std::make_shared<std::optional<Binding<int>>>();
+    auto controller = host(Rows{model, sink});
+    (*sink)->set(6);
+    driver.runPending();
+    model->ids.set({0, 3, 2, 1});
+    driver.runPending();
+    EXPECT_TRUE(controller->findText("count 6"));
+    EXPECT_LT(controller->frameInHost(*controller->findText("row 3")).minY(),
+              controller->frameInHost(*controller->findText("count 6")).minY());
+    model->ids.set({0, 1});
+    driver.runPending();
+    model->ids.set({2});
+    driver.runPending();
+    EXPECT_TRUE(controller->findText("count 0")) << "the id left and came back: a new view";
 }
 
 struct Bar {
