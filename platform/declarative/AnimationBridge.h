@@ -10,7 +10,7 @@ namespace declarative::detail {
 
 /// Runs `changes` as a view animation with `animation`'s curve and duration, or at once (even inside an
 /// animation block) when there is none.
-void animateViews(const std::optional<observation::Animation>& animation, const std::function<void()>& changes,
-                  ui::AnimationCompletion completion = {});
+void animateViews(const std::optional<observation::Animation>& animation,
+                  const std::function<void()>& changes, ui::AnimationCompletion completion = {});
 
 } // namespace declarative::detail

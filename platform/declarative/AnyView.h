@@ -36,8 +36,8 @@ template <typename V>
 concept CompositeView = !std::derived_from<std::remove_cvref_t<V>, AnyView> &&
                         !std::derived_from<std::remove_cvref_t<V>, Primitive> && std::copy_constructible<V> &&
                         requires(const V& view) {
-                            { view.body() } -> std::convertible_to<AnyView>;
-                        };
+    { view.body() } -> std::convertible_to<AnyView>;
+};
 
 /// The children of a container, in order (what a view builder lists).
 using Children = std::vector<AnyView>;
@@ -54,13 +54,11 @@ public:
     AnyView(V view); // NOLINT(google-explicit-constructor): views convert as they do on the platform.
     /// A primitive (copied).
     template <typename P>
-        requires std::derived_from<P, Primitive>
-    AnyView(P primitive) // NOLINT(google-explicit-constructor)
+    requires std::derived_from<P, Primitive> AnyView(P primitive) // NOLINT(google-explicit-constructor)
         : content_(std::make_shared<const P>(std::move(primitive))) {}
     /// The view, or the empty view for none.
     template <typename O>
-        requires std::same_as<O, std::optional<AnyView>>
-    AnyView(O view) // NOLINT(google-explicit-constructor)
+    requires std::same_as<O, std::optional<AnyView>> AnyView(O view) // NOLINT(google-explicit-constructor)
         : AnyView(fromOptional(std::move(view))) {}
     explicit AnyView(std::shared_ptr<const detail::ViewContent> content);
 
@@ -80,7 +78,8 @@ public:
     AnyView fixedSize() const { return fixedSize(true, true); }
     AnyView fixedSize(bool horizontal, bool vertical) const;
     /// Keeps a width-to-height ratio (the child's own when none) and fits or fills the offered space.
-    AnyView aspectRatio(std::optional<double> ratio = std::nullopt, ContentMode mode = ContentMode::fit) const;
+    AnyView aspectRatio(std::optional<double> ratio = std::nullopt,
+                        ContentMode mode = ContentMode::fit) const;
 
     // MARK: Drawing
     /// Keeps the view's place but draws nothing and takes no touches.

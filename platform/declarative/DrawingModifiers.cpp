@@ -30,7 +30,8 @@ public:
 
 class OpacityModifier final : public DrawingModifier {
 public:
-    OpacityModifier(AnyView content, double opacity) : DrawingModifier(std::move(content)), opacity_(opacity) {}
+    OpacityModifier(AnyView content, double opacity)
+        : DrawingModifier(std::move(content)), opacity_(opacity) {}
     void updateView(ui::View& view, const Context& /*context*/) const override { view.setAlpha(opacity_); }
 
 private:
@@ -62,8 +63,11 @@ private:
 
 class ClipShapeModifier final : public DrawingModifier {
 public:
-    ClipShapeModifier(AnyView content, RoundedRectangle shape) : DrawingModifier(std::move(content)), shape_(shape) {}
-    std::shared_ptr<ui::View> makeView(const Context& /*context*/) const override { return ClipView::create(); }
+    ClipShapeModifier(AnyView content, RoundedRectangle shape)
+        : DrawingModifier(std::move(content)), shape_(shape) {}
+    std::shared_ptr<ui::View> makeView(const Context& /*context*/) const override {
+        return ClipView::create();
+    }
     void updateView(ui::View& view, const Context& /*context*/) const override {
         static_cast<ClipView&>(view).setShape(shape_);
     }
@@ -83,8 +87,11 @@ public:
 class BackgroundModifier final : public Primitive {
 public:
     BackgroundModifier(AnyView content, AnyView background, bool ignoresSafeArea)
-        : content_(std::move(content)), background_(std::move(background)), ignoresSafeArea_(ignoresSafeArea) {}
-    std::shared_ptr<ui::View> makeView(const Context& /*context*/) const override { return ui::View::create(); }
+        : content_(std::move(content)), background_(std::move(background)),
+          ignoresSafeArea_(ignoresSafeArea) {}
+    std::shared_ptr<ui::View> makeView(const Context& /*context*/) const override {
+        return ui::View::create();
+    }
     Children children() const override { return {LayerPrimitive(background_), LayerPrimitive(content_)}; }
     gfx::Size sizeThatFits(ProposedSize proposal, const LayoutContext& context) const override {
         return context.children().back().sizeThatFits(proposal);

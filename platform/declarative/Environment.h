@@ -8,8 +8,9 @@
 
 namespace declarative {
 
-/// An environment value a composite view reads: `Environment<OpenURLAction> openURL{&EnvironmentValues::openURL};`
-/// as a member. Bound to the environment at the view's place at each evaluation; copies keep the value.
+/// An environment value a composite view reads: `Environment<OpenURLAction>
+/// openURL{&EnvironmentValues::openURL};` as a member. Bound to the environment at the view's place at each
+/// evaluation; copies keep the value.
 template <typename T>
 class Environment {
 public:

@@ -57,7 +57,8 @@ struct EnvironmentValues {
     template <typename Key>
     typename Key::Value get() const {
         const auto found = custom_.find(typeid(Key));
-        return found == custom_.end() ? Key::defaultValue() : std::any_cast<typename Key::Value>(found->second);
+        return found == custom_.end() ? Key::defaultValue()
+                                      : std::any_cast<typename Key::Value>(found->second);
     }
     template <typename Key>
     void set(typename Key::Value value) {

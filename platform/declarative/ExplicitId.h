@@ -14,12 +14,10 @@ struct ExplicitId {
     std::size_t hash = 0;
 
     template <typename T>
-        requires requires(const T& value) {
-            { std::hash<T>{}(value) } -> std::convertible_to<std::size_t>;
-        }
-    static ExplicitId of(const T& value) {
-        return {typeid(T), std::hash<T>{}(value)};
+    requires requires(const T& value) {
+        { std::hash<T>{}(value) } -> std::convertible_to<std::size_t>;
     }
+    static ExplicitId of(const T& value) { return {typeid(T), std::hash<T>{}(value)}; }
     bool operator==(const ExplicitId&) const = default;
 };
 

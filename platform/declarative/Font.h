@@ -23,7 +23,9 @@ public:
     static Font footnote() { return Font(gfx::Font::preferred(gfx::TextStyle::footnote)); }
     /// 12 pt.
     static Font caption() { return Font(gfx::Font::preferred(gfx::TextStyle::caption)); }
-    static Font system(double size, Weight weight = Weight::regular) { return Font(gfx::Font::system(size, weight)); }
+    static Font system(double size, Weight weight = Weight::regular) {
+        return Font(gfx::Font::system(size, weight));
+    }
 
     /// The font texts are drawn with.
     const gfx::Font& resolved() const { return font_; }

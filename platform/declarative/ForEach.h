@@ -23,7 +23,8 @@ AnyView ForEach(const Range& range, IdFunction id, Builder build) {
 /// Elements that are their own identity: `ForEach(std::views::iota(0, count), [](int i) { ... })`.
 template <typename Range, typename Builder>
 AnyView ForEach(const Range& range, Builder build) {
-    return ForEach(range, [](const auto& element) { return element; }, std::move(build));
+    return ForEach(
+        range, [](const auto& element) { return element; }, std::move(build));
 }
 
 } // namespace declarative

@@ -39,13 +39,21 @@ struct Alignment {
 
     static constexpr Alignment center() { return {}; }
     static constexpr Alignment leading() { return {HorizontalAlignment::leading, VerticalAlignment::center}; }
-    static constexpr Alignment trailing() { return {HorizontalAlignment::trailing, VerticalAlignment::center}; }
+    static constexpr Alignment trailing() {
+        return {HorizontalAlignment::trailing, VerticalAlignment::center};
+    }
     static constexpr Alignment top() { return {HorizontalAlignment::center, VerticalAlignment::top}; }
     static constexpr Alignment bottom() { return {HorizontalAlignment::center, VerticalAlignment::bottom}; }
     static constexpr Alignment topLeading() { return {HorizontalAlignment::leading, VerticalAlignment::top}; }
-    static constexpr Alignment topTrailing() { return {HorizontalAlignment::trailing, VerticalAlignment::top}; }
-    static constexpr Alignment bottomLeading() { return {HorizontalAlignment::leading, VerticalAlignment::bottom}; }
-    static constexpr Alignment bottomTrailing() { return {HorizontalAlignment::trailing, VerticalAlignment::bottom}; }
+    static constexpr Alignment topTrailing() {
+        return {HorizontalAlignment::trailing, VerticalAlignment::top};
+    }
+    static constexpr Alignment bottomLeading() {
+        return {HorizontalAlignment::leading, VerticalAlignment::bottom};
+    }
+    static constexpr Alignment bottomTrailing() {
+        return {HorizontalAlignment::trailing, VerticalAlignment::bottom};
+    }
     constexpr bool operator==(const Alignment&) const = default;
 };
 
@@ -62,7 +70,9 @@ public:
 
     constexpr Edges() = default;
     constexpr Edges operator|(Edges other) const { return Edges(bits_ | other.bits_); }
-    constexpr bool contains(Edges other) const { return (bits_ & other.bits_) == other.bits_ && other.bits_ != 0; }
+    constexpr bool contains(Edges other) const {
+        return (bits_ & other.bits_) == other.bits_ && other.bits_ != 0;
+    }
     constexpr bool operator==(const Edges&) const = default;
 
 private:

@@ -34,8 +34,8 @@ protected:
         if (side <= 0) {
             return;
         }
-        const auto image = gfx::SymbolCatalogue::shared().image(name_, side / gfx::SymbolCatalogue::sideFactor,
-                                                                weight_, tint_, canvas.backingScale());
+        const auto image = gfx::SymbolCatalogue::shared().image(
+            name_, side / gfx::SymbolCatalogue::sideFactor, weight_, tint_, canvas.backingScale());
         if (image) {
             canvas.drawImage(*image, {0, 0, area.width(), area.height()}, gfx::ContentMode::scaleAspectFit);
         }
@@ -85,7 +85,7 @@ public:
         if (symbol_) {
             const auto& environment = context.environment();
             static_cast<SymbolView&>(view).set(name_, environment.font.resolved().weight(),
-                                                environment.resolvedForegroundColor());
+                                               environment.resolvedForegroundColor());
         } else {
             static_cast<AssetView&>(view).setName(name_);
         }

@@ -53,8 +53,8 @@ std::size_t InstallScope::offsetOf(const void* member) const {
     return address(member) - address(base_);
 }
 
-std::shared_ptr<StateStorageBase> InstallScope::storage(
-    const void* member, const std::function<std::shared_ptr<StateStorageBase>()>& make) {
+std::shared_ptr<StateStorageBase>
+InstallScope::storage(const void* member, const std::function<std::shared_ptr<StateStorageBase>()>& make) {
     return node_.storage(offsetOf(member), make);
 }
 

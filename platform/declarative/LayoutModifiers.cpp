@@ -21,7 +21,8 @@ std::optional<double> shrunk(std::optional<double> length, double by) {
 
 class PaddingModifier final : public ModifierPrimitive {
 public:
-    PaddingModifier(AnyView content, gfx::EdgeInsets insets) : ModifierPrimitive(std::move(content)), insets_(insets) {}
+    PaddingModifier(AnyView content, gfx::EdgeInsets insets)
+        : ModifierPrimitive(std::move(content)), insets_(insets) {}
     gfx::Size sizeThatFits(ProposedSize proposal, const LayoutContext& context) const override {
         const gfx::Size inner = contentSize(innerProposal(proposal), context);
         return {std::max(0.0, inner.width + horizontal()), std::max(0.0, inner.height + vertical())};
@@ -44,7 +45,8 @@ private:
 
 class FixedFrameModifier final : public ModifierPrimitive {
 public:
-    FixedFrameModifier(AnyView content, std::optional<double> width, std::optional<double> height, Alignment alignment)
+    FixedFrameModifier(AnyView content, std::optional<double> width, std::optional<double> height,
+                       Alignment alignment)
         : ModifierPrimitive(std::move(content)), width_(width), height_(height), alignment_(alignment) {}
     gfx::Size sizeThatFits(ProposedSize proposal, const LayoutContext& context) const override {
         const ProposedSize inner{width_ ? width_ : proposal.width, height_ ? height_ : proposal.height};
@@ -127,7 +129,8 @@ public:
         return contentSize(inner(proposal), context);
     }
     void placeChildren(gfx::Size size, const LayoutContext& context) const override {
-        placeContent({0, 0, size.width, size.height}, inner(ProposedSize::of(size)), Alignment::center(), context);
+        placeContent({0, 0, size.width, size.height}, inner(ProposedSize::of(size)), Alignment::center(),
+                     context);
     }
 
 private:

@@ -60,7 +60,8 @@ void LayoutPass::apply(ViewNode& node, const gfx::Rect& frame) {
         node.markPlaced();
         ui::performWithoutAnimation([&] { view.setFrame(frame); });
         const ViewNode* ancestor = node.renderedAncestor();
-        const bool insertedIntoShownParent = ancestor == nullptr || ancestor->createdPass() != node.createdPass();
+        const bool insertedIntoShownParent =
+            ancestor == nullptr || ancestor->createdPass() != node.createdPass();
         if (node.animation() && insertedIntoShownParent && graph_.evaluationCount() > 1) {
             const double alpha = view.alpha();
             ui::performWithoutAnimation([&] { view.setAlpha(0); });

@@ -14,7 +14,9 @@ namespace declarative::detail {
 class ModifierPrimitive : public Primitive {
 public:
     explicit ModifierPrimitive(AnyView content) : content_(std::move(content)) {}
-    std::shared_ptr<ui::View> makeView(const Context& /*context*/) const override { return ui::View::create(); }
+    std::shared_ptr<ui::View> makeView(const Context& /*context*/) const override {
+        return ui::View::create();
+    }
     Children children() const override { return {content_}; }
 
 protected:

@@ -65,14 +65,15 @@ gfx::EdgeInsets LayoutContext::safeAreaExtension(const gfx::Rect& rect) const {
         return std::abs(edge - safeEdge) <= tolerance ? margin : 0.0;
     };
     return {reach(inHost.minY(), safe.minY(), margins.top), reach(inHost.minX(), safe.minX(), margins.left),
-            reach(inHost.maxY(), safe.maxY(), margins.bottom), reach(inHost.maxX(), safe.maxX(), margins.right)};
+            reach(inHost.maxY(), safe.maxY(), margins.bottom),
+            reach(inHost.maxX(), safe.maxX(), margins.right)};
 }
 
 void Primitive::placeChildren(gfx::Size size, const LayoutContext& context) const {
     for (const auto& child : context.children()) {
         const gfx::Size childSize = child.sizeThatFits(ProposedSize::of(size));
-        child.place({(size.width - childSize.width) / 2, (size.height - childSize.height) / 2, childSize.width,
-                     childSize.height});
+        child.place({(size.width - childSize.width) / 2, (size.height - childSize.height) / 2,
+                     childSize.width, childSize.height});
     }
 }
 

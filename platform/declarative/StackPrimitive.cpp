@@ -22,10 +22,18 @@ enum class Axis { horizontal, vertical };
 struct HorizontalStackIdentity {};
 struct VerticalStackIdentity {};
 
-double mainOf(gfx::Size size, Axis axis) { return axis == Axis::horizontal ? size.width : size.height; }
-double crossOf(gfx::Size size, Axis axis) { return axis == Axis::horizontal ? size.height : size.width; }
-std::optional<double> mainOf(ProposedSize size, Axis axis) { return axis == Axis::horizontal ? size.width : size.height; }
-std::optional<double> crossOf(ProposedSize size, Axis axis) { return axis == Axis::horizontal ? size.height : size.width; }
+double mainOf(gfx::Size size, Axis axis) {
+    return axis == Axis::horizontal ? size.width : size.height;
+}
+double crossOf(gfx::Size size, Axis axis) {
+    return axis == Axis::horizontal ? size.height : size.width;
+}
+std::optional<double> mainOf(ProposedSize size, Axis axis) {
+    return axis == Axis::horizontal ? size.width : size.height;
+}
+std::optional<double> crossOf(ProposedSize size, Axis axis) {
+    return axis == Axis::horizontal ? size.height : size.width;
+}
 ProposedSize proposal(std::optional<double> main, std::optional<double> cross, Axis axis) {
     return axis == Axis::horizontal ? ProposedSize{main, cross} : ProposedSize{cross, main};
 }
@@ -36,7 +44,9 @@ gfx::Size sizeOf(double main, double cross, Axis axis) {
 /// A plain view that only holds its children's views.
 class ContainerPrimitive : public Primitive {
 public:
-    std::shared_ptr<ui::View> makeView(const Context& /*context*/) const override { return ui::View::create(); }
+    std::shared_ptr<ui::View> makeView(const Context& /*context*/) const override {
+        return ui::View::create();
+    }
 };
 
 /// A row or a column: the children get the space along the axis in turn, least flexible first, each
@@ -45,7 +55,8 @@ class StackPrimitive final : public ContainerPrimitive {
 public:
     StackPrimitive(Axis axis, HorizontalAlignment horizontal, VerticalAlignment vertical,
                    std::optional<double> spacing, Children children)
-        : axis_(axis), horizontal_(horizontal), vertical_(vertical), spacing_(spacing), children_(std::move(children)) {}
+        : axis_(axis), horizontal_(horizontal), vertical_(vertical), spacing_(spacing),
+          children_(std::move(children)) {}
 
     std::type_index identityType() const override {
         return axis_ == Axis::horizontal ? typeid(HorizontalStackIdentity) : typeid(VerticalStackIdentity);
@@ -105,7 +116,8 @@ private:
         Allocation allocation;
         allocation.sizes.resize(children.size());
         for (std::size_t index = 1; index < children.size(); ++index) {
-            const bool nextToSpacer = children[index - 1].spacerMinLength() || children[index].spacerMinLength();
+            const bool nextToSpacer =
+                children[index - 1].spacerMinLength() || children[index].spacerMinLength();
             allocation.gaps.push_back(spacing_.value_or(nextToSpacer ? 0.0 : defaultSpacing));
         }
         const std::optional<double> cross = crossOf(offered, axis_);
@@ -116,8 +128,9 @@ private:
         if (!main || !std::isfinite(*main)) {
             for (std::size_t index = 0; index < children.size(); ++index) {
                 const auto& child = children[index];
-                allocation.sizes[index] = child.spacerMinLength() ? spacerSize(child, 0)
-                                                                  : child.sizeThatFits(proposal(main, cross, axis_));
+                allocation.sizes[index] = child.spacerMinLength()
+                                              ? spacerSize(child, 0)
+                                              : child.sizeThatFits(proposal(main, cross, axis_));
             }
             return allocation;
         }
@@ -145,8 +158,9 @@ private:
         for (const auto& [flexibility, index] : order) {
             const double share = std::max(0.0, remaining / static_cast<double>(left));
             const auto& child = children[index];
-            allocation.sizes[index] =
-                child.spacerMinLength() ? spacerSize(child, share) : child.sizeThatFits(proposal(share, cross, axis_));
+            allocation.sizes[index] = child.spacerMinLength()
+                                          ? spacerSize(child, share)
+                                          : child.sizeThatFits(proposal(share, cross, axis_));
             remaining -= mainOf(allocation.sizes[index], axis_);
             --left;
         }
@@ -190,7 +204,8 @@ private:
 
 class ZStackPrimitive final : public ContainerPrimitive {
 public:
-    ZStackPrimitive(Alignment alignment, Children children) : alignment_(alignment), children_(std::move(children)) {}
+    ZStackPrimitive(Alignment alignment, Children children)
+        : alignment_(alignment), children_(std::move(children)) {}
     Children children() const override { return children_; }
     gfx::Size sizeThatFits(ProposedSize proposal, const LayoutContext& context) const override {
         gfx::Size size;
@@ -202,8 +217,8 @@ public:
     }
     void placeChildren(gfx::Size size, const LayoutContext& context) const override {
         for (const auto& child : context.children()) {
-            child.place(detail::alignedRect({0, 0, size.width, size.height}, child.sizeThatFits(ProposedSize::of(size)),
-                                            alignment_));
+            child.place(detail::alignedRect({0, 0, size.width, size.height},
+                                            child.sizeThatFits(ProposedSize::of(size)), alignment_));
         }
     }
 
@@ -214,7 +229,8 @@ private:
 
 class SpacerPrimitive final : public ContainerPrimitive {
 public:
-    explicit SpacerPrimitive(std::optional<double> minLength) : minLength_(minLength.value_or(defaultSpacerMinimum)) {}
+    explicit SpacerPrimitive(std::optional<double> minLength)
+        : minLength_(minLength.value_or(defaultSpacerMinimum)) {}
     std::optional<double> spacerMinLength() const override { return minLength_; }
     gfx::Size sizeThatFits(ProposedSize proposal, const LayoutContext& /*context*/) const override {
         const auto length = [this](std::optional<double> offered) {
@@ -230,8 +246,12 @@ private:
 class ColorPrimitive final : public Primitive {
 public:
     explicit ColorPrimitive(gfx::Color color) : color_(color) {}
-    std::shared_ptr<ui::View> makeView(const Context& /*context*/) const override { return ui::View::create(); }
-    void updateView(ui::View& view, const Context& /*context*/) const override { view.setBackgroundColor(color_); }
+    std::shared_ptr<ui::View> makeView(const Context& /*context*/) const override {
+        return ui::View::create();
+    }
+    void updateView(ui::View& view, const Context& /*context*/) const override {
+        view.setBackgroundColor(color_);
+    }
     gfx::Size sizeThatFits(ProposedSize proposal, const LayoutContext& /*context*/) const override {
         // Offered nothing, a colour is as small as a shape: 10 points.
         constexpr double ideal = 10;
@@ -272,7 +292,8 @@ AnyView VStack(Children children) {
 }
 
 AnyView HStack(VerticalAlignment alignment, std::optional<double> spacing, Children children) {
-    return StackPrimitive(Axis::horizontal, HorizontalAlignment::center, alignment, spacing, std::move(children));
+    return StackPrimitive(Axis::horizontal, HorizontalAlignment::center, alignment, spacing,
+                          std::move(children));
 }
 
 AnyView HStack(Children children) {

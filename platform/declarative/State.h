@@ -62,8 +62,8 @@ private:
             return;
         }
         const auto initial = storage_;
-        storage_ = std::static_pointer_cast<detail::StateStorage<T>>(
-            scope->storage(this, [&initial] { return std::make_shared<detail::StateStorage<T>>(initial->value); }));
+        storage_ = std::static_pointer_cast<detail::StateStorage<T>>(scope->storage(
+            this, [&initial] { return std::make_shared<detail::StateStorage<T>>(initial->value); }));
     }
 
     std::shared_ptr<detail::StateStorage<T>> storage_;

@@ -15,9 +15,12 @@ namespace {
 
 gfx::TextAlignment lineAlignment(TextAlignment alignment) {
     switch (alignment) {
-    case TextAlignment::leading: return gfx::TextAlignment::natural;
-    case TextAlignment::center: return gfx::TextAlignment::center;
-    case TextAlignment::trailing: return gfx::TextAlignment::right;
+    case TextAlignment::leading:
+        return gfx::TextAlignment::natural;
+    case TextAlignment::center:
+        return gfx::TextAlignment::center;
+    case TextAlignment::trailing:
+        return gfx::TextAlignment::right;
     }
     return gfx::TextAlignment::natural;
 }

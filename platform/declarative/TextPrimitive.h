@@ -20,7 +20,8 @@ public:
     double firstBaseline(gfx::Size size, const LayoutContext& context) const override;
 
 private:
-    std::shared_ptr<const gfx::TextLayout> layout(std::optional<double> width, const EnvironmentValues& environment) const;
+    std::shared_ptr<const gfx::TextLayout> layout(std::optional<double> width,
+                                                  const EnvironmentValues& environment) const;
 
     std::string text_;
 };

@@ -43,7 +43,9 @@ class AnimationModifier final : public TransparentContent {
 public:
     AnimationModifier(AnyView content, std::optional<observation::Animation> animation)
         : TransparentContent({std::move(content)}), animation_(animation) {}
-    std::optional<std::optional<observation::Animation>> animationOverride() const override { return animation_; }
+    std::optional<std::optional<observation::Animation>> animationOverride() const override {
+        return animation_;
+    }
 
 private:
     std::optional<observation::Animation> animation_;
@@ -114,7 +116,8 @@ AnyView AnyView::font(Font font) const {
 }
 
 AnyView AnyView::multilineTextAlignment(TextAlignment alignment) const {
-    return transformEnvironment([alignment](EnvironmentValues& values) { values.multilineTextAlignment = alignment; });
+    return transformEnvironment(
+        [alignment](EnvironmentValues& values) { values.multilineTextAlignment = alignment; });
 }
 
 AnyView AnyView::colorScheme(ColorScheme scheme) const {

@@ -40,7 +40,9 @@ public:
     virtual void adjustTraits(ViewTraits& /*traits*/) const {}
     /// Set when the view replaces the animation of its subtree's changes (the inner optional may be
     /// empty: no animation).
-    virtual std::optional<std::optional<observation::Animation>> animationOverride() const { return std::nullopt; }
+    virtual std::optional<std::optional<observation::Animation>> animationOverride() const {
+        return std::nullopt;
+    }
     /// The name tests look the view up by.
     virtual std::optional<std::string> accessibilityIdentifier() const { return std::nullopt; }
     /// Life-cycle hooks, run by the evaluator on the main loop.

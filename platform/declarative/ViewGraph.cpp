@@ -181,7 +181,8 @@ void ViewGraph::removeRetiredViews() {
                 view->removeFromSuperview();
                 continue;
             }
-            animateViews(animation, [&] { view->setAlpha(0); }, [view](bool) { view->removeFromSuperview(); });
+            animateViews(
+                animation, [&] { view->setAlpha(0); }, [view](bool) { view->removeFromSuperview(); });
         }
     }
 }
@@ -199,8 +200,8 @@ void ViewGraph::layout() {
     const gfx::Rect safe = safeRect();
     for (ViewNode* item : rootItems(*root_)) {
         const gfx::Size size = pass.sizeThatFits(*item, ProposedSize::of(safe.size));
-        pass.place(*item, {safe.minX() + (safe.width() - size.width) / 2, safe.minY() + (safe.height() - size.height) / 2,
-                           size.width, size.height});
+        pass.place(*item, {safe.minX() + (safe.width() - size.width) / 2,
+                           safe.minY() + (safe.height() - size.height) / 2, size.width, size.height});
     }
 }
 

@@ -25,8 +25,9 @@ void arrangeSubviews(ui::View& container, const std::vector<std::shared_ptr<ui::
             current.push_back(subview.get());
         }
     }
-    const bool inOrder = std::equal(current.begin(), current.end(), views.begin(), views.end(),
-                                    [](ui::View* a, const std::shared_ptr<ui::View>& b) { return a == b.get(); });
+    const bool inOrder =
+        std::equal(current.begin(), current.end(), views.begin(), views.end(),
+                   [](ui::View* a, const std::shared_ptr<ui::View>& b) { return a == b.get(); });
     if (!inOrder) {
         for (const auto& view : views) {
             container.bringSubviewToFront(view);
@@ -132,7 +133,8 @@ void ViewNode::updateView() {
     animateViews(animation_, [&] { primitive->updateView(*view_, context); });
 }
 
-void ViewNode::collectLayoutChildren(const ViewTraits& traits, std::vector<std::pair<ViewNode*, ViewTraits>>& into) {
+void ViewNode::collectLayoutChildren(const ViewTraits& traits,
+                                     std::vector<std::pair<ViewNode*, ViewTraits>>& into) {
     for (const auto& child : children_) {
         ViewTraits childTraits = traits;
         child->content().adjustTraits(childTraits);
@@ -170,8 +172,8 @@ void ViewNode::arrangeRootViews(ui::View& host) {
     arrangeSubviews(host, views);
 }
 
-std::shared_ptr<StateStorageBase> ViewNode::storage(std::size_t offset,
-                                                    const std::function<std::shared_ptr<StateStorageBase>()>& make) {
+std::shared_ptr<StateStorageBase>
+ViewNode::storage(std::size_t offset, const std::function<std::shared_ptr<StateStorageBase>()>& make) {
     auto& slot = states_[offset];
     if (slot == nullptr) {
         slot = make();

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "HostingTestSupport.h"
 #include "declarative/Declarative.h"
 #include "dispatch/TestDriver.h"
 #include "graphics/SymbolCatalogue.h"
@@ -12,6 +11,8 @@
 #include "ui/SyntheticTouches.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/Window.h"
+
+#include "HostingTestSupport.h"
 
 namespace {
 
@@ -44,13 +45,13 @@ void expectColor(const gfx::Image& picture, int x, int y, gfx::Color expected) {
 
 TEST(HostingTests, RendersColoursClipsAndPaddingHeadless) {
     dispatch::TestDriver driver;
-    WindowHost shown(ZStack({Color(gfx::Color::blue()),
-                             Color(gfx::Color::red())
-                                 .frame(60, 60)
-                                 .clipShape({20, gfx::RoundedCornerStyle::continuous})
-                                 .padding(10)
-                                 .background(Color(gfx::Color::green()))}),
-                     {200, 200});
+    WindowHost shown(
+        ZStack({Color(gfx::Color::blue()), Color(gfx::Color::red())
+                                               .frame(60, 60)
+                                               .clipShape({20, gfx::RoundedCornerStyle::continuous})
+                                               .padding(10)
+                                               .background(Color(gfx::Color::green()))}),
+        {200, 200});
     const gfx::Image picture = shown.picture();
     expectColor(picture, 5, 5, gfx::Color::blue());
     expectColor(picture, 100, 100, gfx::Color::red());
@@ -100,7 +101,8 @@ TEST(HostingTests, RootSitsInTheSafeAreaAndBackgroundsMayReachPastIt) {
 /// Runs its action when tapped (what a button does), to drive taps in tests.
 class TapArea final : public Primitive {
 public:
-    TapArea(AnyView label, std::function<void()> action) : label_(std::move(label)), action_(std::move(action)) {}
+    TapArea(AnyView label, std::function<void()> action)
+        : label_(std::move(label)), action_(std::move(action)) {}
     std::shared_ptr<ui::View> makeView(const Context& /*context*/) const override {
         auto view = ActionView::create();
         auto tap = ui::TapGestureRecognizer::create();
@@ -134,8 +136,8 @@ struct Toggle {
     State<bool> on{false};
     AnyView body() const {
         const auto copy = *this;
-        return VStack({TapArea(Text("Change City"), [copy] { copy.on.set(!*copy.on); }),
-                       Text(*on ? "on" : "off")});
+        return VStack(
+            {TapArea(Text("Change City"), [copy] { copy.on.set(!*copy.on); }), Text(*on ? "on" : "off")});
     }
 };
 
@@ -165,8 +167,8 @@ struct LinkOpener {
 TEST(HostingTests, OpenURLComesFromTheEnvironment) {
     dispatch::TestDriver driver;
     auto opened = std::make_shared<std::string>();
-    auto controller = declarative::testing::host(AnyView(LinkOpener{}).transformEnvironment(
-        [opened](EnvironmentValues& values) {
+    auto controller = declarative::testing::host(
+        AnyView(LinkOpener{}).transformEnvironment([opened](EnvironmentValues& values) {
             values.openURL = OpenURLAction([opened](std::string_view url) {
                 *opened = url;
                 return true;
@@ -178,9 +180,10 @@ TEST(HostingTests, OpenURLComesFromTheEnvironment) {
 TEST(HostingTests, DisappearingControllerEndsTheViewsLifeCycle) {
     dispatch::TestDriver driver;
     auto events = std::make_shared<std::vector<std::string>>();
-    auto controller = declarative::testing::host(Text("x")
-                                                     .onAppear([events] { events->push_back("appear"); })
-                                                     .onDisappear([events] { events->push_back("disappear"); }));
+    auto controller = declarative::testing::host(
+        Text("x").onAppear([events] { events->push_back("appear"); }).onDisappear([events] {
+            events->push_back("disappear");
+        }));
     controller->beginAppearanceTransition(true, false);
     controller->endAppearanceTransition();
     controller->beginAppearanceTransition(false, false);

@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "HostingTestSupport.h"
 #include "declarative/Declarative.h"
 #include "dispatch/TestDriver.h"
 #include "graphics/TextLayout.h"
+
+#include "HostingTestSupport.h"
 
 namespace {
 
@@ -65,18 +66,24 @@ INSTANTIATE_TEST_SUITE_P(
                   VStack({block("a", 10, 10), EmptyView(), block("b", 10, 10)}),
                   {{"a", {145, 186, 10, 10}}, {"b", {145, 204, 10, 10}}}},
         StackCase{"GroupJoinsTheStack",
-                  HStack(VerticalAlignment::center, 5, {block("a", 10, 10), Group({block("b", 10, 10), block("c", 10, 10)})}),
+                  HStack(VerticalAlignment::center, 5,
+                         {block("a", 10, 10), Group({block("b", 10, 10), block("c", 10, 10)})}),
                   {{"a", {130, 195, 10, 10}}, {"b", {145, 195, 10, 10}}, {"c", {160, 195, 10, 10}}}},
-        StackCase{"FlexibleFramesShareTheRow",
-                  HStack(VerticalAlignment::center, 0,
-                         {block("a", 10, 10).frame(FlexibleFrame{.maxWidth = infinity}).accessibilityIdentifier("fa"),
-                          block("b", 10, 10).frame(FlexibleFrame{.maxWidth = infinity}).accessibilityIdentifier("fb")}),
-                  {{"fa", {0, 195, 150, 10}}, {"fb", {150, 195, 150, 10}}, {"b", {220, 195, 10, 10}}}},
+        StackCase{
+            "FlexibleFramesShareTheRow",
+            HStack(
+                VerticalAlignment::center, 0,
+                {block("a", 10, 10).frame(FlexibleFrame{.maxWidth = infinity}).accessibilityIdentifier("fa"),
+                 block("b", 10, 10)
+                     .frame(FlexibleFrame{.maxWidth = infinity})
+                     .accessibilityIdentifier("fb")}),
+            {{"fa", {0, 195, 150, 10}}, {"fb", {150, 195, 150, 10}}, {"b", {220, 195, 10, 10}}}},
         StackCase{"MaxWidthCapsTheFrame",
                   block("a", 10, 10).frame(FlexibleFrame{.maxWidth = 200}).accessibilityIdentifier("f"),
                   {{"f", {50, 195, 200, 10}}, {"a", {145, 195, 10, 10}}}},
         StackCase{"MaxWidthAboveTheOfferTakesTheOffer",
-                  block("a", 10, 10).frame(FlexibleFrame{.maxWidth = 500, .alignment = Alignment::leading()})
+                  block("a", 10, 10)
+                      .frame(FlexibleFrame{.maxWidth = 500, .alignment = Alignment::leading()})
                       .accessibilityIdentifier("f"),
                   {{"f", {0, 195, 300, 10}}, {"a", {0, 195, 10, 10}}}},
         StackCase{"MinWidthRaisesASmallChild",
@@ -139,7 +146,8 @@ TEST(LayoutTests, RowAlignsFirstBaselines) {
 
 TEST(LayoutTests, AspectRatioFitsTheOffer) {
     dispatch::TestDriver driver;
-    auto controller = host(Color(gfx::Color::blue()).aspectRatio(2.0).accessibilityIdentifier("c").frame(100, 100));
+    auto controller =
+        host(Color(gfx::Color::blue()).aspectRatio(2.0).accessibilityIdentifier("c").frame(100, 100));
     EXPECT_EQ(frameOf(*controller, "c").size, (gfx::Size{100, 50}));
 }
 

@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "HostingTestSupport.h"
 #include "declarative/Declarative.h"
 #include "dispatch/Queue.h"
 #include "dispatch/TestDriver.h"
 #include "observation/Published.h"
 #include "observation/Transaction.h"
+
+#include "HostingTestSupport.h"
 
 namespace {
 
@@ -44,9 +45,12 @@ struct Screen {
     AnyView body() const {
         // Mode 2 gives the counter a new explicit identity; mode 3 moves it to another position.
         switch (model->mode.get()) {
-        case 2: return VStack({AnyView(Counter{sink}).id(2)});
-        case 3: return VStack({Text("first"), Counter{sink}});
-        default: return VStack({Counter{sink}});
+        case 2:
+            return VStack({AnyView(Counter{sink}).id(2)});
+        case 3:
+            return VStack({Text("first"), Counter{sink}});
+        default:
+            return VStack({Counter{sink}});
         }
     }
 };
@@ -68,7 +72,7 @@ struct StateFixture : ::testing::Test {
 TEST_F(StateFixture, StateSurvivesReevaluationAtTheSameIdentity) {
     setCount(5);
     EXPECT_TRUE(shows("count 5"));
-    model->mode.set(1);  // same structure: the new counter copy's initial 0 is ignored
+    model->mode.set(1); // same structure: the new counter copy's initial 0 is ignored
     driver.runPending();
     EXPECT_TRUE(shows("count 5"));
 }
@@ -114,7 +118,7 @@ TEST_F(StateFixture, CopiesWriteAfterTheBodyRanAndStopWhenTheViewIsGone) {
     EXPECT_TRUE(shows("count 9"));
     model->mode.set(2);
     driver.runPending();
-    kept.set(11);  // the old identity is gone: nothing to show it
+    kept.set(11); // the old identity is gone: nothing to show it
     const std::size_t before = controller->evaluationCount();
     driver.runPending();
     EXPECT_EQ(controller->evaluationCount(), before);
@@ -218,7 +222,10 @@ TEST(StateAnimationTests, AnimationModifierRemovesTheAnimationBelowIt) {
     struct Still {
         ObservedObject<Model> model;
         AnyView body() const {
-            return Color(gfx::Color::red()).frame(model->width.get(), 10).accessibilityIdentifier("bar").animation(std::nullopt);
+            return Color(gfx::Color::red())
+                .frame(model->width.get(), 10)
+                .accessibilityIdentifier("bar")
+                .animation(std::nullopt);
         }
     };
     auto controller = host(Still{model});
