@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "foundation/Console.h"
-#include "ui/AnimationCapture.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationItem.h"
 #include "ui/Toolbar.h"
@@ -214,7 +213,6 @@ void NavigationController::topToolbarItemsDidChange(Passkey<ViewController>, Ani
 void NavigationController::loadView() {
     auto root = makeRootView();
     setView(root);
-    AnimationCapture::watch(root);
     root->addSubview(toolbar_);
     root->addSubview(navigationBar_);
     if (const auto top = topViewController()) {
