@@ -50,7 +50,8 @@ public:
     }
     gfx::Size sizeThatFits(ProposedSize proposal, const LayoutContext& context) const override {
         const double width = proposal.width.value_or(idealRowsWidth(context));
-        return {width, ListRowsView::layoutRows(width, context, header_.has_value(), false, nullptr)};
+        return {width, ListRowsView::layoutRows(width, context, header_.has_value(), false,
+                                                ListRowsView::containerOf(context))};
     }
     void placeChildren(gfx::Size size, const LayoutContext& context) const override {
         ListRowsView::layoutRows(size.width, context, header_.has_value(), true, ListRowsView::containerOf(context));
@@ -77,7 +78,8 @@ public:
     gfx::Size sizeThatFits(ProposedSize proposal, const LayoutContext& context) const override {
         const double width = proposal.width.value_or(idealRowsWidth(context));
         const double height =
-            proposal.height ? *proposal.height : ListRowsView::layoutRows(width, context, false, false, nullptr);
+            proposal.height ? *proposal.height
+                            : ListRowsView::layoutRows(width, context, false, false, ListRowsView::containerOf(context));
         return {width, height};
     }
     void placeChildren(gfx::Size size, const LayoutContext& context) const override {

@@ -18,6 +18,14 @@ gfx::Color separatorColor(ColorScheme scheme) {
                                        : gfx::Color::rgb(0.24, 0.24, 0.26, 0.29);
 }
 
+// What a row leaves unset comes from its section.
+void fillFrom(ViewTraits& traits, const ViewTraits& outer) {
+    traits.listRowBackground = traits.listRowBackground ? traits.listRowBackground : outer.listRowBackground;
+    traits.listRowSeparator = traits.listRowSeparator ? traits.listRowSeparator : outer.listRowSeparator;
+    traits.listSectionSeparator = traits.listSectionSeparator ? traits.listSectionSeparator : outer.listSectionSeparator;
+    traits.listRowInsets = traits.listRowInsets ? traits.listRowInsets : outer.listRowInsets;
+}
+
 std::shared_ptr<ButtonView> findButton(const std::shared_ptr<ui::View>& view) {
     if (auto button = std::dynamic_pointer_cast<ButtonView>(view)) {
         return button;
@@ -72,6 +80,13 @@ double ListRowsView::layoutRows(double width, const LayoutContext& context, bool
     for (std::size_t index = 0; index < children.size(); ++index) {
         const LayoutChild& child = children[index];
         if (isSection(child.primitive())) {
+            if (auto* section = dynamic_cast<ListRowsView*>(&child.view())) {
+                ViewTraits traits = child.traits();
+                if (view != nullptr) {
+                    fillFrom(traits, view->inheritedTraits_);
+                }
+                section->setInheritedTraits(traits);
+            }
             const double height = child.sizeThatFits({width, std::nullopt}).height;
             if (place) {
                 child.place({0, y, width, height});
@@ -80,7 +95,10 @@ double ListRowsView::layoutRows(double width, const LayoutContext& context, bool
             continue;
         }
         const bool header = firstIsHeader && index == 0;
-        const ViewTraits& traits = child.traits();
+        ViewTraits traits = child.traits();
+        if (view != nullptr) {
+            fillFrom(traits, view->inheritedTraits_);
+        }
         const gfx::EdgeInsets insets = traits.listRowInsets.value_or(defaultRowInsets);
         const double contentWidth = std::max(0.0, width - insets.left - insets.right);
         const gfx::Size size = child.sizeThatFits({contentWidth, std::nullopt});

@@ -32,6 +32,9 @@ public:
     /// The rows view the children's views are in; null without children.
     static ListRowsView* containerOf(const LayoutContext& context);
 
+    /// What the section this view lays out says to all its rows (its own traits in the list).
+    void setInheritedTraits(const ViewTraits& traits) { inheritedTraits_ = traits; }
+
     std::shared_ptr<ui::View> hitTest(gfx::Point point) override;
 
 private:
@@ -43,6 +46,7 @@ private:
     ListRowsView() = default;
     void setRows(std::vector<Row> rows, std::vector<std::shared_ptr<ui::View>> decorations);
 
+    ViewTraits inheritedTraits_;
     std::vector<Row> rows_;
     std::vector<std::shared_ptr<ui::View>> decorations_;
 };
