@@ -1,0 +1,20 @@
+#pragma once
+
+// Everything a declarative view needs.
+#include "declarative/AnyView.h"
+#include "declarative/Binding.h"
+#include "declarative/CancellationToken.h"
+#include "declarative/Environment.h"
+#include "declarative/EnvironmentValues.h"
+#include "declarative/Font.h"
+#include "declarative/ForEach.h"
+#include "declarative/Geometry.h"
+#include "declarative/HostingController.h"
+#include "declarative/Image.h"
+#include "declarative/ObservedObject.h"
+#include "declarative/Primitive.h"
+#include "declarative/State.h"
+#include "declarative/Text.h"
+#include "declarative/ViewTraits.h"
+#include "declarative/Views.h"
+#include "observation/Transaction.h"

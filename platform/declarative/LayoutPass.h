@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+
+#include "declarative/Geometry.h"
+#include "graphics/Rect.h"
+#include "graphics/Size.h"
+
+namespace declarative::detail {
+
+class ViewGraph;
+class ViewNode;
+
+/// One walk of the layout protocol over the tree: sizes answered by the primitives (cached per pass),
+/// then frames given top down. A measuring pass only records frames (for baselines); a placing pass
+/// applies them to the views, animated with each node's animation, and recurses.
+class LayoutPass {
+public:
+    LayoutPass(ViewGraph& graph, std::size_t number, bool placing)
+        : graph_(graph), number_(number), placing_(placing) {}
+
+    gfx::Size sizeThatFits(ViewNode& node, ProposedSize proposal);
+    /// `frame` is in the space of the node's container.
+    void place(ViewNode& node, const gfx::Rect& frame);
+    double firstBaseline(ViewNode& node, gfx::Size size);
+    /// What a measuring pass recorded for `node`.
+    std::optional<gfx::Rect> recordedFrame(const ViewNode& node) const;
+
+    bool isPlacing() const { return placing_; }
+    ViewGraph& graph() const { return graph_; }
+
+private:
+    void apply(ViewNode& node, const gfx::Rect& frame);
+
+    ViewGraph& graph_;
+    std::size_t number_;
+    bool placing_;
+    std::map<const ViewNode*, gfx::Rect> recorded_;
+};
+
+} // namespace declarative::detail
