@@ -86,12 +86,12 @@ enum class Visibility { automatic, visible, hidden };
 
 /// The bounds of a flexible frame; unset bounds leave that side to the child.
 struct FlexibleFrame {
-    std::optional<double> minWidth;
-    std::optional<double> idealWidth;
-    std::optional<double> maxWidth;
-    std::optional<double> minHeight;
-    std::optional<double> idealHeight;
-    std::optional<double> maxHeight;
+    std::optional<double> minWidth = std::nullopt;
+    std::optional<double> idealWidth = std::nullopt;
+    std::optional<double> maxWidth = std::nullopt;
+    std::optional<double> minHeight = std::nullopt;
+    std::optional<double> idealHeight = std::nullopt;
+    std::optional<double> maxHeight = std::nullopt;
     /// Where the child sits inside the frame when it is smaller.
     Alignment alignment = Alignment::center();
 };

@@ -1,6 +1,7 @@
 #include "declarative/HostingController.h"
 
 #include "declarative/ViewGraph.h"
+#include "ui/AnimationCapture.h"
 #include "ui/View.h"
 
 namespace declarative {
@@ -49,6 +50,9 @@ void HostingController::loadView() {
     auto root = makeRootView();
     root->setBackgroundColor(std::nullopt);
     setView(root);
+    // Until views report their own changes to animation blocks, a host outside the key window (a
+    // screen being prepared, a test) has to be made visible to them.
+    ui::AnimationCapture::watch(root);
     graph_->attach(root);
 }
 
