@@ -4,10 +4,10 @@
 #include <charconv>
 #include <cmath>
 
-#include "services/weather/HttpTransport.h"
 #include "services/weather/OpenMeteoDecoder.h"
 #include "services/weather/OpenMeteoErrors.h"
 #include "services/weather/WeatherServiceError.h"
+#include "services/weather/WeatherTransport.h"
 
 namespace weather {
 namespace {
@@ -112,11 +112,12 @@ foundation::Result<std::string> OpenMeteoWeatherService::fetch(Location location
     if (!settings_.apiKey.empty()) {
         url += "&apikey=" + encoded(settings_.apiKey);
     }
-    auto response = detail::httpGet({.url = std::move(url),
-                                     .userAgent = "Vayuna/" VAYUNA_VERSION_STRING,
-                                     .connectTimeout = settings_.connectTimeout,
-                                     .totalTimeout = settings_.totalTimeout,
-                                     .maximumResponseBytes = settings_.maximumResponseBytes});
+    auto response = detail::weatherGet({.url = std::move(url),
+                                        .userAgent = "Vayuna/" VAYUNA_VERSION_STRING,
+                                        .accept = "application/json",
+                                        .connectTimeout = settings_.connectTimeout,
+                                        .totalTimeout = settings_.totalTimeout,
+                                        .maximumResponseBytes = settings_.maximumResponseBytes});
     if (!response) {
         return response.error();
     }

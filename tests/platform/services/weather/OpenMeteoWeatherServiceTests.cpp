@@ -9,7 +9,7 @@
 #include "services/weather/OpenMeteoWeatherService.h"
 #include "services/weather/WeatherServiceError.h"
 
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 using foundation::Date;
 using foundation::UnitLength;
@@ -17,7 +17,7 @@ using foundation::UnitSpeed;
 using foundation::UnitTemperature;
 using weather::OpenMeteoWeatherService;
 using weather::WeatherServiceError;
-using weather_testing::LoopbackServer;
+using testing_support::LoopbackServer;
 using namespace std::chrono_literals;
 
 namespace {
@@ -34,14 +34,14 @@ protected:
         return service(OpenMeteoWeatherService::Settings());
     }
 
-    const weather_testing::SeenRequest& onlyRequest() {
+    const testing_support::SeenRequest& onlyRequest() {
         seen = server.requests();
         EXPECT_EQ(seen.size(), 1u);
         return seen.at(0);
     }
 
-    LoopbackServer server;
-    std::vector<weather_testing::SeenRequest> seen;
+    LoopbackServer server{"open-meteo"};
+    std::vector<testing_support::SeenRequest> seen;
 };
 
 // Designated initialisers would leave members out, which the warnings reject.
@@ -131,7 +131,7 @@ TEST_F(OpenMeteoWeatherServiceTest, EachKindAsksForItsOwnSeriesVariablesAndLengt
          "10"},
     };
     for (const auto& c : cases) {
-        LoopbackServer fresh;
+        LoopbackServer fresh{"open-meteo"};
         fresh.respondWithFixture(c.fixture);
         auto scoped =
             OpenMeteoWeatherService::create(settings([&](auto& s) { s.baseURL = fresh.baseURL(); }));
@@ -356,9 +356,9 @@ TEST_F(OpenMeteoWeatherServiceTest, UnreadableAnswersFailAsInvalidResponses) {
         std::string body;
     };
     const Case cases[] = {
-        {"truncated", weather_testing::fixture("truncated.json")},
-        {"html", weather_testing::fixture("invalid.json")},
-        {"string temperature", weather_testing::fixture("wrong-type.json")},
+        {"truncated", testing_support::fixture("open-meteo/truncated.json")},
+        {"html", testing_support::fixture("open-meteo/invalid.json")},
+        {"string temperature", testing_support::fixture("open-meteo/wrong-type.json")},
         {"array is not an object", "[1,2,3]"},
         {"hourly is a number", R"({"hourly":5})"},
         {"column shorter than time", R"({"hourly":{"time":[1706184000,1706187600],"temperature_2m":[4.1]}})"},
@@ -408,7 +408,7 @@ TEST_F(OpenMeteoWeatherServiceTest, GzipAnswersAreInflatedAndTheLimitCountsInfla
 }
 
 TEST_F(OpenMeteoWeatherServiceTest, AConnectionThatBreaksOffFails) {
-    const std::string body = weather_testing::fixture("current.json");
+    const std::string body = testing_support::fixture("open-meteo/current.json");
     server.breakOff(body.substr(0, 100), body.size());
     const auto result = service()->current(berlin);
     ASSERT_FALSE(result);

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace weather_testing {
+namespace testing_support {
 
 /// What the server saw of one request.
 struct SeenRequest {
@@ -23,11 +23,12 @@ struct SeenRequest {
 /// every request with the scripted status and body (one request per connection), records each request,
 /// and can instead hold requests unanswered until it is destroyed.
 ///
-/// Written on plain sockets because Debian's cpp-httplib is a compiled library this test program does not
+/// Written on plain sockets because Debian's cpp-httplib is a compiled library most test programs do not
 /// link.
 class LoopbackServer {
 public:
-    LoopbackServer();
+    /// A server whose fixtures are read from tests/fixtures/`fixtureFolder`.
+    explicit LoopbackServer(std::string fixtureFolder = {});
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -35,9 +36,9 @@ public:
     /// "http://127.0.0.1:PORT".
     std::string baseURL() const;
 
-    /// Answers with `status` and `body` from now on.
-    void respond(int status, std::string body);
-    /// Answers with the fixture tests/fixtures/open-meteo/`name`.
+    /// Answers with `status`, `body` and the content type from now on.
+    void respond(int status, std::string body, std::string contentType = "application/json");
+    /// Answers with the fixture `name` of the server's fixture folder.
     void respondWithFixture(const std::string& name, int status = 200);
     /// Answers 200 with the gzip-compressed fixture `name` and "Content-Encoding: gzip".
     void respondGzipped(const std::string& name);
@@ -56,6 +57,9 @@ private:
     void acceptLoop();
     void serve(int socket);
 
+    std::string fixturePath(const std::string& name) const;
+
+    std::string fixtureFolder_;
     int listener_ = -1;
     int port_ = 0;
     std::thread acceptor_;
@@ -68,7 +72,7 @@ private:
     std::vector<SeenRequest> requests_;
 };
 
-/// The contents of the fixture tests/fixtures/open-meteo/`name`.
-std::string fixture(const std::string& name);
+/// The contents of the fixture tests/fixtures/`path`.
+std::string fixture(const std::string& path);
 
-} // namespace weather_testing
+} // namespace testing_support

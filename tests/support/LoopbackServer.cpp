@@ -1,4 +1,4 @@
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,7 +14,7 @@
 
 #include "support/TestEnvironment.h"
 
-namespace weather_testing {
+namespace testing_support {
 namespace {
 
 bool sendAll(int socket, std::string_view data) {
@@ -95,21 +95,21 @@ SeenRequest parseRequest(const std::string& head) {
     return request;
 }
 
-std::string statusLine(int status) {
-    return "HTTP/1.1 " + std::to_string(status) + " Scripted\r\nContent-Type: application/json\r\n";
+std::string statusLine(int status, const std::string& contentType = "application/json") {
+    return "HTTP/1.1 " + std::to_string(status) + " Scripted\r\nContent-Type: " + contentType + "\r\n";
 }
 
 } // namespace
 
-std::string fixture(const std::string& name) {
-    std::ifstream file(testing_support::fixturesDirectory() / "open-meteo" / name, std::ios::binary);
-    EXPECT_TRUE(file.good()) << "missing fixture " << name;
+std::string fixture(const std::string& path) {
+    std::ifstream file(fixturesDirectory() / path, std::ios::binary);
+    EXPECT_TRUE(file.good()) << "missing fixture " << path;
     std::ostringstream contents;
     contents << file.rdbuf();
     return contents.str();
 }
 
-LoopbackServer::LoopbackServer() {
+LoopbackServer::LoopbackServer(std::string fixtureFolder) : fixtureFolder_(std::move(fixtureFolder)) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -147,23 +147,28 @@ std::string LoopbackServer::baseURL() const {
     return "http://127.0.0.1:" + std::to_string(port_);
 }
 
-void LoopbackServer::respond(int status, std::string body) {
+void LoopbackServer::respond(int status, std::string body, std::string contentType) {
     std::lock_guard lock(mutex_);
     hang_ = false;
-    answer_ = [status, body = std::move(body)](int socket) {
-        sendAll(socket, statusLine(status) + "Content-Length: " + std::to_string(body.size()) +
+    answer_ = [status, body = std::move(body), contentType = std::move(contentType)](int socket) {
+        sendAll(socket, statusLine(status, contentType) + "Content-Length: " + std::to_string(body.size()) +
                             "\r\nConnection: close\r\n\r\n" + body);
     };
 }
 
+std::string LoopbackServer::fixturePath(const std::string& name) const {
+    return fixtureFolder_.empty() ? name : fixtureFolder_ + "/" + name;
+}
+
 void LoopbackServer::respondWithFixture(const std::string& name, int status) {
-    respond(status, fixture(name));
+    respond(status, fixture(fixturePath(name)));
 }
 
 void LoopbackServer::respondGzipped(const std::string& name) {
+    auto body = fixture(fixturePath(name));
     std::lock_guard lock(mutex_);
     hang_ = false;
-    answer_ = [body = fixture(name)](int socket) {
+    answer_ = [body = std::move(body)](int socket) {
         sendAll(socket, statusLine(200) + "Content-Encoding: gzip\r\nContent-Length: " +
                             std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     };
@@ -227,4 +232,4 @@ void LoopbackServer::serve(int socket) {
     ::close(socket);
 }
 
-} // namespace weather_testing
+} // namespace testing_support

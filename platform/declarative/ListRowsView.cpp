@@ -1,0 +1,163 @@
+#include "declarative/ListRowsView.h"
+
+#include <algorithm>
+
+#include "declarative/ButtonView.h"
+#include "ui/ViewAnimation.h"
+
+namespace declarative::detail {
+
+namespace {
+
+gfx::Color defaultRowBackground(ColorScheme scheme) {
+    return scheme == ColorScheme::dark ? gfx::Color::black() : gfx::Color::white();
+}
+
+gfx::Color separatorColor(ColorScheme scheme) {
+    return scheme == ColorScheme::dark ? gfx::Color::rgb(0.33, 0.33, 0.35, 0.6)
+                                       : gfx::Color::rgb(0.24, 0.24, 0.26, 0.29);
+}
+
+// What a row leaves unset comes from its section.
+void fillFrom(ViewTraits& traits, const ViewTraits& outer) {
+    traits.listRowBackground = traits.listRowBackground ? traits.listRowBackground : outer.listRowBackground;
+    traits.listRowSeparator = traits.listRowSeparator ? traits.listRowSeparator : outer.listRowSeparator;
+    traits.listSectionSeparator = traits.listSectionSeparator ? traits.listSectionSeparator : outer.listSectionSeparator;
+    traits.listRowInsets = traits.listRowInsets ? traits.listRowInsets : outer.listRowInsets;
+}
+
+std::shared_ptr<ButtonView> findButton(const std::shared_ptr<ui::View>& view) {
+    if (auto button = std::dynamic_pointer_cast<ButtonView>(view)) {
+        return button;
+    }
+    for (const auto& subview : view->subviews()) {
+        if (auto button = findButton(subview)) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// A row's background and separator, or none when both are invisible.
+std::shared_ptr<ui::View> decoration(const gfx::Rect& row, gfx::Color background, bool separator,
+                                     double separatorInset, ColorScheme scheme) {
+    if (background.alphaComponent() <= 0.0 && !separator) {
+        return nullptr;
+    }
+    auto view = ui::View::create(row);
+    view->setUserInteractionEnabled(false);
+    if (background.alphaComponent() > 0.0) {
+        view->setBackgroundColor(background);
+    }
+    if (separator) {
+        auto line = ui::View::create({separatorInset, row.height() - 0.5, row.width() - separatorInset, 0.5});
+        line->setBackgroundColor(separatorColor(scheme));
+        view->addSubview(line);
+    }
+    return view;
+}
+
+} // namespace
+
+std::shared_ptr<ListRowsView> ListRowsView::create() {
+    return std::shared_ptr<ListRowsView>(new ListRowsView());
+}
+
+ListRowsView* ListRowsView::containerOf(const LayoutContext& context) {
+    if (context.children().empty()) {
+        return nullptr;
+    }
+    return dynamic_cast<ListRowsView*>(context.children().front().view().superview().get());
+}
+
+double ListRowsView::layoutRows(double width, const LayoutContext& context, bool firstIsHeader, bool place,
+                                ListRowsView* view) {
+    const auto& children = context.children();
+    const ColorScheme scheme = context.environment().colorScheme;
+    std::vector<Row> rows;
+    std::vector<std::shared_ptr<ui::View>> decorations;
+    double y = 0.0;
+    for (std::size_t index = 0; index < children.size(); ++index) {
+        const LayoutChild& child = children[index];
+        if (isSection(child.primitive())) {
+            if (auto* section = dynamic_cast<ListRowsView*>(&child.view())) {
+                ViewTraits traits = child.traits();
+                if (view != nullptr) {
+                    fillFrom(traits, view->inheritedTraits_);
+                }
+                section->setInheritedTraits(traits);
+            }
+            const double height = child.sizeThatFits({width, std::nullopt}).height;
+            if (place) {
+                child.place({0, y, width, height});
+            }
+            y += height;
+            continue;
+        }
+        const bool header = firstIsHeader && index == 0;
+        ViewTraits traits = child.traits();
+        if (view != nullptr) {
+            fillFrom(traits, view->inheritedTraits_);
+        }
+        const gfx::EdgeInsets insets = traits.listRowInsets.value_or(defaultRowInsets);
+        const double contentWidth = std::max(0.0, width - insets.left - insets.right);
+        const gfx::Size size = child.sizeThatFits({contentWidth, std::nullopt});
+        const double height = std::max(header ? 0.0 : minimumRowHeight, size.height + insets.top + insets.bottom);
+        const gfx::Rect rowFrame{0, y, width, height};
+        if (place) {
+            const double top = insets.top + (height - insets.top - insets.bottom - size.height) / 2;
+            child.place({insets.left, y + top, std::min(size.width, contentWidth), size.height});
+        }
+        if (place && view != nullptr && context.isPlacing() && !header) {
+            const bool lastInSection = index + 1 == children.size() || isSection(children[index + 1].primitive());
+            const Visibility separator = lastInSection ? traits.listSectionSeparator.value_or(Visibility::automatic)
+                                                       : traits.listRowSeparator.value_or(Visibility::automatic);
+            const gfx::Color background = traits.listRowBackground.value_or(defaultRowBackground(scheme));
+            if (auto decor = decoration(rowFrame, background, separator != Visibility::hidden, insets.left, scheme)) {
+                decorations.push_back(std::move(decor));
+            }
+            rows.push_back({rowFrame, findButton(child.view().shared_from_this())});
+        }
+        y += height;
+    }
+    if (place && view != nullptr && context.isPlacing()) {
+        view->setRows(std::move(rows), std::move(decorations));
+    }
+    return y;
+}
+
+void ListRowsView::setRows(std::vector<Row> rows, std::vector<std::shared_ptr<ui::View>> decorations) {
+    ui::performWithoutAnimation([&] {
+        for (const auto& old : decorations_) {
+            old->removeFromSuperview();
+        }
+        decorations_ = std::move(decorations);
+        for (std::size_t index = 0; index < decorations_.size(); ++index) {
+            insertSubview(decorations_[index], index);
+        }
+    });
+    rows_ = std::move(rows);
+    const auto self = std::static_pointer_cast<ui::View>(shared_from_this());
+    for (const auto& row : rows_) {
+        if (const auto button = row.button.lock()) {
+            button->setRowArea(self, row.frame);
+        }
+    }
+}
+
+std::shared_ptr<ui::View> ListRowsView::hitTest(gfx::Point point) {
+    auto hit = ui::View::hitTest(point);
+    if (hit == nullptr || dynamic_cast<ui::Control*>(hit.get()) != nullptr) {
+        return hit;
+    }
+    for (const auto& row : rows_) {
+        if (row.frame.contains(point)) {
+            if (auto button = row.button.lock(); button && button->isEnabled() && !button->isHidden()) {
+                return button;
+            }
+        }
+    }
+    return hit;
+}
+
+} // namespace declarative::detail
