@@ -1,5 +1,11 @@
 #include "views/CurrentWeatherView.h"
 
+#include "declarative/AsyncImage.h"
+#include "declarative/Button.h"
+#include "declarative/List.h"
+#include "declarative/Picker.h"
+#include "declarative/ProgressView.h"
+
 #include <string>
 
 #include "views/SharedViews.h"

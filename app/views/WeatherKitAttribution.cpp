@@ -1,5 +1,11 @@
 #include "views/WeatherKitAttribution.h"
 
+#include "declarative/AsyncImage.h"
+#include "declarative/Button.h"
+#include "declarative/List.h"
+#include "declarative/Picker.h"
+#include "declarative/ProgressView.h"
+
 #include "dispatch/Queue.h"
 #include "foundation/Console.h"
 #include "services/weather/WeatherService.h"
@@ -31,11 +37,13 @@ AnyView WeatherKitAttribution::mark(const weather::WeatherAttribution& credit) c
     // While the mark loads a spinner stands in its place; when it cannot be loaded, nothing does, so that
     // no spinner turns for ever.
     return AsyncImage(credit.combinedMarkDarkURL, [](AsyncImagePhase phase) -> AnyView {
-        if (phase.image) {
-            return phase.image->resizable().aspectRatio(std::nullopt, ContentMode::fit).frame(std::nullopt, 20);
-        }
-        if (phase.error) {
+        switch (phase.kind()) {
+        case AsyncImagePhase::Kind::success:
+            return phase.image()->resizable().aspectRatio(std::nullopt, ContentMode::fit).frame(std::nullopt, 20);
+        case AsyncImagePhase::Kind::failure:
             return EmptyView();
+        case AsyncImagePhase::Kind::empty:
+            break;
         }
         return ProgressView();
     });

@@ -1,5 +1,11 @@
 #include "views/DailyForecastView.h"
 
+#include "declarative/AsyncImage.h"
+#include "declarative/Button.h"
+#include "declarative/List.h"
+#include "declarative/Picker.h"
+#include "declarative/ProgressView.h"
+
 #include "foundation/Strings.h"
 #include "ui/Device.h"
 #include "views/DailyForecastCell.h"

@@ -1,5 +1,11 @@
 #include "views/WeeklyForecastCell.h"
 
+#include "declarative/AsyncImage.h"
+#include "declarative/Button.h"
+#include "declarative/List.h"
+#include "declarative/Picker.h"
+#include "declarative/ProgressView.h"
+
 #include <limits>
 
 #include "dispatch/Queue.h"

@@ -1,5 +1,11 @@
 #include "views/WeeklyForecastView.h"
 
+#include "declarative/AsyncImage.h"
+#include "declarative/Button.h"
+#include "declarative/List.h"
+#include "declarative/Picker.h"
+#include "declarative/ProgressView.h"
+
 #include "views/SharedViews.h"
 #include "views/WeeklyForecastCell.h"
 

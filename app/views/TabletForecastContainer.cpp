@@ -1,6 +1,13 @@
 #include "views/TabletForecastContainer.h"
 
+#include "declarative/AsyncImage.h"
+#include "declarative/Button.h"
+#include "declarative/List.h"
+#include "declarative/Picker.h"
+#include "declarative/ProgressView.h"
+
 #include "views/DailyForecastView.h"
+#include "views/SharedViews.h"
 #include "views/WeeklyForecastView.h"
 
 namespace vayuna {
