@@ -58,6 +58,10 @@ constexpr ImageAsset assets[] = {
     icon("tstorm1", "images/icons/tstorm1.png"),
     icon("tstorm2", "images/icons/tstorm2.png"),
     icon("umbrella", "images/icons/umbrella.png"),
+    icon("sunrise", "images/icons/sunrise.png"),
+    // The weather service's combined mark, for light and for dark backgrounds (its attribution names them).
+    {"attribution/open-meteo-light", "images/attribution/open-meteo-light.png", 540, 72, 3.0},
+    {"attribution/open-meteo-dark", "images/attribution/open-meteo-dark.png", 540, 72, 3.0},
 };
 
 std::optional<foundation::Data> readFile(const std::filesystem::path& path) {

@@ -167,6 +167,43 @@ void umbrella(Canvas& canvas) {
     canvas.stroke(handle, Color::rgb(0.85, 0.9, 0.95), roundPen(3));
 }
 
+// The sun half above the horizon with a rising arrow over it; the same picture marks sunsets too.
+void sunrise(Canvas& canvas) {
+    {
+        gfx::CanvasStateSaver saver(canvas);
+        canvas.clip(Path::rect({0, 0, 60, 40}));
+        sun(canvas, {30, 40}, 11);
+    }
+    Path horizon;
+    horizon.moveTo({6, 41});
+    horizon.lineTo({54, 41});
+    canvas.stroke(horizon, Color::rgb(1, 0.8, 0.45), roundPen(3));
+    Path arrow;
+    arrow.moveTo({30, 15});
+    arrow.lineTo({30, 3});
+    arrow.moveTo({25, 8});
+    arrow.lineTo({30, 3});
+    arrow.lineTo({35, 8});
+    canvas.stroke(arrow, Color::rgb(1, 0.75, 0.2), roundPen(2.6));
+}
+
+// The combined mark: a small sun-and-cloud badge and the service's name, in white for dark backgrounds
+// or in a deep grey for light ones.
+void attributionMark(Canvas& canvas, gfx::Size size, bool forDarkBackground) {
+    const double side = size.height;
+    {
+        gfx::CanvasStateSaver saver(canvas);
+        canvas.scale(side / 60.0, side / 60.0);
+        sun(canvas, {24, 24}, 11);
+        whiteCloud(canvas, {14, 24, 40, 26});
+    }
+    const Color ink = forDarkBackground ? Color::white() : Color::rgb(0.15, 0.16, 0.2);
+    const gfx::TextLayout::Parameters parameters{gfx::Font::system(side * 0.62, gfx::FontWeight::semibold),
+                                                 size.width - side * 1.2, gfx::TextAlignment::left, 1};
+    const auto name = gfx::TextLayout::make("Open-Meteo", parameters);
+    gfx::TextRenderer::draw(canvas, *name, {side * 1.15, (side - name->size().height) / 2}, ink);
+}
+
 using Painter = std::function<void(Canvas&)>;
 
 struct WeatherIcon {
@@ -190,6 +227,7 @@ const std::vector<WeatherIcon>& weatherIcons() {
         {"tstorm1", [](Canvas& c) { darkCloud(c, {8, 6, 44, 30}); bolt(c, {30, 56}, 1.0); }},
         {"tstorm2", [](Canvas& c) { drops(c, 38, 4, 10); darkCloud(c, {8, 4, 44, 30}); bolt(c, {28, 56}, 1.0); }},
         {"umbrella", umbrella},
+        {"sunrise", sunrise},
     };
     return table;
 }
@@ -244,6 +282,8 @@ std::optional<gfx::Image> icon(std::string_view name, int pixelWidth, int pixelH
         numbrush(canvas, size.width);
     } else if (name == "iconCapture") {
         captureButton(canvas, size.width);
+    } else if (name == "attribution/open-meteo-light" || name == "attribution/open-meteo-dark") {
+        attributionMark(canvas, size, name.ends_with("dark"));
     } else if (name == "dashboardPolygon") {
         dashboardPolygon(canvas, size);
     } else {
