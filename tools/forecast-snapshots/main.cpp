@@ -10,6 +10,7 @@
 
 #include "declarative/Declarative.h"
 #include "device/DeviceProfile.h"
+#include "device/DeviceState.h"
 #include "dispatch/TestDriver.h"
 #include "stratocore/Stratocore.h"
 #include "ui/Device.h"
@@ -38,9 +39,7 @@ void check(bool condition, const std::string& what) {
 }
 
 void useProfile(const device::DeviceProfile& profile) {
-    ui::Device::current().setUserInterfaceIdiom(profile.idiom == device::Idiom::phone ? ui::UserInterfaceIdiom::phone
-                                                                                      : ui::UserInterfaceIdiom::pad);
-    ui::Screen::main().configure(profile.portraitSize, profile.scale, profile.nativeScale);
+    device::DeviceState::shared().setProfile(profile);
 }
 
 // Renders `root` in a window of the profile's size, writes it to `file` and checks that every text of

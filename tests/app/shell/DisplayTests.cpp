@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "device/DeviceProfile.h"
+#include "device/DeviceState.h"
 #include "shell/Display.h"
 #include "ui/Device.h"
 #include "ui/Screen.h"
@@ -10,27 +11,35 @@ namespace {
 using vayuna::Display;
 using vayuna::DisplayType;
 
-/// Puts the screen and the idiom back as the test found them.
+/// Runs the test on devices of its own and puts the device back as the test found it.
 class DisplayTest : public ::testing::Test {
 protected:
     ~DisplayTest() override {
-        screen().configure(saved_.size, savedScale_, savedNativeScale_);
         screen().setOrientation(ui::InterfaceOrientation::portrait);
-        ui::Device::current().setUserInterfaceIdiom(savedIdiom_);
+        device::DeviceState::shared().setProfile(saved_);
     }
 
     static ui::Screen& screen() { return ui::Screen::main(); }
 
-    static void use(ui::UserInterfaceIdiom idiom, gfx::Size size, double scale, double nativeScale) {
-        ui::Device::current().setUserInterfaceIdiom(idiom);
-        screen().configure(size, scale, nativeScale);
+    void use(ui::UserInterfaceIdiom idiom, gfx::Size size, double scale, double nativeScale) {
+        custom_ = device::DeviceProfile{.name = "custom",
+                                        .summary = "a device of the test's own",
+                                        .idiom = idiom == ui::UserInterfaceIdiom::phone ? device::Idiom::phone
+                                                                                        : device::Idiom::pad,
+                                        .portraitSize = size,
+                                        .scale = scale,
+                                        .nativeScale = nativeScale,
+                                        .portraitInsets = {},
+                                        .landscapeInsets = {}};
+        device::DeviceState::shared().setProfile(custom_);
     }
 
+    static void use(const device::DeviceProfile& profile) { device::DeviceState::shared().setProfile(profile); }
+
 private:
-    gfx::Rect saved_ = screen().bounds();
-    double savedScale_ = screen().scale();
-    double savedNativeScale_ = screen().nativeScale();
-    ui::UserInterfaceIdiom savedIdiom_ = ui::Device::current().userInterfaceIdiom();
+    const device::DeviceProfile& saved_ = device::DeviceState::shared().profile();
+    // Outlives its use: the device state refers to the profile it runs.
+    device::DeviceProfile custom_;
 };
 
 TEST_F(DisplayTest, TheDeviceProfilesFallIntoTheirClassesInBothOrientations) {
@@ -43,8 +52,7 @@ TEST_F(DisplayTest, TheDeviceProfilesFallIntoTheirClassesInBothOrientations) {
                          Case{"tablet", DisplayType::largeDevice}}) {
         const auto* profile = device::DeviceProfile::named(c.profile);
         ASSERT_NE(profile, nullptr) << c.profile;
-        use(profile->idiom == device::Idiom::phone ? ui::UserInterfaceIdiom::phone : ui::UserInterfaceIdiom::pad,
-            profile->portraitSize, profile->scale, profile->nativeScale);
+        use(*profile);
         for (auto orientation : {ui::InterfaceOrientation::portrait, ui::InterfaceOrientation::landscapeLeft}) {
             screen().setOrientation(orientation);
             EXPECT_EQ(Display::type(), c.expected) << c.profile << " " << static_cast<int>(orientation);
