@@ -6,23 +6,13 @@
 #include "foundation/TimeZone.h"
 
 namespace vayuna {
-namespace {
-
-std::shared_ptr<foundation::DateFormatter> patterned(std::string pattern) {
-    auto formatter = foundation::DateFormatter::create();
-    formatter->setDateFormat(std::move(pattern));
-    return formatter;
-}
-
-} // namespace
-
 foundation::DateFormatter& hourFormatter() {
-    static const auto formatter = patterned("h a");
+    static const auto formatter = foundation::DateFormatter::withFormat("h a");
     return *formatter;
 }
 
 foundation::DateFormatter& timeFormatter() {
-    static const auto formatter = patterned("h:mm a");
+    static const auto formatter = foundation::DateFormatter::withFormat("h:mm a");
     return *formatter;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/Application.h"
 #include "ui/LayoutConstraint.h"
+#include "ui/NavigationController.h"
 
 namespace vayuna {
 
@@ -24,15 +25,15 @@ std::shared_ptr<ui::ViewController> topMostViewController(const ui::Window& wind
     if (application.window().get() != &window) {
         return nullptr;
     }
-    // FIXME: step into a navigation controller's visible controller once navigation controllers exist;
-    // the platform has no tab-bar controller, so that step is not needed.
+    // The platform has no tab-bar controller, so only navigation controllers are stepped into.
     auto top = application.rootViewController();
     while (top) {
-        auto presented = top->presentedViewController();
-        if (!presented) {
+        const auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(top);
+        auto next = navigation ? navigation->visibleViewController() : top->presentedViewController();
+        if (!next) {
             break;
         }
-        top = std::move(presented);
+        top = std::move(next);
     }
     return top;
 }

@@ -7,16 +7,6 @@
 #include "stratocore/WeatherData.h"
 
 namespace stratocore::detail {
-namespace {
-
-std::shared_ptr<foundation::DateFormatter> patterned(std::string pattern) {
-    auto formatter = foundation::DateFormatter::create();
-    formatter->setDateFormat(std::move(pattern));
-    return formatter;
-}
-
-} // namespace
-
 const foundation::DateFormatter& currentDateFormatter() {
     static const auto formatter = [] {
         auto made = foundation::DateFormatter::create();
@@ -28,22 +18,22 @@ const foundation::DateFormatter& currentDateFormatter() {
 }
 
 foundation::DateFormatter& dayNameFormatter() {
-    static const auto formatter = patterned("EEEE, MMM d");
+    static const auto formatter = foundation::DateFormatter::withFormat("EEEE, MMM d");
     return *formatter;
 }
 
 foundation::DateFormatter& monthDayFormatter() {
-    static const auto formatter = patterned("MMM d");
+    static const auto formatter = foundation::DateFormatter::withFormat("MMM d");
     return *formatter;
 }
 
 foundation::DateFormatter& shortWeekdayFormatter() {
-    static const auto formatter = patterned("E");
+    static const auto formatter = foundation::DateFormatter::withFormat("E");
     return *formatter;
 }
 
 const foundation::DateFormatter& widgetHourFormatter() {
-    static const auto formatter = patterned("h a");
+    static const auto formatter = foundation::DateFormatter::withFormat("h a");
     return *formatter;
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/DateFormatter.h"
 
 #include <cmath>
+#include <utility>
 
 #include <unicode/datefmt.h>
 #include <unicode/smpdtfmt.h>
@@ -91,6 +92,12 @@ DateFormatter::~DateFormatter() = default;
 
 std::shared_ptr<DateFormatter> DateFormatter::create() {
     return std::shared_ptr<DateFormatter>(new DateFormatter());
+}
+
+std::shared_ptr<DateFormatter> DateFormatter::withFormat(std::string pattern) {
+    auto formatter = create();
+    formatter->setDateFormat(std::move(pattern));
+    return formatter;
 }
 
 void DateFormatter::setDateFormat(std::string pattern) {

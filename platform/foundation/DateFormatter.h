@@ -29,6 +29,8 @@ public:
     /// A formatter with no pattern and both styles none: it formats every date as "". Device locale and
     /// device zone.
     static std::shared_ptr<DateFormatter> create();
+    /// A formatter with `pattern` as its date format (see `setDateFormat`).
+    static std::shared_ptr<DateFormatter> withFormat(std::string pattern);
 
     DateFormatter(const DateFormatter&) = delete;
     DateFormatter& operator=(const DateFormatter&) = delete;

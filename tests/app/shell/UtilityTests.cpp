@@ -9,6 +9,7 @@
 #include "shell/ViewExtensions.h"
 #include "ui/Application.h"
 #include "ui/Device.h"
+#include "ui/NavigationController.h"
 #include "ui/Snapshot.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -144,6 +145,17 @@ TEST_F(TopMost, FollowsPresentedControllersToTheLast) {
 
     // Another window has no root controller of the application's.
     EXPECT_EQ(vayuna::topMostViewController(*ui::Window::create({10, 10}, 1)), nullptr);
+}
+
+TEST_F(TopMost, StepsIntoANavigationControllersVisibleController) {
+    auto screen = ui::ViewController::create();
+    auto navigation = ui::NavigationController::create(screen);
+    ui::Application::shared().setRootViewController(navigation);
+    EXPECT_EQ(vayuna::topMostViewController(*window), screen);
+
+    auto sheet = ui::ViewController::create();
+    ASSERT_TRUE(screen->present(sheet, false)); // presented by the navigation controller on its behalf
+    EXPECT_EQ(vayuna::topMostViewController(*window), sheet);
 }
 
 } // namespace
