@@ -163,6 +163,17 @@ private:
                 spacerReserve += *minimum;
             }
         }
+        // A child may take more than its share while the others' ideal lengths still fit, so a stack placed
+        // in the size it asked for gives every child the length it was measured with.
+        std::vector<double> ideals(children.size(), 0.0);
+        double idealsLeft = 0;
+        for (std::size_t index = 0; index < children.size(); ++index) {
+            if (!children[index].spacerMinLength()) {
+                ideals[index] =
+                    mainOf(children[index].sizeThatFits(proposal(std::nullopt, cross, axis_)), axis_);
+                idealsLeft += ideals[index];
+            }
+        }
         double remaining = *main - std::accumulate(allocation.gaps.begin(), allocation.gaps.end(), 0.0);
         const std::size_t others = children.size() - spacers;
         for (std::size_t position = 0; position < order.size(); ++position) {
@@ -173,7 +184,10 @@ private:
                 allocation.sizes[index] = spacerSize(child, std::max(0.0, remaining / left));
             } else {
                 const auto left = static_cast<double>(others - position);
-                const double share = std::max(0.0, (remaining - spacerReserve) / left);
+                const double available = remaining - spacerReserve;
+                idealsLeft -= ideals[index];
+                const double share =
+                    std::max({0.0, available / left, std::min(ideals[index], available - idealsLeft)});
                 allocation.sizes[index] = child.sizeThatFits(proposal(share, cross, axis_));
             }
             remaining -= mainOf(allocation.sizes[index], axis_);

@@ -203,6 +203,13 @@ INSTANTIATE_TEST_SUITE_P(
                     upToInfinity(Text("5%")),
                     upToInfinity(HStack({upToInfinity(Text("60↑")), Spacer(0), upToInfinity(Text("60↓"))}))}),
             {"MON", "5%", "60↑", "60↓"}},
+        // Placed in the size it asked for, the row gives the text back its measured width.
+        OneLineCase{"ShortTextBesideABoundedMark",
+                    upToInfinity(HStack({Color(gfx::Color::blue())
+                                             .aspectRatio(1.0, ContentMode::fit)
+                                             .frame(FlexibleFrame{.maxWidth = 12, .maxHeight = 12}),
+                                         Text("5%")})),
+                    {"5%"}},
         OneLineCase{"DefaultSpacersKeepTheirMinimum",
                     HStack({Spacer(), Text("Waxing Gibbous"), Spacer(), Text("Moonrise"), Spacer()}),
                     {"Waxing Gibbous", "Moonrise"}}),
