@@ -1,16 +1,16 @@
 #include "views/CurrentWeatherView.h"
 
+#include <string>
+
 #include "declarative/AsyncImage.h"
 #include "declarative/Button.h"
 #include "declarative/List.h"
 #include "declarative/Picker.h"
 #include "declarative/ProgressView.h"
 
-#include <string>
-
 #include "views/SharedViews.h"
-#include "views/UnitSelection.h"
 #include "views/TabletForecastContainer.h"
+#include "views/UnitSelection.h"
 
 namespace vayuna {
 
@@ -29,7 +29,7 @@ AnyView block(AnyView content, double height) {
 } // namespace
 
 AnyView CurrentWeatherView::body() const {
-    Children row{AnyView(details()).frame(upTo(adaptForiPad ? 400.0 : 500.0))};
+    Children row{AnyView(details()).frame(FlexibleFrame{.maxWidth = adaptForiPad ? 400.0 : 500.0})};
     if (adaptForiPad) {
         row.push_back(TabletForecastContainer(manager));
     }
@@ -72,11 +72,12 @@ AnyView CurrentWeatherView::controls() const {
 }
 
 AnyView CurrentWeatherView::details() const {
-    AnyView columns = HStack(VerticalAlignment::center, std::nullopt,
-                             {
-                                 VStack(HorizontalAlignment::center, std::nullopt, {conditionsBlock(), iconBlock()}),
-                                 VStack(HorizontalAlignment::center, 10, {temperatureBlock(), summaryBlock()}),
-                             });
+    AnyView columns =
+        HStack(VerticalAlignment::center, std::nullopt,
+               {
+                   VStack(HorizontalAlignment::center, std::nullopt, {conditionsBlock(), iconBlock()}),
+                   VStack(HorizontalAlignment::center, 10, {temperatureBlock(), summaryBlock()}),
+               });
     return adaptForiPad ? columns.padding() : columns;
 }
 
@@ -87,14 +88,16 @@ AnyView CurrentWeatherView::conditionsBlock() const {
         AnyView(Label{"wind", 20, data.currentWindSpeed()}).fixedSize(),
     };
     if (data.precipChance() >= 1) {
-        lines.push_back(AnyView(Label{"umbrella", 20, std::to_string(data.precipChance()) + "%"}).fixedSize());
+        lines.push_back(
+            AnyView(Label{"umbrella", 20, std::to_string(data.precipChance()) + "%"}).fixedSize());
     }
-    return block(VStack(HorizontalAlignment::center, std::nullopt,
-                        {
-                            Spacer(),
-                            VStack(HorizontalAlignment::leading, 10, std::move(lines)).padding(Edges::bottom, 5),
-                        }),
-                 blockHeight);
+    return block(
+        VStack(HorizontalAlignment::center, std::nullopt,
+               {
+                   Spacer(),
+                   VStack(HorizontalAlignment::leading, 10, std::move(lines)).padding(Edges::bottom, 5),
+               }),
+        blockHeight);
 }
 
 AnyView CurrentWeatherView::iconBlock() const {
@@ -117,7 +120,8 @@ AnyView CurrentWeatherView::temperatureBlock() const {
                                 .fixedSize()
                                 .opacity(0.8)
                                 .padding(Edges::top, -5),
-                            Text("↑" + degrees(data.todayMaxTemperature()) + " ↓" + degrees(data.todayMinTemperature()))
+                            Text("↑" + degrees(data.todayMaxTemperature()) + " ↓" +
+                                 degrees(data.todayMinTemperature()))
                                 .font(Font::system(20))
                                 .padding(Edges::top, 20)
                                 .fixedSize(),
@@ -126,8 +130,9 @@ AnyView CurrentWeatherView::temperatureBlock() const {
 }
 
 AnyView CurrentWeatherView::summaryBlock() const {
-    return block(AnyView(CenteredText{manager->data->minutelySummary()}).multilineTextAlignment(TextAlignment::center),
-                 blockHeight);
+    return block(
+        AnyView(CenteredText{manager->data->minutelySummary()}).multilineTextAlignment(TextAlignment::center),
+        blockHeight);
 }
 
 } // namespace vayuna

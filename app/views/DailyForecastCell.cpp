@@ -1,7 +1,7 @@
 #include "views/DailyForecastCell.h"
 
-
 #include "foundation/Strings.h"
+
 #include "shell/Display.h"
 #include "shell/Formatters.h"
 #include "views/SharedViews.h"
@@ -25,7 +25,7 @@ AnyView DailyForecastCell::body() const {
     }
     lines.push_back(hourRow());
     return VStack(HorizontalAlignment::center, std::nullopt, std::move(lines))
-        .frame(upTo(declarative::infinity))
+        .frame(FlexibleFrame{.maxWidth = declarative::infinity})
         .font(smallestPhone() ? Font::footnote() : Font::subheadline())
         .padding(Edges::leading | Edges::trailing, 8);
 }
@@ -34,7 +34,8 @@ AnyView DailyForecastCell::sunEventLine(const stratocore::DailyDatum::SunStatus&
     // The same picture marks a sunset as a sunrise.
     return HStack(VerticalAlignment::firstTextBaseline, std::nullopt,
                   {
-                      AnyView(ResizableImage{"sunrise", assetAspectRatio("sunrise")}).frame(upTo(40)),
+                      AnyView(ResizableImage{"sunrise", assetAspectRatio("sunrise")})
+                          .frame(FlexibleFrame{.maxWidth = 40}),
                       Text(timeFormatter().string(event.date)),
                       Text(foundation::uppercased(event.description())),
                   })
@@ -45,7 +46,7 @@ AnyView DailyForecastCell::hourRow() const {
     return HStack(VerticalAlignment::center, 15,
                   {
                       AnyView(WeatherIcon{data.iconName})
-                          .frame(upTo(40))
+                          .frame(FlexibleFrame{.maxWidth = 40})
                           .padding(Edges::trailing, 10),
                       Text(hourFormatter().string(data.date)),
                       Group({

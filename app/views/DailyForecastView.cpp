@@ -5,9 +5,9 @@
 #include "declarative/List.h"
 #include "declarative/Picker.h"
 #include "declarative/ProgressView.h"
-
 #include "foundation/Strings.h"
 #include "ui/Device.h"
+
 #include "views/DailyForecastCell.h"
 #include "views/SharedViews.h"
 
@@ -52,7 +52,7 @@ AnyView DailyForecastView::body() const {
                 })
         .listRowBackground(gfx::Color::clear())
         .listStyle(ListStyle::plain)
-        .frame(upTo(550))
+        .frame(FlexibleFrame{.maxWidth = 550})
         .foregroundColor(manager->textColor.get());
 }
 

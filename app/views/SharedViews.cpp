@@ -1,20 +1,13 @@
 #include "views/SharedViews.h"
 
-
 #include "graphics/ImageAssetCatalogue.h"
 #include "graphics/SymbolCatalogue.h"
+
 #include "shell/Display.h"
 
 namespace vayuna {
 
 using namespace declarative;
-
-FlexibleFrame upTo(double maxWidth, std::optional<double> maxHeight) {
-    FlexibleFrame frame;
-    frame.maxWidth = maxWidth;
-    frame.maxHeight = maxHeight;
-    return frame;
-}
 
 double assetAspectRatio(std::string_view name) {
     // The registry knows each picture's size, so nothing is decoded to learn its proportions.
@@ -27,7 +20,7 @@ double assetAspectRatio(std::string_view name) {
 
 AnyView CurrentWeatherIcon::body() const {
     return AnyView(WeatherIcon{icon})
-        .frame(upTo(130))
+        .frame(FlexibleFrame{.maxWidth = 130})
         .padding(Edges::top | Edges::leading | Edges::trailing);
 }
 
@@ -46,13 +39,13 @@ AnyView Label::body() const {
     return HStack(VerticalAlignment::center, std::nullopt,
                   {
                       AnyView(ResizableImage{image, assetAspectRatio(image)})
-                          .frame(upTo(imageWidth, imageWidth)),
+                          .frame(FlexibleFrame{.maxWidth = imageWidth, .maxHeight = imageWidth}),
                       Text(text),
                   });
 }
 
 AnyView CenteredText::body() const {
-    return Text(text).frame(upTo(declarative::infinity));
+    return Text(text).frame(FlexibleFrame{.maxWidth = declarative::infinity});
 }
 
 AnyView ConditionalSpacer::body() const {

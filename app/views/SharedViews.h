@@ -11,9 +11,6 @@
 // names are keys into the symbol and asset catalogues, never paths; texts are drawn verbatim.
 namespace vayuna {
 
-/// A flexible frame bounded only by a largest width and, when given, a largest height (centred).
-declarative::FlexibleFrame upTo(double maxWidth, std::optional<double> maxHeight = std::nullopt);
-
 /// The width divided by the height of the asset picture `name`; 1.0 when no asset has that name.
 double assetAspectRatio(std::string_view name);
 

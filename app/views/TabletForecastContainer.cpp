@@ -15,16 +15,18 @@ namespace vayuna {
 using namespace declarative;
 
 AnyView TabletForecastContainer::body() const {
-    AnyView list = *selectedForecast == 0 ? AnyView(DailyForecastView{manager}) : AnyView(WeeklyForecastView{manager});
+    AnyView list =
+        *selectedForecast == 0 ? AnyView(DailyForecastView{manager}) : AnyView(WeeklyForecastView{manager});
     return VStack(HorizontalAlignment::center, std::nullopt,
                   {
-                      Picker("Forecast Type", selectedForecast.binding(), {{"Daily Forecast", 0}, {"Weekly Forecast", 1}})
+                      Picker("Forecast Type", selectedForecast.binding(),
+                             {{"Daily Forecast", 0}, {"Weekly Forecast", 1}})
                           .pickerStyle(PickerStyle::segmented)
                           .colorScheme(ColorScheme::dark)
                           .fixedSize(),
                       std::move(list),
                   })
-        .frame(upTo(500))
+        .frame(FlexibleFrame{.maxWidth = 500})
         .padding(Edges::top | Edges::leading | Edges::trailing)
         .background(Color(gfx::Color::black().withAlphaComponent(0.3)), true)
         .clipShape(RoundedRectangle{8, gfx::RoundedCornerStyle::continuous})

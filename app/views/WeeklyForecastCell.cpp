@@ -1,17 +1,17 @@
 #include "views/WeeklyForecastCell.h"
 
+#include <limits>
+
 #include "declarative/AsyncImage.h"
 #include "declarative/Button.h"
 #include "declarative/List.h"
 #include "declarative/Picker.h"
 #include "declarative/ProgressView.h"
-
-#include <limits>
-
 #include "dispatch/Queue.h"
 #include "foundation/Strings.h"
 #include "foundation/UserDefaults.h"
 #include "observation/Transaction.h"
+
 #include "shell/Display.h"
 #include "views/SharedViews.h"
 #include "views/WeeklySection.h"
@@ -41,10 +41,11 @@ AnyView WeeklyForecastCell::body() const {
         Button("", [cell] { cell.toggle(); }),
     };
     if (*selected) {
-        parts.push_back(HStack(VerticalAlignment::center, std::nullopt, {Spacer(0), WeeklySection{data}, Spacer(0)}));
+        parts.push_back(
+            HStack(VerticalAlignment::center, std::nullopt, {Spacer(0), WeeklySection{data}, Spacer(0)}));
     }
     return VStack(HorizontalAlignment::center, std::nullopt, std::move(parts))
-        .frame(upTo(infinity))
+        .frame(FlexibleFrame{.maxWidth = infinity})
         .onAppear([cell] { cell.appeared(); });
 }
 
@@ -54,21 +55,22 @@ AnyView WeeklyForecastCell::dayRow() const {
                   {
                       HStack(VerticalAlignment::center, 10,
                              {
-                                 Text(foundation::uppercased(data.dayShort)).frame(upTo(infinity)),
+                                 Text(foundation::uppercased(data.dayShort))
+                                     .frame(FlexibleFrame{.maxWidth = infinity}),
                                  AnyView(WeatherIcon{data.iconName})
                                      .padding(Edges::leading, 10)
-                                     .frame(upTo(small ? 40.0 : 60.0)),
+                                     .frame(FlexibleFrame{.maxWidth = small ? 40.0 : 60.0}),
                              }),
                       AnyView(Label{"umbrella", 12, data.precipitationProbability + "%"})
-                          .frame(upTo(infinity))
+                          .frame(FlexibleFrame{.maxWidth = infinity})
                           .opacity(0.9),
                       HStack(VerticalAlignment::center, std::nullopt,
                              {
-                                 Text(data.temperatureMax + "↑").frame(upTo(infinity)),
+                                 Text(data.temperatureMax + "↑").frame(FlexibleFrame{.maxWidth = infinity}),
                                  Spacer(0),
-                                 Text(data.temperatureMin + "↓").frame(upTo(infinity)),
+                                 Text(data.temperatureMin + "↓").frame(FlexibleFrame{.maxWidth = infinity}),
                              })
-                          .frame(upTo(infinity)),
+                          .frame(FlexibleFrame{.maxWidth = infinity}),
                   })
         .font(small ? Font::subheadline() : Font::headline())
         // The row stays put while its panel opens or closes below it.
@@ -87,9 +89,8 @@ void WeeklyForecastCell::appeared() const {
     // Not cancelled when the row goes away, and it sets rather than toggles: a row the user opened in the
     // meantime stays open.
     const WeeklyForecastCell cell = *this;
-    dispatch::main().asyncAfter(1.0, [cell] {
-        observation::withAnimation(panelAnimation(), [&] { cell.selected.set(true); });
-    });
+    dispatch::main().asyncAfter(
+        1.0, [cell] { observation::withAnimation(panelAnimation(), [&] { cell.selected.set(true); }); });
 }
 
 } // namespace vayuna

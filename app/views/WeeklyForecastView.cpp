@@ -18,7 +18,8 @@ AnyView WeeklyForecastView::body() const {
     Children sections;
     for (std::size_t day = 0; day < days.size(); ++day) {
         sections.push_back(
-            Section({AnyView(WeeklyForecastCell{days[day], State<bool>(false), day == 0}).padding(Edges::bottom)})
+            Section(
+                {AnyView(WeeklyForecastCell{days[day], State<bool>(false), day == 0}).padding(Edges::bottom)})
                 .id(day));
     }
     return List({
@@ -30,7 +31,7 @@ AnyView WeeklyForecastView::body() const {
                         .listRowBackground(gfx::Color::clear())
                         .listRowSeparator(Visibility::hidden),
                 })
-        .frame(upTo(550))
+        .frame(FlexibleFrame{.maxWidth = 550})
         .foregroundColor(manager->textColor.get())
         .listStyle(ListStyle::plain);
 }

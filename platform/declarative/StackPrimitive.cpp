@@ -50,7 +50,8 @@ public:
 };
 
 /// A row or a column: the children get the space along the axis in turn, least flexible first, each
-/// offered an equal share of what is left; spacers come last and share the rest.
+/// offered an equal share of what is left once the spacers' minimum lengths are set aside; spacers come
+/// last and share the rest.
 class StackPrimitive final : public ContainerPrimitive {
 public:
     StackPrimitive(Axis axis, HorizontalAlignment horizontal, VerticalAlignment vertical,
@@ -153,16 +154,43 @@ private:
             }
             return a.first < b.first;
         });
+        // Spacers only get what the other children leave, less nothing but their own minimum lengths.
+        std::size_t spacers = 0;
+        double spacerReserve = 0;
+        for (const auto& child : children) {
+            if (const auto minimum = child.spacerMinLength()) {
+                ++spacers;
+                spacerReserve += *minimum;
+            }
+        }
+        // A child may take more than its share while the others' ideal lengths still fit, so a stack placed
+        // in the size it asked for gives every child the length it was measured with.
+        std::vector<double> ideals(children.size(), 0.0);
+        double idealsLeft = 0;
+        for (std::size_t index = 0; index < children.size(); ++index) {
+            if (!children[index].spacerMinLength()) {
+                ideals[index] =
+                    mainOf(children[index].sizeThatFits(proposal(std::nullopt, cross, axis_)), axis_);
+                idealsLeft += ideals[index];
+            }
+        }
         double remaining = *main - std::accumulate(allocation.gaps.begin(), allocation.gaps.end(), 0.0);
-        std::size_t left = children.size();
-        for (const auto& [flexibility, index] : order) {
-            const double share = std::max(0.0, remaining / static_cast<double>(left));
+        const std::size_t others = children.size() - spacers;
+        for (std::size_t position = 0; position < order.size(); ++position) {
+            const std::size_t index = order[position].second;
             const auto& child = children[index];
-            allocation.sizes[index] = child.spacerMinLength()
-                                          ? spacerSize(child, share)
-                                          : child.sizeThatFits(proposal(share, cross, axis_));
+            if (child.spacerMinLength()) {
+                const auto left = static_cast<double>(children.size() - position);
+                allocation.sizes[index] = spacerSize(child, std::max(0.0, remaining / left));
+            } else {
+                const auto left = static_cast<double>(others - position);
+                const double available = remaining - spacerReserve;
+                idealsLeft -= ideals[index];
+                const double share =
+                    std::max({0.0, available / left, std::min(ideals[index], available - idealsLeft)});
+                allocation.sizes[index] = child.sizeThatFits(proposal(share, cross, axis_));
+            }
             remaining -= mainOf(allocation.sizes[index], axis_);
-            --left;
         }
         return allocation;
     }

@@ -157,4 +157,74 @@ TEST(LayoutTests, SizeThatFitsReportsTheContent) {
     EXPECT_EQ(controller->sizeThatFits({}), (gfx::Size{100, 58}));
 }
 
+struct OneLineCase {
+    std::string name;
+    AnyView root;
+    std::vector<std::string> texts;
+};
+
+class TextsOnOneLine : public ::testing::TestWithParam<OneLineCase> {};
+
+// Rows offer their texts what the spacers and the flexible frames leave, so texts that fit stay whole.
+TEST_P(TextsOnOneLine, NoTextWraps) {
+    dispatch::TestDriver driver;
+    auto controller = host(GetParam().root, 320);
+    for (const auto& text : GetParam().texts) {
+        auto alone = host(Text(text), 800);
+        const gfx::Rect single = frameOfText(*alone, text);
+        const gfx::Rect placed = frameOfText(*controller, text);
+        EXPECT_EQ(placed.height(), single.height()) << text;
+        EXPECT_GE(placed.width(), single.width()) << text;
+    }
+}
+
+AnyView column(const std::string& first, const std::string& second) {
+    return VStack(HorizontalAlignment::leading, std::nullopt, {Text(first), Text(second)});
+}
+
+AnyView upToInfinity(AnyView view) {
+    return view.frame(FlexibleFrame{.maxWidth = infinity});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Declarative, TextsOnOneLine,
+    ::testing::Values(
+        OneLineCase{"PanelBetweenSpacers",
+                    HStack({Spacer(0),
+                            HStack(VerticalAlignment::top, 40,
+                                   {column("Waxing Gibbous", "Moonrise"), column("Sunrise", "Visibility")}),
+                            Spacer(0)}),
+                    {"Waxing Gibbous", "Moonrise", "Sunrise", "Visibility"}},
+        OneLineCase{
+            "RowOfUnboundedFrames",
+            HStack(VerticalAlignment::center, 10,
+                   {HStack(VerticalAlignment::center, 10,
+                           {upToInfinity(Text("MON")), Color(gfx::Color::red()).frame(40, 40)}),
+                    upToInfinity(Text("5%")),
+                    upToInfinity(HStack({upToInfinity(Text("60↑")), Spacer(0), upToInfinity(Text("60↓"))}))}),
+            {"MON", "5%", "60↑", "60↓"}},
+        // Placed in the size it asked for, the row gives the text back its measured width.
+        OneLineCase{"ShortTextBesideABoundedMark",
+                    upToInfinity(HStack({Color(gfx::Color::blue())
+                                             .aspectRatio(1.0, ContentMode::fit)
+                                             .frame(FlexibleFrame{.maxWidth = 12, .maxHeight = 12}),
+                                         Text("5%")})),
+                    {"5%"}},
+        OneLineCase{"DefaultSpacersKeepTheirMinimum",
+                    HStack({Spacer(), Text("Waxing Gibbous"), Spacer(), Text("Moonrise"), Spacer()}),
+                    {"Waxing Gibbous", "Moonrise"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(LayoutTests, RatioInAFrameBoundOnlyInWidthTakesItsHeight) {
+    dispatch::TestDriver driver;
+    const auto mark = Color(gfx::Color::blue())
+                          .aspectRatio(2.0, ContentMode::fit)
+                          .accessibilityIdentifier("mark")
+                          .frame(FlexibleFrame{.maxWidth = 40});
+    auto controller = host(VStack(
+        {HStack(VerticalAlignment::firstTextBaseline, std::nullopt, {mark, Text("06:12"), Text("SUNRISE")}),
+         HStack({Text("Now"), Spacer(), Text("12°")})}));
+    EXPECT_EQ(frameOf(*controller, "mark").size, (gfx::Size{40, 20}));
+}
+
 } // namespace
