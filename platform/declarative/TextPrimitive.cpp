@@ -54,6 +54,10 @@ std::shared_ptr<const gfx::TextLayout> TextPrimitive::layout(std::optional<doubl
 }
 
 gfx::Size TextPrimitive::sizeThatFits(ProposedSize proposal, const LayoutContext& context) const {
+    // An empty text takes no room; a stack still spaces it like any other child.
+    if (text_.empty()) {
+        return {};
+    }
     const gfx::Size size = layout(proposal.width, context.environment())->size();
     return {std::ceil(size.width), std::ceil(size.height)};
 }

@@ -55,6 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
                   VStack(HorizontalAlignment::leading, 0,
                          {Group({block("a", 100, 20), block("b", 50, 30)}).padding(10)}),
                   {{"a", {100, 165, 100, 20}}, {"b", {100, 205, 50, 30}}}},
+        StackCase{
+            "EmptyTextTakesNoRoomButIsSpaced",
+            VStack(HorizontalAlignment::center, 10, {block("a", 100, 20), Text(""), block("b", 100, 20)}),
+            {{"a", {100, 170, 100, 20}}, {"b", {100, 210, 100, 20}}}},
         StackCase{"RowBottomAligned",
                   HStack(VerticalAlignment::bottom, 10, {block("a", 40, 20), block("b", 40, 60)}),
                   {{"a", {105, 210, 40, 20}}, {"b", {155, 170, 40, 60}}}},
