@@ -93,6 +93,7 @@ public:
         return ui::View::create();
     }
     Children children() const override { return {LayerPrimitive(background_), LayerPrimitive(content_)}; }
+    bool forwardsContentTraits() const override { return true; }
     gfx::Size sizeThatFits(ProposedSize proposal, const LayoutContext& context) const override {
         return context.children().back().sizeThatFits(proposal);
     }
@@ -121,19 +122,24 @@ private:
 } // namespace
 
 AnyView AnyView::hidden() const {
-    return HiddenModifier(*this);
+    return detail::modifyEach(*this, [&](const AnyView& view) -> AnyView { return HiddenModifier(view); });
 }
 
 AnyView AnyView::opacity(double opacity) const {
-    return OpacityModifier(*this, std::clamp(opacity, 0.0, 1.0));
+    return detail::modifyEach(*this, [&](const AnyView& view) -> AnyView {
+        return OpacityModifier(view, std::clamp(opacity, 0.0, 1.0));
+    });
 }
 
 AnyView AnyView::background(AnyView background, bool ignoresSafeArea) const {
-    return BackgroundModifier(*this, std::move(background), ignoresSafeArea);
+    return detail::modifyEach(*this, [&](const AnyView& view) -> AnyView {
+        return BackgroundModifier(view, background, ignoresSafeArea);
+    });
 }
 
 AnyView AnyView::clipShape(RoundedRectangle shape) const {
-    return ClipShapeModifier(*this, shape);
+    return detail::modifyEach(*this,
+                              [&](const AnyView& view) -> AnyView { return ClipShapeModifier(view, shape); });
 }
 
 } // namespace declarative

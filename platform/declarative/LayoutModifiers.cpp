@@ -192,23 +192,29 @@ AnyView AnyView::padding(Edges edges, std::optional<double> length) const {
 }
 
 AnyView AnyView::padding(const gfx::EdgeInsets& insets) const {
-    return PaddingModifier(*this, insets);
+    return detail::modifyEach(*this,
+                              [&](const AnyView& view) -> AnyView { return PaddingModifier(view, insets); });
 }
 
 AnyView AnyView::frame(std::optional<double> width, std::optional<double> height, Alignment alignment) const {
-    return FixedFrameModifier(*this, width, height, alignment);
+    return detail::modifyEach(*this, [&](const AnyView& view) -> AnyView {
+        return FixedFrameModifier(view, width, height, alignment);
+    });
 }
 
 AnyView AnyView::frame(const FlexibleFrame& frame) const {
-    return FlexibleFrameModifier(*this, frame);
+    return detail::modifyEach(
+        *this, [&](const AnyView& view) -> AnyView { return FlexibleFrameModifier(view, frame); });
 }
 
 AnyView AnyView::fixedSize(bool horizontal, bool vertical) const {
-    return FixedSizeModifier(*this, horizontal, vertical);
+    return detail::modifyEach(
+        *this, [&](const AnyView& view) -> AnyView { return FixedSizeModifier(view, horizontal, vertical); });
 }
 
 AnyView AnyView::aspectRatio(std::optional<double> ratio, ContentMode mode) const {
-    return AspectRatioModifier(*this, ratio, mode);
+    return detail::modifyEach(
+        *this, [&](const AnyView& view) -> AnyView { return AspectRatioModifier(view, ratio, mode); });
 }
 
 } // namespace declarative

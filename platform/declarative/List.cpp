@@ -37,9 +37,12 @@ double idealRowsWidth(const LayoutContext& context) {
 
 class SectionPrimitive final : public Primitive {
 public:
-    SectionPrimitive(Children rows, std::optional<AnyView> header) : rows_(std::move(rows)), header_(std::move(header)) {}
+    SectionPrimitive(Children rows, std::optional<AnyView> header)
+        : rows_(std::move(rows)), header_(std::move(header)) {}
 
-    std::shared_ptr<ui::View> makeView(const Context& /*context*/) const override { return ListRowsView::create(); }
+    std::shared_ptr<ui::View> makeView(const Context& /*context*/) const override {
+        return ListRowsView::create();
+    }
     Children children() const override {
         Children all;
         if (header_) {
@@ -48,13 +51,19 @@ public:
         all.insert(all.end(), rows_.begin(), rows_.end());
         return all;
     }
+    // A modifier of a section applies to each of its rows.
+    std::optional<AnyView>
+    modifyingEach(const std::function<AnyView(const AnyView&)>& modify) const override {
+        return SectionPrimitive(modifyEach(rows_, modify), header_);
+    }
     gfx::Size sizeThatFits(ProposedSize proposal, const LayoutContext& context) const override {
         const double width = proposal.width.value_or(idealRowsWidth(context));
         return {width, ListRowsView::layoutRows(width, context, header_.has_value(), false,
                                                 ListRowsView::containerOf(context))};
     }
     void placeChildren(gfx::Size size, const LayoutContext& context) const override {
-        ListRowsView::layoutRows(size.width, context, header_.has_value(), true, ListRowsView::containerOf(context));
+        ListRowsView::layoutRows(size.width, context, header_.has_value(), true,
+                                 ListRowsView::containerOf(context));
     }
 
 private:
@@ -72,14 +81,16 @@ class ListPrimitive final : public Primitive {
 public:
     explicit ListPrimitive(Children rows) : rows_(std::move(rows)) {}
 
-    std::shared_ptr<ui::View> makeView(const Context& /*context*/) const override { return ListView::create(); }
+    std::shared_ptr<ui::View> makeView(const Context& /*context*/) const override {
+        return ListView::create();
+    }
     Children children() const override { return rows_; }
     ui::View& childContainer(ui::View& view) const override { return static_cast<ListView&>(view).rows(); }
     gfx::Size sizeThatFits(ProposedSize proposal, const LayoutContext& context) const override {
         const double width = proposal.width.value_or(idealRowsWidth(context));
-        const double height =
-            proposal.height ? *proposal.height
-                            : ListRowsView::layoutRows(width, context, false, false, ListRowsView::containerOf(context));
+        const double height = proposal.height ? *proposal.height
+                                              : ListRowsView::layoutRows(width, context, false, false,
+                                                                         ListRowsView::containerOf(context));
         return {width, height};
     }
     void placeChildren(gfx::Size size, const LayoutContext& context) const override {

@@ -18,14 +18,6 @@ gfx::Color separatorColor(ColorScheme scheme) {
                                        : gfx::Color::rgb(0.24, 0.24, 0.26, 0.29);
 }
 
-// What a row leaves unset comes from its section.
-void fillFrom(ViewTraits& traits, const ViewTraits& outer) {
-    traits.listRowBackground = traits.listRowBackground ? traits.listRowBackground : outer.listRowBackground;
-    traits.listRowSeparator = traits.listRowSeparator ? traits.listRowSeparator : outer.listRowSeparator;
-    traits.listSectionSeparator = traits.listSectionSeparator ? traits.listSectionSeparator : outer.listSectionSeparator;
-    traits.listRowInsets = traits.listRowInsets ? traits.listRowInsets : outer.listRowInsets;
-}
-
 std::shared_ptr<ButtonView> findButton(const std::shared_ptr<ui::View>& view) {
     if (auto button = std::dynamic_pointer_cast<ButtonView>(view)) {
         return button;
@@ -83,7 +75,7 @@ double ListRowsView::layoutRows(double width, const LayoutContext& context, bool
             if (auto* section = dynamic_cast<ListRowsView*>(&child.view())) {
                 ViewTraits traits = child.traits();
                 if (view != nullptr) {
-                    fillFrom(traits, view->inheritedTraits_);
+                    traits.fillFrom(view->inheritedTraits_);
                 }
                 section->setInheritedTraits(traits);
             }
@@ -97,23 +89,27 @@ double ListRowsView::layoutRows(double width, const LayoutContext& context, bool
         const bool header = firstIsHeader && index == 0;
         ViewTraits traits = child.traits();
         if (view != nullptr) {
-            fillFrom(traits, view->inheritedTraits_);
+            traits.fillFrom(view->inheritedTraits_); // what a row leaves unset comes from its section
         }
         const gfx::EdgeInsets insets = traits.listRowInsets.value_or(defaultRowInsets);
         const double contentWidth = std::max(0.0, width - insets.left - insets.right);
         const gfx::Size size = child.sizeThatFits({contentWidth, std::nullopt});
-        const double height = std::max(header ? 0.0 : minimumRowHeight, size.height + insets.top + insets.bottom);
+        const double height =
+            std::max(header ? 0.0 : minimumRowHeight, size.height + insets.top + insets.bottom);
         const gfx::Rect rowFrame{0, y, width, height};
         if (place) {
             const double top = insets.top + (height - insets.top - insets.bottom - size.height) / 2;
             child.place({insets.left, y + top, std::min(size.width, contentWidth), size.height});
         }
         if (place && view != nullptr && context.isPlacing() && !header) {
-            const bool lastInSection = index + 1 == children.size() || isSection(children[index + 1].primitive());
-            const Visibility separator = lastInSection ? traits.listSectionSeparator.value_or(Visibility::automatic)
-                                                       : traits.listRowSeparator.value_or(Visibility::automatic);
+            const bool lastInSection =
+                index + 1 == children.size() || isSection(children[index + 1].primitive());
+            const Visibility separator = lastInSection
+                                             ? traits.listSectionSeparator.value_or(Visibility::automatic)
+                                             : traits.listRowSeparator.value_or(Visibility::automatic);
             const gfx::Color background = traits.listRowBackground.value_or(defaultRowBackground(scheme));
-            if (auto decor = decoration(rowFrame, background, separator != Visibility::hidden, insets.left, scheme)) {
+            if (auto decor =
+                    decoration(rowFrame, background, separator != Visibility::hidden, insets.left, scheme)) {
                 decorations.push_back(std::move(decor));
             }
             rows.push_back({rowFrame, findButton(child.view().shared_from_this())});

@@ -9,8 +9,8 @@
 
 namespace declarative::detail {
 
-/// A primitive that wraps one view in a plain container view. When the wrapped view is a group, each
-/// of its views is treated alike and they overlap.
+/// A primitive that wraps one view in a plain container view. A group or section is never wrapped (each
+/// of its views is, see `modifyEach`); a composite that shows several views has them overlap inside.
 class ModifierPrimitive : public Primitive {
 public:
     explicit ModifierPrimitive(AnyView content) : content_(std::move(content)) {}
@@ -18,6 +18,7 @@ public:
         return ui::View::create();
     }
     Children children() const override { return {content_}; }
+    bool forwardsContentTraits() const final { return true; }
 
 protected:
     /// The largest answer of the children to `proposal` (zero without children).

@@ -40,7 +40,9 @@ ui::View& LayoutChild::view() const {
 LayoutContext::LayoutContext(detail::LayoutPass& pass, detail::ViewNode& node) : pass_(pass), node_(node) {
     children_.reserve(node.layoutChildren().size());
     for (const auto& [child, traits] : node.layoutChildren()) {
-        children_.emplace_back(pass, *child, traits);
+        ViewTraits own = child->contentTraits();
+        own.fillFrom(traits);
+        children_.emplace_back(pass, *child, std::move(own));
     }
 }
 

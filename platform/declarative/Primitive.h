@@ -42,8 +42,8 @@ private:
 /// as groups and composites, are looked through, so a group of three gives three children).
 class LayoutChild {
 public:
-    LayoutChild(detail::LayoutPass& pass, detail::ViewNode& node, const ViewTraits& traits)
-        : pass_(&pass), node_(&node), traits_(&traits) {}
+    LayoutChild(detail::LayoutPass& pass, detail::ViewNode& node, ViewTraits traits)
+        : pass_(&pass), node_(&node), traits_(std::move(traits)) {}
 
     /// The child's answer to `proposal` (cached for the pass).
     gfx::Size sizeThatFits(ProposedSize proposal) const;
@@ -56,7 +56,7 @@ public:
     std::optional<double> spacerMinLength() const;
     /// The frame `place` last gave the child in a measuring pass (for baselines).
     std::optional<gfx::Rect> measuredFrame() const;
-    const ViewTraits& traits() const { return *traits_; }
+    const ViewTraits& traits() const { return traits_; }
     const Primitive& primitive() const;
     /// The child's view (always made before layout).
     ui::View& view() const;
@@ -64,7 +64,7 @@ public:
 private:
     detail::LayoutPass* pass_;
     detail::ViewNode* node_;
-    const ViewTraits* traits_;
+    ViewTraits traits_;
 };
 
 /// What a primitive is given when it answers a size or places its children.
@@ -114,6 +114,8 @@ public:
     virtual ui::View& childContainer(ui::View& view) const { return view; }
     /// For spacers only.
     virtual std::optional<double> spacerMinLength() const { return std::nullopt; }
+    /// True for modifiers: the traits of the view they modify (their last layout child) are theirs too.
+    virtual bool forwardsContentTraits() const { return false; }
 
     Children evaluateChildren(detail::ViewNode& /*node*/) const final { return children(); }
     const Primitive* primitive() const final { return this; }

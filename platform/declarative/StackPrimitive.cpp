@@ -293,6 +293,10 @@ private:
 class GroupContent final : public detail::TransparentContent {
 public:
     using TransparentContent::TransparentContent;
+    std::optional<AnyView>
+    modifyingEach(const std::function<AnyView(const AnyView&)>& modify) const override {
+        return Group(detail::modifyEach(content(), modify));
+    }
 };
 
 class EmptyContent final : public detail::TransparentContent {

@@ -11,6 +11,9 @@ public:
     explicit TransparentContent(Children children) : children_(std::move(children)) {}
     Children evaluateChildren(ViewNode& /*node*/) const override { return children_; }
 
+protected:
+    const Children& content() const { return children_; }
+
 private:
     Children children_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <typeindex>
@@ -48,9 +49,17 @@ public:
     /// Life-cycle hooks, run by the evaluator on the main loop.
     virtual void didAppear(ViewNode& /*node*/) const {}
     virtual void didDisappear(ViewNode& /*node*/) const {}
+    /// For views that stand for several (groups, sections): the same view with `modify` applied to each
+    /// of its views, as a modifier of a group applies to its views one by one. None for the others.
+    virtual std::optional<AnyView> modifyingEach(const std::function<AnyView(const AnyView&)>& modify) const;
     /// The primitive when this view makes a `ui::View` of its own; none for the views that lay out as
     /// their children (composites, groups, environment and life-cycle modifiers).
     virtual const Primitive* primitive() const { return nullptr; }
 };
+
+/// `modify(view)`, or for a group or a section, its views each modified (see `modifyingEach`).
+AnyView modifyEach(const AnyView& view, const std::function<AnyView(const AnyView&)>& modify);
+/// `children` each given to `modifyEach`, each keeping its explicit identity outermost.
+Children modifyEach(const Children& children, const std::function<AnyView(const AnyView&)>& modify);
 
 } // namespace declarative::detail

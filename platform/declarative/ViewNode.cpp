@@ -146,6 +146,17 @@ void ViewNode::collectLayoutChildren(const ViewTraits& traits,
     }
 }
 
+ViewTraits ViewNode::contentTraits() const {
+    const Primitive* primitive = this->primitive();
+    if (primitive == nullptr || !primitive->forwardsContentTraits() || layoutChildren_.empty()) {
+        return {};
+    }
+    const auto& [content, between] = layoutChildren_.back();
+    ViewTraits traits = content->contentTraits();
+    traits.fillFrom(between);
+    return traits;
+}
+
 void ViewNode::arrangeChildViews() {
     layoutChildren_.clear();
     collectLayoutChildren({}, layoutChildren_);

@@ -72,6 +72,8 @@ public:
     /// For the root: puts its view, or its layout children's views, into the host view.
     void arrangeRootViews(ui::View& host);
     void collectLayoutChildren(const ViewTraits& traits, std::vector<std::pair<ViewNode*, ViewTraits>>& into);
+    /// For a modifier's node: the traits set on and inside the view it modifies (empty otherwise).
+    ViewTraits contentTraits() const;
 
     // MARK: Bound to the identity
     std::shared_ptr<StateStorageBase> storage(std::size_t offset,

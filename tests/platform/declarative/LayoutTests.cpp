@@ -50,6 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
         StackCase{"ColumnTrailing",
                   VStack(HorizontalAlignment::trailing, 0, {block("a", 100, 20), block("b", 50, 30)}),
                   {{"b", {150, 195, 50, 30}}}},
+        // A group's modifier applies to each of its views, which then stack as siblings.
+        StackCase{"GroupPaddingPadsEachView",
+                  VStack(HorizontalAlignment::leading, 0,
+                         {Group({block("a", 100, 20), block("b", 50, 30)}).padding(10)}),
+                  {{"a", {100, 165, 100, 20}}, {"b", {100, 205, 50, 30}}}},
         StackCase{"RowBottomAligned",
                   HStack(VerticalAlignment::bottom, 10, {block("a", 40, 20), block("b", 40, 60)}),
                   {{"a", {105, 210, 40, 20}}, {"b", {155, 170, 40, 60}}}},
