@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-#include <unistd.h>
 
 #include "Rendering.h"
 #include "PictureChecks.h"
@@ -52,11 +52,16 @@ const gfx::Color windowColor = gfx::Color::rgb(0.2, 0.35, 0.6);
 const gfx::Color boxColor = snapshots::over(gfx::Color::black(), 0.3, windowColor);
 
 /// A device storage of the tool's own, so that the user's settings (a weekly row tapped before) change
-/// nothing; removed at the end.
+/// nothing; a fresh private folder (mkdtemp), removed at the end.
 class ScratchStorage {
 public:
-    ScratchStorage()
-        : root_(std::filesystem::temp_directory_path() / ("forecast-snapshots-" + std::to_string(getpid()))) {
+    ScratchStorage() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "forecast-snapshots-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::perror("forecast-snapshots: no private storage folder");
+            std::exit(2);
+        }
+        root_ = pattern;
         foundation::FileLocations::setStorageRoot(root_);
     }
     ~ScratchStorage() {
@@ -189,14 +194,11 @@ int hourlyList(dispatch::TestDriver& driver, const std::shared_ptr<stratocore::S
     const auto& data = manager->data.get();
     Rendering rendering(driver, *device::DeviceProfile::named("phone"), vayuna::DailyForecastView{manager},
                         windowColor);
+    PictureChecks first(rendering, "hourly-phone.png", manager->textColor.get());
+    first.check(rendering.write(out / "hourly-phone.png"), "not written");
+    first.check(checkHoursInView(first, rendering, data, windowColor) >= fewestHourRows,
+                "fewer than " + std::to_string(fewestHourRows) + " hour rows in view");
     int failures = 0;
-    {
-        PictureChecks checks(rendering, "hourly-phone.png", manager->textColor.get());
-        checks.check(rendering.write(out / "hourly-phone.png"), "not written");
-        checks.check(checkHoursInView(checks, rendering, data, windowColor) >= fewestHourRows,
-                     "fewer than " + std::to_string(fewestHourRows) + " hour rows in view");
-        failures += checks.failures();
-    }
     // Each sun event scrolled into view; its time as a clock in Los Angeles shows it. The recorded hours
     // hold one sunset and one sunrise.
     std::set<std::string> events;
@@ -221,11 +223,8 @@ int hourlyList(dispatch::TestDriver& driver, const std::shared_ptr<stratocore::S
             failures += checks.failures();
         }
     }
-    if (events != std::set<std::string>{"sunrise", "sunset"}) {
-        std::fprintf(stderr, "forecast-snapshots: hourly-phone.png: not one sunrise and one sunset\n");
-        ++failures;
-    }
-    return failures;
+    first.check(events == std::set<std::string>{"sunrise", "sunset"}, "not one sunrise and one sunset");
+    return first.failures() + failures;
 }
 
 int weeklyList(dispatch::TestDriver& driver, const std::shared_ptr<stratocore::Stratocore>& manager,
