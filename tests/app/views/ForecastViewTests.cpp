@@ -137,7 +137,7 @@ TEST_F(ForecastViewTest, TheTabletBoxPadsItsListInDarkAndLeavesItsBottomPaddingC
 
     // First shown: the hour list, under "Daily Forecast".
     EXPECT_EQ(picker->titleForSegment(picker->selectedSegmentIndex()), "Daily Forecast");
-    const auto& firstHour = manager->data->dailyData().data.at(0).at(0);
+    const auto firstHour = manager->data->dailyData().data.at(0).at(0);
     EXPECT_TRUE(screen.shows(firstHour.temperature + "°"));
     EXPECT_FALSE(screen.shows(manager->data->weeklyDates()));
 
