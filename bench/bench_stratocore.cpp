@@ -7,12 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
-
-#include <stdlib.h>
-
-#include <map>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -20,11 +17,12 @@
 #include "NetworkManager.h"
 #include "WeatherHistory.h"
 #include "WeatherKitConversion.h"
-#include "foundation/FileLocations.h"
 #include "foundation/UserDefaults.h"
 #include "services/weather/OpenMeteoDecoder.h"
 #include "stratocore/DataPersistor.h"
 #include "stratocore/WeatherData.h"
+
+#include "BenchSupport.h"
 
 namespace {
 
@@ -152,12 +150,7 @@ public:
 
 // The history goes to a scratch storage root, never the developer's own.
 int main(int argc, char** argv) {
-    std::string root = (std::filesystem::temp_directory_path() / "stratocore-bench-XXXXXX").string();
-    if (::mkdtemp(root.data()) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    foundation::FileLocations::setStorageRoot(std::filesystem::path(root));
+    const bench::ScratchStorage storage("stratocore-bench");
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -167,7 +160,5 @@ int main(int argc, char** argv) {
         std::printf("history load / bare JSON parse (medians): %.2f\n", load->second / reference->second);
     }
     benchmark::Shutdown();
-    std::error_code error;
-    std::filesystem::remove_all(root, error);
     return 0;
 }

@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +14,8 @@
 #include "ui/TableView.h"
 #include "ui/VisualEffectView.h"
 #include "ui/Window.h"
+
+#include "BenchSupport.h"
 
 namespace {
 
@@ -71,12 +72,6 @@ struct Screen {
     }
 };
 
-double percentile95(const std::vector<double>& values) {
-    std::vector<double> sorted = values;
-    std::ranges::sort(sorted);
-    return sorted.empty() ? 0.0 : sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))];
-}
-
 void fullRedraw(benchmark::State& state) {
     Screen screen;
     for (auto _ : state) {
@@ -96,7 +91,7 @@ void oneLabelChange(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(fullRedraw)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(15)->ReportAggregatesOnly(true)->ComputeStatistics("p95", percentile95);
-BENCHMARK(oneLabelChange)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(15)->ReportAggregatesOnly(true)->ComputeStatistics("p95", percentile95);
+BENCHMARK(fullRedraw)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(15)->ReportAggregatesOnly(true)->ComputeStatistics("p95", bench::percentile95);
+BENCHMARK(oneLabelChange)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(15)->ReportAggregatesOnly(true)->ComputeStatistics("p95", bench::percentile95);
 
 BENCHMARK_MAIN();

@@ -71,26 +71,22 @@ bool Control::isInsideForTracking(gfx::Point point) const {
 }
 
 Control::ActionId Control::addAction(ControlEvents events, Action action) {
-    const ActionId id = nextActionId_++;
-    actions_.push_back({id, events, std::move(action)});
-    return id;
+    return actions_.add(events, std::move(action));
 }
 
 void Control::removeAction(ActionId id) {
-    std::erase_if(actions_, [id](const ActionEntry& entry) { return entry.id == id; });
+    actions_.remove(id);
 }
 
 void Control::removeActions(ControlEvents events) {
-    for (ActionEntry& entry : actions_) {
-        entry.events = entry.events.removing(events);
-    }
-    std::erase_if(actions_, [](const ActionEntry& entry) { return entry.events.isEmpty(); });
+    actions_.changeFilters([events](ControlEvents& own) { own = own.removing(events); });
+    actions_.removeIf([](ControlEvents own) { return own.isEmpty(); });
 }
 
 ControlEvents Control::allControlEvents() const {
     ControlEvents all;
-    for (const ActionEntry& entry : actions_) {
-        all |= entry.events;
+    for (const auto& entry : actions_.entries()) {
+        all |= entry.filter;
     }
     return all;
 }
@@ -102,22 +98,10 @@ void Control::sendActions(ControlEvents events) {
 bool Control::sendAndSurvive(ControlEvents events) {
     const std::weak_ptr<View> weakSelf = weak_from_this();
     for (ControlEvent event : eventOrder) {
-        if (!events.contains(event)) {
-            continue;
-        }
-        // A snapshot, so actions may add or remove actions; a removed one is skipped.
-        const std::vector<ActionEntry> actions = actions_;
-        for (const ActionEntry& entry : actions) {
-            if (!entry.events.contains(event)) {
-                continue;
-            }
-            if (std::ranges::none_of(actions_, [&](const ActionEntry& e) { return e.id == entry.id; })) {
-                continue;
-            }
-            entry.action(*this);
-            if (weakSelf.expired()) {
-                return false;
-            }
+        // One pass per event, so an action added while one event is sent runs for the next.
+        const auto selects = [event](ControlEvents own) { return own.contains(event); };
+        if (events.contains(event) && !actions_.send(*this, weakSelf, selects)) {
+            return false;
         }
     }
     return true;

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
+#include "ui/ActionList.h"
 #include "ui/ControlEvents.h"
 #include "ui/ControlState.h"
 #include "ui/TargetAction.h"
@@ -34,8 +32,8 @@ class GestureRecognizer;
 /// destroy the control: it stops sending once it is gone. Main thread only.
 class Control : public View {
 public:
-    using ActionId = std::uint64_t;
-    using Action = std::function<void(Control&)>;
+    using ActionId = ActionList<Control, ControlEvents>::Id;
+    using Action = ActionList<Control, ControlEvents>::Action;
 
     /// How far beyond its bounds, in points, a finger still counts as inside while tracking.
     static constexpr double trackingMargin = 70.0;
@@ -112,12 +110,6 @@ protected:
     virtual void stateDidChange();
 
 private:
-    struct ActionEntry {
-        ActionId id = 0;
-        ControlEvents events;
-        Action action;
-    };
-
     const Touch* trackedTouch(const TouchSet& touches) const;
     bool sendAndSurvive(ControlEvents events);
     void stopFollowing();
@@ -128,8 +120,7 @@ private:
     bool tracking_ = false;
     bool touchInside_ = false;
     std::optional<Touch::Id> trackedTouch_;
-    std::vector<ActionEntry> actions_;
-    ActionId nextActionId_ = 1;
+    ActionList<Control, ControlEvents> actions_;
 };
 
 } // namespace ui

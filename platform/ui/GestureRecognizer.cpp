@@ -35,13 +35,11 @@ bool GestureRecognizer::canRecognizeSimultaneously(const GestureRecognizer& othe
 }
 
 GestureRecognizer::ActionId GestureRecognizer::addAction(Action action) {
-    const ActionId id = nextActionId_++;
-    actions_.push_back({id, std::move(action)});
-    return id;
+    return actions_.add({}, std::move(action));
 }
 
 void GestureRecognizer::removeAction(ActionId id) {
-    std::erase_if(actions_, [id](const ActionEntry& entry) { return entry.id == id; });
+    actions_.remove(id);
 }
 
 gfx::Point GestureRecognizer::location(const View* view) const {
@@ -222,15 +220,7 @@ void GestureRecognizer::notifySequencesOfFailure() {
 }
 
 void GestureRecognizer::sendActions() {
-    // A snapshot, so actions may add or remove actions; a removed one is skipped.
-    const std::vector<ActionEntry> actions = actions_;
-    for (const ActionEntry& entry : actions) {
-        const bool stillThere =
-            std::ranges::any_of(actions_, [&](const ActionEntry& e) { return e.id == entry.id; });
-        if (stillThere) {
-            entry.action(*this);
-        }
-    }
+    actions_.send(*this, weak_from_this(), [](std::monostate) { return true; });
 }
 
 void GestureRecognizer::scheduleResetIfDone() {

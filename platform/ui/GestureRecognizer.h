@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "graphics/Point.h"
 #include "graphics/Vector.h"
+#include "ui/ActionList.h"
 #include "ui/Forward.h"
 #include "ui/TargetAction.h"
 #include "ui/Touch.h"
@@ -39,8 +39,8 @@ enum class GestureState { possible, began, changed, ended, cancelled, failed };
 /// view's touches cancelled. Main thread only.
 class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer> {
 public:
-    using ActionId = std::uint64_t;
-    using Action = std::function<void(GestureRecognizer&)>;
+    using ActionId = ActionList<GestureRecognizer>::Id;
+    using Action = ActionList<GestureRecognizer>::Action;
 
     virtual ~GestureRecognizer();
     GestureRecognizer(const GestureRecognizer&) = delete;
@@ -134,11 +134,6 @@ protected:
     gfx::Vector vectorInView(gfx::Vector windowVector, const View* view) const;
 
 private:
-    struct ActionEntry {
-        ActionId id = 0;
-        Action action;
-    };
-
     bool mayRecognize();
     void recordTouch(const Touch& touch);
     void forgetTouch(Touch::Id id);
@@ -157,8 +152,7 @@ private:
     bool resetScheduled_ = false;
     std::function<bool(GestureRecognizer&)> shouldBegin_;
     std::function<bool(const GestureRecognizer&)> simultaneous_;
-    std::vector<ActionEntry> actions_;
-    ActionId nextActionId_ = 1;
+    ActionList<GestureRecognizer> actions_;
     TouchSet touches_;
     gfx::Point lastLocation_;
     std::vector<std::weak_ptr<detail::TouchSequence>> sequences_;

@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -157,6 +158,24 @@ TEST(Control, ActionsRunInOrderPerEventAndTargetsAreHeldWeakly) {
     control->sendActions(ui::ControlEvent::valueChanged | ui::ControlEvent::touchUpInside);
     EXPECT_EQ(log, (Events{"first"}));
     EXPECT_EQ(control->allControlEvents(), ui::ControlEvents(ui::ControlEvent::valueChanged));
+}
+
+TEST(Control, ActionsAddedOrRemovedWhileSendingTakeEffectFromTheNextEvent) {
+    auto control = ui::Control::create({0, 0, 10, 10});
+    const auto both = ui::ControlEvent::touchUpInside | ui::ControlEvent::valueChanged;
+    Events log;
+    ui::Control::ActionId doomed = 0;
+    control->addAction(both, [&](ui::Control& sender) {
+        log.push_back("first");
+        if (doomed != 0) {
+            sender.removeAction(std::exchange(doomed, 0));
+            sender.addAction(both, [&](ui::Control&) { log.push_back("added"); });
+        }
+    });
+    doomed = control->addAction(both, [&](ui::Control&) { log.push_back("removed"); });
+
+    control->sendActions(both);
+    EXPECT_EQ(log, (Events{"first", "first", "added"}));
 }
 
 TEST(Control, AnActionThatDestroysTheControlEndsTheSending) {
