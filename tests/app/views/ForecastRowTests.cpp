@@ -5,8 +5,10 @@
 #include "foundation/UserDefaults.h"
 #include "shell/Formatters.h"
 #include "stratocore/WeatherData.h"
+#include "ui/Snapshot.h"
 #include "ui/View.h"
 #include "views/DailyForecastCell.h"
+#include "views/SharedViews.h"
 #include "views/WeeklySection.h"
 
 namespace {
@@ -27,6 +29,17 @@ struct Hosted {
     }
     bool shows(std::string_view text) const { return host->findText(text) != nullptr; }
 };
+
+// How many pixels of `picture` (at scale 1) inside `area` are drawn at all.
+int drawnPixels(const gfx::Image& picture, const gfx::Rect& area) {
+    int drawn = 0;
+    for (int y = static_cast<int>(area.minY()); y < static_cast<int>(area.maxY()); ++y) {
+        for (int x = static_cast<int>(area.minX()); x < static_cast<int>(area.maxX()); ++x) {
+            drawn += picture.pixelAt(x, y).alphaComponent() > 0 ? 1 : 0;
+        }
+    }
+    return drawn;
+}
 
 stratocore::DailyDatum hourRow() {
     stratocore::DailyDatum row;
@@ -70,6 +83,37 @@ TEST_F(ForecastRowTest, AnHourShowsItsTextsAndTheSunEventLineOnlyWhenTheSunTurns
         // The event line stands above the hour row.
         EXPECT_LT(marked.host->frameInHost(*marked.host->findText(c.word)).maxY(),
                   marked.host->frameInHost(*marked.host->findText("7 AM")).minY());
+    }
+}
+
+TEST_F(ForecastRowTest, IconsDrawInsideTheirFramesAndNowhereElse) {
+    struct Case {
+        const char* what;
+        declarative::AnyView icon;
+    };
+    for (const Case& c : {
+             Case{"a condition symbol", vayuna::WeatherIcon{"cloud.rain"}},
+             Case{"an asset by the icon's name", vayuna::WeatherIcon{"umbrella"}},
+             Case{"the sun mark", vayuna::ResizableImage{"sunrise", vayuna::assetAspectRatio("sunrise")}},
+         }) {
+        Hosted hosted(c.icon.frame(40, 40));
+        const auto picture = ui::snapshot(*hosted.host->view(), {.scale = 1});
+        const gfx::Rect frame{(393 - 40) / 2.0, (400 - 40) / 2.0, 40, 40}; // the root is centred
+        EXPECT_GT(drawnPixels(picture, frame), 40 * 40 / 8) << c.what;
+        EXPECT_EQ(drawnPixels(picture, {0, 0, 393, 400}), drawnPixels(picture, frame)) << c.what;
+    }
+}
+
+TEST_F(ForecastRowTest, AnHourDrawsItsIconAndItsSunMarkBesideTheirTexts) {
+    auto row = hourRow();
+    row.sunStatus = stratocore::DailyDatum::SunStatus::sunrise(sunrise);
+    Hosted hosted(vayuna::DailyForecastCell{row});
+    const auto picture = ui::snapshot(*hosted.host->view(), {.scale = 1});
+    for (const char* text : {"7 AM", "6:48 AM"}) { // the condition icon, the sun mark
+        const auto label = hosted.host->findText(text);
+        ASSERT_NE(label, nullptr) << text;
+        const auto frame = hosted.host->frameInHost(*label);
+        EXPECT_GT(drawnPixels(picture, {0, frame.minY(), frame.minX(), frame.height()}), 40) << text;
     }
 }
 

@@ -10,10 +10,13 @@
 #include "stratocore/Stratocore.h"
 #include "support/TestEnvironment.h"
 #include "ui/EventDispatcher.h"
+#include "ui/ScrollView.h"
 #include "ui/SegmentedControl.h"
+#include "ui/Snapshot.h"
 #include "ui/SyntheticTouches.h"
 #include "ui/View.h"
 #include "ui/Window.h"
+#include "views/CurrentWeatherDelegate.h"
 #include "views/CurrentWeatherView.h"
 #include "views/TabletForecastContainer.h"
 #include "views/WeatherKitAttribution.h"
@@ -24,15 +27,16 @@ namespace {
 
 using Units = stratocore::WeatherData::Units;
 
-/// A hosted view in a phone window on the virtual clock, with a finger.
+/// A hosted view in a window (a phone's unless told) on the virtual clock, with a finger.
 struct Screen {
     dispatch::TestDriver driver;
-    std::shared_ptr<ui::Window> window = ui::Window::create({393, 852}, 1);
+    std::shared_ptr<ui::Window> window;
     ui::EventDispatcher dispatcher{window};
     ui::SyntheticTouches touches{dispatcher, driver};
     std::shared_ptr<declarative::HostingController> host;
 
-    explicit Screen(declarative::AnyView root) : host(declarative::HostingController::create(std::move(root))) {
+    explicit Screen(declarative::AnyView root, gfx::Size size = {393, 852})
+        : window(ui::Window::create(size, 1)), host(declarative::HostingController::create(std::move(root))) {
         host->view()->setFrame(window->bounds());
         window->addSubview(host->view());
         host->beginAppearanceTransition(true, false);
@@ -48,17 +52,25 @@ struct Screen {
     bool shows(std::string_view text) const { return host->findText(text) != nullptr; }
 };
 
-std::shared_ptr<ui::View> findSegmented(const std::shared_ptr<ui::View>& view) {
-    if (std::dynamic_pointer_cast<ui::SegmentedControl>(view)) {
-        return view;
+template <typename Wanted>
+std::shared_ptr<Wanted> findFirst(const std::shared_ptr<ui::View>& view) {
+    if (auto found = std::dynamic_pointer_cast<Wanted>(view)) {
+        return found;
     }
     for (const auto& child : view->subviews()) {
-        if (auto found = findSegmented(child)) {
+        if (auto found = findFirst<Wanted>(child)) {
             return found;
         }
     }
     return nullptr;
 }
+
+/// Counts "Change City" requests.
+class CityRequests final : public vayuna::CurrentWeatherDelegate {
+public:
+    void presentChangeCity() override { ++requests; }
+    int requests = 0;
+};
 
 class ForecastViewTest : public ::testing::Test {
 protected:
@@ -103,7 +115,7 @@ TEST_F(ForecastViewTest, TheTabletBoxKeepsItsChoiceWhenTheForecastChanges) {
     Screen screen{vayuna::TabletForecastContainer(manager)};
     const auto weeklyTitle = manager->data->weeklyDates();
     EXPECT_FALSE(screen.shows(weeklyTitle)); // the hour list first
-    const auto picker = findSegmented(screen.host->view());
+    const auto picker = findFirst<ui::SegmentedControl>(screen.host->view());
     ASSERT_NE(picker, nullptr);
     const auto frame = screen.host->frameInHost(*picker);
     screen.touches.tap({frame.minX() + frame.width() * 0.75, frame.midY()}); // "Weekly Forecast"
@@ -113,6 +125,74 @@ TEST_F(ForecastViewTest, TheTabletBoxKeepsItsChoiceWhenTheForecastChanges) {
     manager->data.set(stratocore::WeatherData::getSample(Units::metric));
     screen.settle();
     EXPECT_TRUE(screen.shows(weeklyTitle));
+}
+
+TEST_F(ForecastViewTest, TheTabletBoxPadsItsListInDarkAndLeavesItsBottomPaddingClear) {
+    constexpr double padding = 16; // the platform's default
+    Screen screen{vayuna::TabletForecastContainer(manager), {820, 1180}};
+    const auto picker = findFirst<ui::SegmentedControl>(screen.host->view());
+    const auto list = findFirst<ui::ScrollView>(screen.host->view());
+    ASSERT_NE(picker, nullptr);
+    ASSERT_NE(list, nullptr);
+
+    // First shown: the hour list, under "Daily Forecast".
+    EXPECT_EQ(picker->titleForSegment(picker->selectedSegmentIndex()), "Daily Forecast");
+    const auto firstHour = manager->data->dailyData().data.at(0).at(0);
+    EXPECT_TRUE(screen.shows(firstHour.temperature + "°"));
+    EXPECT_FALSE(screen.shows(manager->data->weeklyDates()));
+
+    const auto pickerFrame = screen.host->frameInHost(*picker);
+    const auto listFrame = screen.host->frameInHost(*list);
+    EXPECT_EQ(listFrame.width(), 500); // offered 820, never wider
+    EXPECT_NEAR(pickerFrame.midX(), listFrame.midX(), 0.5);
+    EXPECT_EQ(pickerFrame.width(), picker->sizeThatFits({0, 0}).width); // its own width, not the box's
+
+    // The box reaches one padding beyond the content above and at the sides and ends with the list;
+    // the padding below it stays clear. Corners are rounded, so the probes keep away from them.
+    const gfx::Rect box{listFrame.minX() - padding, pickerFrame.minY() - padding, listFrame.width() + 2 * padding,
+                        listFrame.maxY() - pickerFrame.minY() + padding};
+    auto& view = *screen.host->view();
+    const auto dark = [&view](double x, double y) { return ui::alphaAt(view, {x, y}); };
+    const std::uint8_t boxAlpha = 77; // black at 0.3
+    struct Probe {
+        gfx::Point point;
+        std::uint8_t alpha;
+        const char* where;
+    };
+    for (const Probe probe : {
+             Probe{{box.midX(), box.minY() + 1}, boxAlpha, "top padding"},
+             Probe{{box.midX(), box.minY() - 1}, 0, "above the box"},
+             Probe{{box.minX() + 1, box.midY()}, boxAlpha, "leading padding"},
+             Probe{{box.minX() - 1, box.midY()}, 0, "before the box"},
+             Probe{{box.maxX() - 1, box.midY()}, boxAlpha, "trailing padding"},
+             Probe{{box.maxX() + 1, box.midY()}, 0, "after the box"},
+             Probe{{box.minX() + padding - 2, box.maxY() - 1}, boxAlpha, "the box's last points, beside the list"},
+             Probe{{box.midX(), box.maxY() + 1}, 0, "bottom padding"},
+             Probe{{box.midX(), box.maxY() + padding - 1}, 0, "bottom padding"},
+         }) {
+        EXPECT_NEAR(dark(probe.point.x, probe.point.y), probe.alpha, 1) << probe.where;
+    }
+    EXPECT_NEAR(box.maxY() + padding, screen.host->frameInHost(view).maxY(), 0.5);
+}
+
+TEST_F(ForecastViewTest, ChangeCityAsksTheLivingHostOncePerTapAndNothingOnceItIsGone) {
+    auto host = std::make_shared<CityRequests>();
+    const std::weak_ptr<CityRequests> watched = host;
+    Screen screen(vayuna::CurrentWeatherView{manager, host, false, 160});
+    const auto button = screen.host->findText("Change City");
+    ASSERT_NE(button, nullptr);
+    screen.touches.tap(*button);
+    screen.settle();
+    EXPECT_EQ(host->requests, 1);
+    screen.touches.tap(*button);
+    screen.settle();
+    EXPECT_EQ(host->requests, 2);
+
+    host.reset();
+    EXPECT_TRUE(watched.expired()); // the panel never keeps its host alive
+    screen.touches.tap(*button);
+    screen.settle();
+    EXPECT_TRUE(screen.shows("Change City"));
 }
 
 TEST_F(ForecastViewTest, ThePrecipitationLineShowsOnlyWithAChanceOfOneOrMore) {
