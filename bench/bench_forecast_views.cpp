@@ -200,7 +200,7 @@ void repeated(benchmark::internal::Benchmark* timed, int iterations) {
 // A private device: a unit change stores the preference, never into the developer's own storage. Zone
 // and locale are fixed so the hours fall into the same days on every machine.
 int main(int argc, char** argv) {
-    const bench::ScratchStorage storage;
+    const bench::ScratchStorage storage("forecast-views-bench");
     foundation::TimeZone::setCurrent(foundation::TimeZone::gmt());
     foundation::Locale::setCurrent(foundation::Locale("en_US"));
     device::DeviceState::shared().setProfile(phone());

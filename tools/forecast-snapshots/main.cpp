@@ -14,13 +14,15 @@
 #include <utility>
 #include <vector>
 
-#include "Rendering.h"
-#include "PictureChecks.h"
 #include "foundation/FileLocations.h"
 #include "foundation/Strings.h"
 #include "foundation/TimeZone.h"
+
 #include "stratocore/Stratocore.h"
 
+#include "PictureChecks.h"
+#include "Rendering.h"
+#include "ScratchStorage.h"
 #include "shell/Formatters.h"
 #include "views/CurrentWeatherView.h"
 #include "views/DailyForecastView.h"
@@ -51,30 +53,6 @@ constexpr int fewestHourRows = 6;
 const gfx::Color windowColor = gfx::Color::rgb(0.2, 0.35, 0.6);
 const gfx::Color boxColor = snapshots::over(gfx::Color::black(), 0.3, windowColor);
 
-/// A device storage of the tool's own, so that the user's settings (a weekly row tapped before) change
-/// nothing; a fresh private folder (mkdtemp), removed at the end.
-class ScratchStorage {
-public:
-    ScratchStorage() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "forecast-snapshots-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("forecast-snapshots: no private storage folder");
-            std::exit(2);
-        }
-        root_ = pattern;
-        foundation::FileLocations::setStorageRoot(root_);
-    }
-    ~ScratchStorage() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    ScratchStorage(const ScratchStorage&) = delete;
-    ScratchStorage& operator=(const ScratchStorage&) = delete;
-
-private:
-    std::filesystem::path root_;
-};
-
 /// The device stands where the forecast was made; the zones then go to the formatters as the main page
 /// gives them after each update.
 void standWhereTheSampleWasRecorded() {
@@ -93,13 +71,14 @@ gfx::Rect rowBand(const gfx::Rect& frame, const gfx::Rect& list) {
 /// may show there, no row background and no separator.
 void checkClearRow(PictureChecks& checks, const gfx::Rect& list, const gfx::Rect& content, double bottom,
                    gfx::Color ground, const std::string& row) {
-    checks.plain({list.minX() + 1, content.minY(), content.minX() - list.minX() - 2, bottom - content.minY()}, ground,
-                 "the row of " + row);
+    checks.plain({list.minX() + 1, content.minY(), content.minX() - list.minX() - 2, bottom - content.minY()},
+                 ground, "the row of " + row);
 }
 
 // One hour of the hourly list when it lies in `visible`: the frame of the row's content (icon and texts).
 std::optional<gfx::Rect> checkHour(PictureChecks& checks, const Rendering& rendering,
-                                   const stratocore::DailyDatum& hour, gfx::Color ground, const gfx::Rect& visible) {
+                                   const stratocore::DailyDatum& hour, gfx::Color ground,
+                                   const gfx::Rect& visible) {
     const std::string name = vayuna::hourFormatter().string(hour.date);
     const auto shown = rendering.texts(name);
     const bool inView = std::any_of(shown.begin(), shown.end(), [&](const auto& view) {
@@ -123,7 +102,8 @@ std::optional<gfx::Rect> checkHour(PictureChecks& checks, const Rendering& rende
     if (hour.sunStatus) {
         // The event's line stands above its hour.
         const gfx::Rect above{visible.minX(), content.minY() - 80, visible.width(), 80};
-        const auto time = checks.text(vayuna::timeFormatter().string(hour.sunStatus->date), ground, {}, above);
+        const auto time =
+            checks.text(vayuna::timeFormatter().string(hour.sunStatus->date), ground, {}, above);
         checks.text(foundation::uppercased(hour.sunStatus->description()), ground, {}, above);
         if (time) {
             checks.picture(*time, Side::leading, ground, "the sun mark of " + name);
@@ -172,7 +152,8 @@ void checkPanel(const Rendering& rendering, PictureChecks& checks, const stratoc
         checks.drawn(frame, windowColor, "the unit picker");
     }
     checks.text(std::to_string(data.currentTemperature()) + "°", windowColor);
-    checks.text("Feels like " + std::to_string(data.currentFeelsLikeTemperature()) + "°", windowColor, {.opacity = 0.8});
+    checks.text("Feels like " + std::to_string(data.currentFeelsLikeTemperature()) + "°", windowColor,
+                {.opacity = 0.8});
     checks.text("Humidity " + std::to_string(data.currentHumidity()) + "%", windowColor);
     if (const auto wind = checks.text(data.currentWindSpeed(), windowColor)) {
         checks.picture(*wind, Side::leading, windowColor, "the wind mark");
@@ -248,7 +229,8 @@ int weeklyList(dispatch::TestDriver& driver, const std::shared_ptr<stratocore::S
         const auto row = rowBand(*nameFrame, bounds);
         rows.push_back(row);
         const auto icon = checks.picture(*nameFrame, Side::trailing, windowColor, "the icon of " + name);
-        if (const auto chance = checks.text(day.precipitationProbability + "%", windowColor, {.opacity = 0.9}, row)) {
+        if (const auto chance =
+                checks.text(day.precipitationProbability + "%", windowColor, {.opacity = 0.9}, row)) {
             checks.picture(*chance, Side::leading, windowColor, "the umbrella of " + name);
         }
         checks.text(day.temperatureMax + "↑", windowColor, {}, row);
@@ -280,25 +262,26 @@ void checkTabletBox(PictureChecks& checks, const Rendering& rendering) {
     if (picker == nullptr || list == nullptr) {
         return;
     }
-    checks.check(picker->selectedSegmentIndex() == 0,
-                 "the box does not open on the hour list");
+    checks.check(picker->selectedSegmentIndex() == 0, "the box does not open on the hour list");
     const auto pickerFrame = rendering.frameOf(*picker);
     const auto listFrame = rendering.frameOf(*list);
     const gfx::Rect box{listFrame.minX() - defaultPadding, pickerFrame.minY() - defaultPadding,
-                        listFrame.width() + 2 * defaultPadding, listFrame.maxY() - pickerFrame.minY() + defaultPadding};
+                        listFrame.width() + 2 * defaultPadding,
+                        listFrame.maxY() - pickerFrame.minY() + defaultPadding};
     checks.inside(box, "the forecast box");
     checks.check(listFrame.width() <= 500, "the box's content is wider than 500 points");
     checks.check(std::abs(pickerFrame.midX() - box.midX()) < 1 && pickerFrame.width() < listFrame.width(),
                  "the picker does not keep its width in the box's middle");
     const double corner = 10; // clear of the rounded corners
-    checks.plain({box.minX() + corner, box.minY() + 2, box.width() - 2 * corner, defaultPadding - 4}, boxColor,
-                 "the box's top padding");
+    checks.plain({box.minX() + corner, box.minY() + 2, box.width() - 2 * corner, defaultPadding - 4},
+                 boxColor, "the box's top padding");
     for (const double x : {box.minX() + 2, listFrame.maxX() + 2}) {
-        checks.plain({x, pickerFrame.maxY(), defaultPadding - 4, listFrame.maxY() - corner - pickerFrame.maxY()},
-                     boxColor, "the box's side padding");
+        checks.plain(
+            {x, pickerFrame.maxY(), defaultPadding - 4, listFrame.maxY() - corner - pickerFrame.maxY()},
+            boxColor, "the box's side padding");
     }
-    checks.plain({box.minX() + corner, box.maxY() + 2, box.width() - 2 * corner, defaultPadding - 4}, windowColor,
-                 "the padding below the box");
+    checks.plain({box.minX() + corner, box.maxY() + 2, box.width() - 2 * corner, defaultPadding - 4},
+                 windowColor, "the padding below the box");
     checks.plain({box.minX() - 4, box.midY(), 3, 40}, windowColor, "the room before the box");
 }
 
@@ -331,9 +314,11 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
-    ScratchStorage storage;
+    // The user's settings (a weekly row tapped before) must change nothing.
+    const devtools::ScratchStorage storage("forecast-snapshots");
     dispatch::TestDriver driver;
-    auto manager = stratocore::Stratocore::create(stratocore::WeatherData::getSample(stratocore::WeatherData::Units::imperial));
+    auto manager = stratocore::Stratocore::create(
+        stratocore::WeatherData::getSample(stratocore::WeatherData::Units::imperial));
     standWhereTheSampleWasRecorded();
 
     int failures = panel(driver, manager, out, Idiom::phone);
