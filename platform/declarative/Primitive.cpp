@@ -40,9 +40,7 @@ ui::View& LayoutChild::view() const {
 LayoutContext::LayoutContext(detail::LayoutPass& pass, detail::ViewNode& node) : pass_(pass), node_(node) {
     children_.reserve(node.layoutChildren().size());
     for (const auto& [child, traits] : node.layoutChildren()) {
-        ViewTraits own = child->contentTraits();
-        own.fillFrom(traits);
-        children_.emplace_back(pass, *child, std::move(own));
+        children_.emplace_back(pass, *child, traits);
     }
 }
 

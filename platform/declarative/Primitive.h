@@ -42,8 +42,8 @@ private:
 /// as groups and composites, are looked through, so a group of three gives three children).
 class LayoutChild {
 public:
-    LayoutChild(detail::LayoutPass& pass, detail::ViewNode& node, ViewTraits traits)
-        : pass_(&pass), node_(&node), traits_(std::move(traits)) {}
+    LayoutChild(detail::LayoutPass& pass, detail::ViewNode& node, const ViewTraits& traits)
+        : pass_(&pass), node_(&node), traits_(&traits) {}
 
     /// The child's answer to `proposal` (cached for the pass).
     gfx::Size sizeThatFits(ProposedSize proposal) const;
@@ -56,7 +56,7 @@ public:
     std::optional<double> spacerMinLength() const;
     /// The frame `place` last gave the child in a measuring pass (for baselines).
     std::optional<gfx::Rect> measuredFrame() const;
-    const ViewTraits& traits() const { return traits_; }
+    const ViewTraits& traits() const { return *traits_; }
     const Primitive& primitive() const;
     /// The child's view (always made before layout).
     ui::View& view() const;
@@ -64,7 +64,7 @@ public:
 private:
     detail::LayoutPass* pass_;
     detail::ViewNode* node_;
-    ViewTraits traits_;
+    const ViewTraits* traits_;
 };
 
 /// What a primitive is given when it answers a size or places its children.

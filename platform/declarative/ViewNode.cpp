@@ -139,7 +139,9 @@ void ViewNode::collectLayoutChildren(const ViewTraits& traits,
         ViewTraits childTraits = traits;
         child->content().adjustTraits(childTraits);
         if (child->primitive() != nullptr) {
-            into.emplace_back(child.get(), childTraits);
+            ViewTraits own = child->contentTraits();
+            own.fillFrom(childTraits);
+            into.emplace_back(child.get(), own);
         } else {
             child->collectLayoutChildren(childTraits, into);
         }
@@ -151,10 +153,8 @@ ViewTraits ViewNode::contentTraits() const {
     if (primitive == nullptr || !primitive->forwardsContentTraits() || layoutChildren_.empty()) {
         return {};
     }
-    const auto& [content, between] = layoutChildren_.back();
-    ViewTraits traits = content->contentTraits();
-    traits.fillFrom(between);
-    return traits;
+    // Children are arranged before their parents, so the content's entry already holds its own traits.
+    return layoutChildren_.back().second;
 }
 
 void ViewNode::arrangeChildViews() {
