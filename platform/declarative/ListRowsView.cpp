@@ -4,6 +4,7 @@
 
 #include "declarative/ButtonView.h"
 #include "ui/ViewAnimation.h"
+#include "ui/ViewSearch.h"
 
 namespace declarative::detail {
 
@@ -16,18 +17,6 @@ gfx::Color defaultRowBackground(ColorScheme scheme) {
 gfx::Color separatorColor(ColorScheme scheme) {
     return scheme == ColorScheme::dark ? gfx::Color::rgb(0.33, 0.33, 0.35, 0.6)
                                        : gfx::Color::rgb(0.24, 0.24, 0.26, 0.29);
-}
-
-std::shared_ptr<ButtonView> findButton(const std::shared_ptr<ui::View>& view) {
-    if (auto button = std::dynamic_pointer_cast<ButtonView>(view)) {
-        return button;
-    }
-    for (const auto& subview : view->subviews()) {
-        if (auto button = findButton(subview)) {
-            return button;
-        }
-    }
-    return nullptr;
 }
 
 // A row's background and separator, or none when both are invisible.
@@ -112,7 +101,7 @@ double ListRowsView::layoutRows(double width, const LayoutContext& context, bool
                     decoration(rowFrame, background, separator != Visibility::hidden, insets.left, scheme)) {
                 decorations.push_back(std::move(decor));
             }
-            rows.push_back({rowFrame, findButton(child.view().shared_from_this())});
+            rows.push_back({rowFrame, ui::firstInSubtree<ButtonView>(child.view().shared_from_this())});
         }
         y += height;
     }

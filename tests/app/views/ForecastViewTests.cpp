@@ -6,16 +6,19 @@
 #include "services/weather/OpenMeteoWeatherService.h"
 #include "services/weather/ScriptedWeatherService.h"
 #include "services/weather/WeatherServiceError.h"
-#include "stratocore/DataPersistor.h"
-#include "stratocore/Stratocore.h"
-#include "support/TestEnvironment.h"
 #include "ui/EventDispatcher.h"
 #include "ui/ScrollView.h"
 #include "ui/SegmentedControl.h"
 #include "ui/Snapshot.h"
 #include "ui/SyntheticTouches.h"
 #include "ui/View.h"
+#include "ui/ViewSearch.h"
 #include "ui/Window.h"
+
+#include "stratocore/DataPersistor.h"
+#include "stratocore/Stratocore.h"
+
+#include "support/TestEnvironment.h"
 #include "views/CurrentWeatherDelegate.h"
 #include "views/CurrentWeatherView.h"
 #include "views/TabletForecastContainer.h"
@@ -51,19 +54,6 @@ struct Screen {
     }
     bool shows(std::string_view text) const { return host->findText(text) != nullptr; }
 };
-
-template <typename Wanted>
-std::shared_ptr<Wanted> findFirst(const std::shared_ptr<ui::View>& view) {
-    if (auto found = std::dynamic_pointer_cast<Wanted>(view)) {
-        return found;
-    }
-    for (const auto& child : view->subviews()) {
-        if (auto found = findFirst<Wanted>(child)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 /// Counts "Change City" requests.
 class CityRequests final : public vayuna::CurrentWeatherDelegate {
@@ -115,7 +105,7 @@ TEST_F(ForecastViewTest, TheTabletBoxKeepsItsChoiceWhenTheForecastChanges) {
     Screen screen{vayuna::TabletForecastContainer(manager)};
     const auto weeklyTitle = manager->data->weeklyDates();
     EXPECT_FALSE(screen.shows(weeklyTitle)); // the hour list first
-    const auto picker = findFirst<ui::SegmentedControl>(screen.host->view());
+    const auto picker = ui::firstInSubtree<ui::SegmentedControl>(screen.host->view());
     ASSERT_NE(picker, nullptr);
     const auto frame = screen.host->frameInHost(*picker);
     screen.touches.tap({frame.minX() + frame.width() * 0.75, frame.midY()}); // "Weekly Forecast"
@@ -130,8 +120,8 @@ TEST_F(ForecastViewTest, TheTabletBoxKeepsItsChoiceWhenTheForecastChanges) {
 TEST_F(ForecastViewTest, TheTabletBoxPadsItsListInDarkAndLeavesItsBottomPaddingClear) {
     constexpr double padding = 16; // the platform's default
     Screen screen{vayuna::TabletForecastContainer(manager), {820, 1180}};
-    const auto picker = findFirst<ui::SegmentedControl>(screen.host->view());
-    const auto list = findFirst<ui::ScrollView>(screen.host->view());
+    const auto picker = ui::firstInSubtree<ui::SegmentedControl>(screen.host->view());
+    const auto list = ui::firstInSubtree<ui::ScrollView>(screen.host->view());
     ASSERT_NE(picker, nullptr);
     ASSERT_NE(list, nullptr);
 
@@ -149,8 +139,8 @@ TEST_F(ForecastViewTest, TheTabletBoxPadsItsListInDarkAndLeavesItsBottomPaddingC
 
     // The box reaches one padding beyond the content above and at the sides and ends with the list;
     // the padding below it stays clear. Corners are rounded, so the probes keep away from them.
-    const gfx::Rect box{listFrame.minX() - padding, pickerFrame.minY() - padding, listFrame.width() + 2 * padding,
-                        listFrame.maxY() - pickerFrame.minY() + padding};
+    const gfx::Rect box{listFrame.minX() - padding, pickerFrame.minY() - padding,
+                        listFrame.width() + 2 * padding, listFrame.maxY() - pickerFrame.minY() + padding};
     auto& view = *screen.host->view();
     const auto dark = [&view](double x, double y) { return ui::alphaAt(view, {x, y}); };
     const std::uint8_t boxAlpha = 77; // black at 0.3
@@ -166,7 +156,9 @@ TEST_F(ForecastViewTest, TheTabletBoxPadsItsListInDarkAndLeavesItsBottomPaddingC
              Probe{{box.minX() - 1, box.midY()}, 0, "before the box"},
              Probe{{box.maxX() - 1, box.midY()}, boxAlpha, "trailing padding"},
              Probe{{box.maxX() + 1, box.midY()}, 0, "after the box"},
-             Probe{{box.minX() + padding - 2, box.maxY() - 1}, boxAlpha, "the box's last points, beside the list"},
+             Probe{{box.minX() + padding - 2, box.maxY() - 1},
+                   boxAlpha,
+                   "the box's last points, beside the list"},
              Probe{{box.midX(), box.maxY() + 1}, 0, "bottom padding"},
              Probe{{box.midX(), box.maxY() + padding - 1}, 0, "bottom padding"},
          }) {
@@ -213,13 +205,14 @@ TEST_F(ForecastViewTest, ThePrecipitationLineShowsOnlyWithAChanceOfOneOrMore) {
 
 TEST_F(ForecastViewTest, AFailedAttributionLeavesEmptySpaceAndSaysWhy) {
     auto service = weather::ScriptedWeatherService::create();
-    service->setAttribution(weather::WeatherServiceError::make(weather::WeatherServiceError::Code::unreachable,
-                                                               "The weather service cannot be reached."));
+    service->setAttribution(weather::WeatherServiceError::make(
+        weather::WeatherServiceError::Code::unreachable, "The weather service cannot be reached."));
     weather::WeatherService::setShared(service);
     testing_support::ConsoleCapture console;
     {
         Screen screen(vayuna::WeatherKitAttribution{});
-        ASSERT_TRUE(screen.driver.runUntil([&] { return console.contains("Unable to get attribution: "); }, 5));
+        ASSERT_TRUE(
+            screen.driver.runUntil([&] { return console.contains("Unable to get attribution: "); }, 5));
         screen.settle();
         EXPECT_TRUE(console.contains("Unable to get attribution: The weather service cannot be reached."));
         EXPECT_FALSE(screen.shows("Other data sources"));
@@ -227,10 +220,12 @@ TEST_F(ForecastViewTest, AFailedAttributionLeavesEmptySpaceAndSaysWhy) {
     service->setAttribution(weather::OpenMeteoWeatherService::openMeteoAttribution());
     {
         Screen screen(vayuna::WeatherKitAttribution{});
-        ASSERT_TRUE(screen.driver.runUntil([&] {
-            screen.settle();
-            return screen.shows("Other data sources");
-        }, 5));
+        ASSERT_TRUE(screen.driver.runUntil(
+            [&] {
+                screen.settle();
+                return screen.shows("Other data sources");
+            },
+            5));
     }
     weather::WeatherService::setShared(nullptr);
 }

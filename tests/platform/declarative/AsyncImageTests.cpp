@@ -9,6 +9,7 @@
 #include "graphics/Image.h"
 #include "ui/ActivityIndicator.h"
 #include "ui/ImageView.h"
+#include "ui/ViewSearch.h"
 
 #include "WidgetTestSupport.h"
 #include "support/LoopbackServer.h"
@@ -29,22 +30,12 @@ protected:
         show(AsyncImage(url, [phases = phases](AsyncImagePhase phase) {
             phases->push_back(phase.kind());
             if (auto image = phase.image()) {
-                return image->resizable().aspectRatio(std::nullopt, ContentMode::fit).frame(std::nullopt, 20.0);
+                return image->resizable()
+                    .aspectRatio(std::nullopt, ContentMode::fit)
+                    .frame(std::nullopt, 20.0);
             }
             return ProgressView();
         }));
-    }
-    template <typename T>
-    std::shared_ptr<T> find(const std::shared_ptr<ui::View>& view) {
-        if (auto found = std::dynamic_pointer_cast<T>(view)) {
-            return found;
-        }
-        for (const auto& subview : view->subviews()) {
-            if (auto found = find<T>(subview)) {
-                return found;
-            }
-        }
-        return nullptr;
     }
     bool waitFor(AsyncImagePhase::Kind kind) {
         return driver.runUntil(
@@ -67,11 +58,11 @@ TEST_F(AsyncImageTest, ShowsThePictureOnceLoaded) {
     EXPECT_EQ(phases->front(), AsyncImagePhase::Kind::empty);
     ASSERT_TRUE(waitFor(AsyncImagePhase::Kind::success));
     settle();
-    const auto image = find<ui::ImageView>(host->view());
+    const auto image = ui::firstInSubtree<ui::ImageView>(host->view());
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->image().pixelWidth(), 80);
     EXPECT_EQ(image->bounds().size, (gfx::Size{40, 20})) << "resizable, aspect fit, 20 high";
-    EXPECT_EQ(find<ui::ActivityIndicator>(host->view()), nullptr);
+    EXPECT_EQ(ui::firstInSubtree<ui::ActivityIndicator>(host->view()), nullptr);
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
@@ -82,7 +73,7 @@ TEST_F(AsyncImageTest, AFailedOrRefusedLoadEndsInTheFailurePhase) {
         showMark(url);
         ASSERT_TRUE(waitFor(AsyncImagePhase::Kind::failure)) << url;
         settle();
-        EXPECT_NE(find<ui::ActivityIndicator>(host->view()), nullptr) << url;
+        EXPECT_NE(ui::firstInSubtree<ui::ActivityIndicator>(host->view()), nullptr) << url;
         host->view()->removeFromSuperview();
     }
     EXPECT_EQ(server.requests().size(), 1u) << "the file address was never fetched";
@@ -92,7 +83,8 @@ TEST_F(AsyncImageTest, ShowsTheSpinnerWhileLoadingAndLeavingTheScreenCancelsTheL
     server.hang();
     showMark(server.baseURL() + "/slow.png");
     ASSERT_TRUE(driver.runUntil([&] { return !server.requests().empty(); }, 10.0));
-    EXPECT_NE(find<ui::ActivityIndicator>(host->view()), nullptr) << "the spinner stands in while loading";
+    EXPECT_NE(ui::firstInSubtree<ui::ActivityIndicator>(host->view()), nullptr)
+        << "the spinner stands in while loading";
     host->setRootView(Text("gone"));
     settle();
     driver.runUntil([] { return false; }, 1.5);

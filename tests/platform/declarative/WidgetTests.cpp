@@ -9,6 +9,7 @@
 #include "ui/ActivityIndicator.h"
 #include "ui/Label.h"
 #include "ui/SegmentedControl.h"
+#include "ui/ViewSearch.h"
 
 #include "WidgetTestSupport.h"
 
@@ -64,10 +65,11 @@ struct UnitsPanel {
     AnyView body() const {
         auto state = units;
         auto log = writes;
-        Binding<int> logged([state] { return *state; }, [state, log](int value) {
-            log->push_back(value);
-            state.set(value);
-        });
+        Binding<int> logged([state] { return *state; },
+                            [state, log](int value) {
+                                log->push_back(value);
+                                state.set(value);
+                            });
         return Picker("Temperature Units", logged, {{"°C", 0}, {"°F", 1}})
             .pickerStyle(PickerStyle::segmented)
             .colorScheme(ColorScheme::dark)
@@ -75,22 +77,10 @@ struct UnitsPanel {
     }
 };
 
-std::shared_ptr<ui::SegmentedControl> findSegmented(const std::shared_ptr<ui::View>& view) {
-    if (auto control = std::dynamic_pointer_cast<ui::SegmentedControl>(view)) {
-        return control;
-    }
-    for (const auto& subview : view->subviews()) {
-        if (auto control = findSegmented(subview)) {
-            return control;
-        }
-    }
-    return nullptr;
-}
-
 TEST_F(WidgetTest, APickerWritesOnlyWhenTheChoiceChanges) {
     auto writes = std::make_shared<std::vector<int>>();
     show(UnitsPanel{writes});
-    const auto control = findSegmented(host->view());
+    const auto control = ui::firstInSubtree<ui::SegmentedControl>(host->view());
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->selectedSegmentIndex(), 1);
     const gfx::Rect frame = frameOf(control);
@@ -110,7 +100,7 @@ TEST_F(WidgetTest, APickerWritesOnlyWhenTheChoiceChanges) {
 
 TEST_F(WidgetTest, APickerInTheDarkSchemeDrawsWhiteTitlesOnAGreySegmentAndKeepsItsIdealWidthWhenFixed) {
     show(UnitsPanel{std::make_shared<std::vector<int>>()});
-    const auto control = findSegmented(host->view());
+    const auto control = ui::firstInSubtree<ui::SegmentedControl>(host->view());
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->titleColor(), gfx::Color::white());
     ASSERT_TRUE(control->selectedSegmentTintColor());
