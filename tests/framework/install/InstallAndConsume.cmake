@@ -7,21 +7,38 @@ function(run)
   set(last_output "${output}" PARENT_SCOPE)
 endfunction()
 
-# The consumer asks for weather at a loopback port where nothing listens: the request must come back to its
-# completion with the service's error, through the main run loop, and the program must quit. Its storage
-# stays in the scratch folder.
+# The consumer asks a loopback forecast server (ForecastServer.cpp, serving the recorded Open-Meteo
+# answers) for the weather and must print it from its completion and quit; asked at a port where nothing
+# listens, it must print the service's error and quit with 1. Its storage stays in the scratch folder.
+set(fixtures "${CMAKE_CURRENT_LIST_DIR}/../../fixtures/open-meteo")
 function(run_consumer program)
   set(ENV{XDG_DATA_HOME} "${SCRATCH}/data")
+  set(serve [[
+"$1" "$2" > "$3" & server=$!
+tries=0
+while [ ! -s "$3" ] && [ $tries -lt 400 ]; do sleep 0.05; tries=$((tries + 1)); done
+"$4" "http://127.0.0.1:$(cat "$3")"; status=$?
+kill $server 2>/dev/null; wait $server 2>/dev/null
+exit $status]])
+  execute_process(COMMAND sh -c "${serve}" serve "${SCRATCH}/forecast-server" "${fixtures}" "${SCRATCH}/port"
+                          "${program}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 60)
+  file(REMOVE "${SCRATCH}/port")
+  if(NOT status EQUAL 0 OR NOT output MATCHES "Paris 4°")
+    message(FATAL_ERROR "unexpected run of ${program} against the loopback server (${status}): ${output}")
+  endif()
   execute_process(COMMAND "${program}" "http://127.0.0.1:9" RESULT_VARIABLE status OUTPUT_VARIABLE output
                   ERROR_VARIABLE output TIMEOUT 60)
   if(NOT status EQUAL 1 OR NOT output MATCHES "Cannot retrieve data: The weather service")
-    message(FATAL_ERROR "unexpected run of ${program} (${status}): ${output}")
+    message(FATAL_ERROR "unexpected run of ${program} against a refusing port (${status}): ${output}")
   endif()
 endfunction()
 
 file(REMOVE_RECURSE "${SCRATCH}")
 set(prefix "${SCRATCH}/prefix")
 run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
+
+run("${CXX}" -std=c++20 "${CMAKE_CURRENT_LIST_DIR}/ForecastServer.cpp" -o "${SCRATCH}/forecast-server")
 
 # find_package(Stratocore)
 run("${CMAKE_COMMAND}" -S "${CONSUMER}" -B "${SCRATCH}/cmake-consumer" -G "${GENERATOR}"
