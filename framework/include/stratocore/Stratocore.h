@@ -22,13 +22,12 @@ namespace stratocore {
 /// lives to the end of the process. Its members are for the main thread; the fetch itself runs on the
 /// global pool. Owns nothing of the application; it reports through completions and its published values.
 ///
-/// Two platform calls come with it. The forecast server is the process's weather service,
-/// `weather::WeatherService::shared()` ("services/weather/WeatherService.h"): Open-Meteo's API unless the
-/// program installs another first, for instance at another base URL with
-/// `weather::WeatherService::setShared(weather::OpenMeteoWeatherService::create(settings))`
-/// ("services/weather/OpenMeteoWeatherService.h"). Completions run on the main queue, so the program runs
-/// the main run loop, `dispatch::RunLoop::main().run()` ("dispatch/RunLoop.h"), on its main thread, and
-/// `stop()` ends it. State is kept under the storage root (`$XDG_DATA_HOME/vayuna`, else
+/// Two platform services come with it, both in "stratocore/Platform.h". The forecast server is the
+/// process's weather service, `weather::WeatherService::shared()`: Open-Meteo's API unless the program
+/// installs another first, for instance at another base URL with
+/// `weather::WeatherService::setShared(weather::OpenMeteoWeatherService::create(settings))`. Completions
+/// run on the main queue, so the program runs the main run loop, `dispatch::RunLoop::main().run()`, on its
+/// main thread, and `stop()` ends it. State is kept under the storage root (`$XDG_DATA_HOME/vayuna`, else
 /// `~/.local/share/vayuna`).
 ///
 ///     weather::OpenMeteoWeatherService::Settings settings;

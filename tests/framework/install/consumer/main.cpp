@@ -6,8 +6,7 @@
 // Prints "<city> <temperature>°" and exits 0, or prints "Cannot retrieve data: <reason>" and exits 1.
 #include <iostream>
 
-#include "dispatch/RunLoop.h"
-#include "services/weather/OpenMeteoWeatherService.h"
+#include "stratocore/Platform.h"
 #include "stratocore/Stratocore.h"
 
 int main(int argc, char** argv) {
