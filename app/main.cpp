@@ -1,6 +1,8 @@
 #include <memory>
 
-#include "ui/Application.h"
+#include "device/DeviceState.h"
+#include "host/ApplicationHost.h"
+#include "shell/WeatherServiceSetup.h"
 
 namespace {
 
@@ -11,5 +13,10 @@ class LaunchDelegate final : public ui::ApplicationDelegate {};
 } // namespace
 
 int main(int argc, char** argv) {
-    return ui::Application::main(argc, argv, std::make_shared<LaunchDelegate>());
+    // The delegate is made once the command line has configured the device, so the weather service
+    // comes from the device's options.
+    return device::runApplication(argc, argv, [] {
+        vayuna::installWeatherService(device::DeviceState::shared());
+        return std::make_shared<LaunchDelegate>();
+    });
 }
