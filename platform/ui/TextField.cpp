@@ -1,7 +1,5 @@
 #include "ui/TextField.h"
 
-#include <pango/pango.h>
-
 #include <cmath>
 
 #include "ui/Appearance.h"
@@ -326,9 +324,7 @@ void TextField::draw(gfx::Canvas& canvas, const gfx::Rect& /*rect*/) {
         if (isCaretVisible()) {
             double x = origin.x;
             if (!showsPlaceholder) {
-                PangoRectangle position;
-                pango_layout_index_to_pos(layout->pangoLayout(), static_cast<int>(caret_), &position);
-                x += static_cast<double>(position.x) / PANGO_SCALE;
+                x += layout->caretOffset(caret_);
             } else if (alignment_ != gfx::TextAlignment::left && alignment_ != gfx::TextAlignment::natural) {
                 x = textOriginX(*gfx::TextLayout::make("", lineParameters(font_)));
             }

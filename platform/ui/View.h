@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "graphics/AffineTransform.h"
-#include "graphics/Canvas.h"
 #include "graphics/Color.h"
 #include "graphics/ContentMode.h"
 #include "graphics/EdgeInsets.h"
 #include "graphics/Image.h"
 #include "graphics/Path.h"
 #include "graphics/Rect.h"
+#include "graphics/Shadow.h"
 #include "ui/AnimatableProperty.h"
 #include "ui/Forward.h"
 #include "ui/LayoutAnchor.h"
@@ -23,6 +23,10 @@
 #include "ui/PresentationOverrides.h"
 #include "ui/Responder.h"
 #include "ui/ViewRenderState.h"
+
+namespace gfx {
+class Canvas;
+} // namespace gfx
 
 namespace ui {
 
