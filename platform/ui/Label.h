@@ -58,7 +58,6 @@ protected:
 
 private:
     std::shared_ptr<const gfx::TextLayout> layout(std::optional<double> width) const;
-    void textDidChange(bool sizeChanged);
 
     std::string text_;
     gfx::Font font_ = gfx::Font::preferred(gfx::TextStyle::body);
