@@ -11,7 +11,7 @@
 
 namespace stratocore::detail {
 
-/// The client of the platform's weather service: one fetch gathers the four forecasts of a place, stores
+/// The client of the weather service: one fetch gathers the four forecasts of a place, stores
 /// them as a `WeatherData` and appends that to the history. A reference type with one shared instance;
 /// it keeps no state the fetch depends on.
 class NetworkManager {

@@ -51,7 +51,7 @@ public:
     AnyView();
     /// A composite view (copied).
     template <CompositeView V>
-    AnyView(V view); // NOLINT(google-explicit-constructor): views convert as they do on the platform.
+    AnyView(V view); // NOLINT(google-explicit-constructor): any view converts to AnyView implicitly.
     /// A primitive (copied).
     template <typename P>
     requires std::derived_from<P, Primitive> AnyView(P primitive) // NOLINT(google-explicit-constructor)
@@ -63,7 +63,7 @@ public:
     explicit AnyView(std::shared_ptr<const detail::ViewContent> content);
 
     // MARK: Layout
-    /// The platform's default padding (16 points) on every edge.
+    /// The default padding (16 points) on every edge.
     AnyView padding() const { return padding(Edges::all, std::nullopt); }
     AnyView padding(double length) const { return padding(Edges::all, length); }
     /// Padding on `edges`: `length` points (negative pulls the edges in), or the default 16.

@@ -23,7 +23,7 @@ enum class ButtonStyle { automatic, plain };
 enum class PickerStyle { automatic, segmented };
 enum class ListStyle { automatic, plain };
 
-/// The environment's way of opening a link: through the platform's URL opening (http(s) only, no shell)
+/// The environment's way of opening a link: through the application's URL opening (http(s) only, no shell)
 /// unless a view above replaces it. Returns whether the link was opened.
 class OpenURLAction {
 public:

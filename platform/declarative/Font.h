@@ -5,7 +5,7 @@
 
 namespace declarative {
 
-/// The font of texts and symbols: one of the platform's text styles or a system font of a size and
+/// The font of texts and symbols: one of the text styles or a system font of a size and
 /// weight. A plain value; the environment hands it down to every text below a `font` modifier.
 class Font {
 public:

@@ -3,6 +3,7 @@
 
 #include "declarative/Image.h"
 #include "declarative/Primitive.h"
+#include "graphics/Canvas.h"
 #include "graphics/ImageAssetCatalogue.h"
 #include "graphics/SymbolCatalogue.h"
 #include "ui/ImageView.h"

@@ -63,7 +63,7 @@ private:
     Alignment alignment_;
 };
 
-/// The platform's flexible frame, one dimension at a time: the child is offered the proposal clamped
+/// The flexible frame, one dimension at a time: the child is offered the proposal clamped
 /// to the bounds (none becomes the ideal length); the frame takes the clamped proposal when both
 /// bounds are set, the proposal down to the minimum when the child is larger, the proposal up to the
 /// maximum when the child is smaller, and otherwise the child's length.

@@ -6,7 +6,7 @@
 
 namespace declarative {
 
-/// A vertically scrolling column of rows, the platform's plain list: rows are the children (groups and
+/// A vertically scrolling column of rows, a plain list: rows are the children (groups and
 /// `ForEach` looked through) and the rows of each `Section`. A row is inset by `listRowInsets` (16 points
 /// leading and trailing, 11 above and below, by default), its content leading-aligned and centred
 /// vertically, and at least 44 points high. Behind each row is its `listRowBackground` (the scheme's

@@ -88,7 +88,7 @@ private:
 
 /// The extension point: a view that makes and updates one `ui::View` and lays out its children.
 ///
-/// The layout protocol is the platform's: the parent proposes a size (each dimension optional, none
+/// The layout protocol: the parent proposes a size (each dimension optional, none
 /// meaning "your ideal size"), the child answers the size it takes, and the parent places it with a
 /// frame. `sizeThatFits` must not change anything; `placeChildren` calls `place` on every child.
 /// The evaluator makes the view once per identity (`makeView`), then calls `updateView` at every

@@ -4,7 +4,7 @@
 
 namespace declarative {
 
-/// An indeterminate spinner (the platform's medium activity indicator, 20 points square), turning while
+/// An indeterminate spinner (a medium activity indicator, 20 points square), turning while
 /// it is in a window.
 AnyView ProgressView();
 

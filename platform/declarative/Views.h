@@ -15,7 +15,7 @@ AnyView EmptyView();
 /// `minLength` long: 8 points by default. Stacks put no spacing next to a spacer.
 AnyView Spacer(std::optional<double> minLength = std::nullopt);
 
-/// A column. `spacing` none is the platform's default spacing (see docs/platform/declarative.md).
+/// A column. `spacing` none is the default spacing (see docs/platform/declarative.md).
 AnyView VStack(HorizontalAlignment alignment, std::optional<double> spacing, Children children);
 AnyView VStack(Children children);
 /// A row.

@@ -9,7 +9,7 @@
 
 namespace device {
 
-/// What kind of device a profile is: the platform's interface idiom.
+/// What kind of device a profile is: the interface idiom.
 enum class Idiom { phone, pad };
 
 /// Which way up the device is held. Portrait is the profile's natural size; landscape swaps it.

@@ -6,8 +6,9 @@
 
 namespace foundation {
 
-/// The app groups this program belongs to: the stand-in for the platform's entitlements. The device host
-/// and the program's start-up register them; only a registered group has a container and a defaults suite.
+/// The app groups this program belongs to, the ones it may share containers and defaults through. The
+/// device host and the program's start-up register them; only a registered group has a container and a
+/// defaults suite.
 ///
 /// An identifier is a reverse-DNS name ("group.com.example.weather"): at least two labels of ASCII
 /// letters, digits, '-' and '_', separated by single dots, at most 255 characters. Such a name can never

@@ -11,8 +11,7 @@
 
 namespace foundation {
 
-/// The program's bundle: its read-only resources and its information dictionary, as the platform's
-/// `Bundle.main` offers them.
+/// The program's bundle: its read-only resources and its information dictionary.
 ///
 /// Resources live in one flat folder: `<executable dir>/../share/vayuna/resources` when that exists (an
 /// installed program), else the build tree's resources folder. The device host and tests may point it

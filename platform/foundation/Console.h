@@ -16,7 +16,7 @@ public:
     virtual void write(std::string_view line) = 0;
 };
 
-/// Prints one line to the console, as the platform's `print` does: the text, then a newline.
+/// Prints one line to the console: the text, then a newline.
 void print(std::string_view line);
 
 /// Sends one line to the system log.

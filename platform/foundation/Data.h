@@ -5,7 +5,7 @@
 
 namespace foundation {
 
-/// A byte buffer: the platform's `Data`, a plain value.
+/// A byte buffer, a plain value.
 using Data = std::vector<std::uint8_t>;
 
 } // namespace foundation

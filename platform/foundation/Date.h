@@ -8,8 +8,8 @@ namespace foundation {
 /// An absolute point in time: seconds since 2001-01-01T00:00:00Z, as a double.
 ///
 /// A plain value with no time zone or calendar. `description()` prints it in UTC on the hybrid
-/// Julian/Gregorian calendar (the Julian calendar before 1582-10-15), as the platform's default
-/// date description does, so `distantPast()` prints "0001-01-01 00:00:00 +0000".
+/// Julian/Gregorian calendar (the Julian calendar before 1582-10-15), as the default date
+/// description does, so `distantPast()` prints "0001-01-01 00:00:00 +0000".
 class Date {
 public:
     /// Seconds between 1970-01-01 and 2001-01-01.

@@ -23,7 +23,7 @@ namespace foundation {
 /// first use and rebuilt only when the pattern, a style, the locale or the zone in effect changes.
 class DateFormatter {
 public:
-    /// The locale's predefined formats, named as the platform names them.
+    /// The locale's predefined formats, shortest first.
     enum class Style { none, shortStyle, mediumStyle, longStyle, fullStyle };
 
     /// A formatter with no pattern and both styles none: it formats every date as "". Device locale and

@@ -19,7 +19,7 @@ class Notification final {
 public:
     /// A notification's name. The application's life-cycle names are constants here; other modules
     /// make their own with `Notification::Name("...")`. The constants are initialised when the platform
-    /// library loads (before the libraries that use it), so only the platform's own static initialisers
+    /// library loads (before the libraries that use it), so only that library's own static initialisers
     /// must not read them.
     class Name {
     public:

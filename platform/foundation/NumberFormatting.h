@@ -13,8 +13,8 @@ inline constexpr int maximumFractionDigits = 1074;
 /// `fractionDigits` is 0. Negative zero keeps its sign ("-0"); NaN prints "nan" (or "-nan"), infinities
 /// "inf" and "-inf". `fractionDigits` outside 0...`maximumFractionDigits` is a programming error.
 ///
-/// The stand-in for the product's String(format: "%.2f", x) (fractionDigits 2) and "%.f" (0); the
-/// format is always fixed in code, never taken from data.
+/// The product prints its fixed-point numbers with this (two digits, or none); the format is always
+/// fixed in code, never taken from data.
 std::string formatFixed(double value, int fractionDigits);
 
 } // namespace foundation

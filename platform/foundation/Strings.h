@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// Text operations over UTF-8 strings, with the platform's semantics. Invalid UTF-8 never fails: each
+// Text operations over UTF-8 strings. Invalid UTF-8 never fails: each
 // bad byte sequence reads as U+FFFD REPLACEMENT CHARACTER. Comparisons work on characters (extended
 // grapheme clusters) of the canonically composed (NFC) text, so "é" typed as e + U+0301 matches "é",
 // and a match never splits a character ("🇫🇷" does not contain "🇫"). All functions are safe from any

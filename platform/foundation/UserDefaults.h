@@ -18,7 +18,7 @@ namespace foundation {
 
 class DefaultsDatabase;
 
-/// A persistent store of property-list values under string keys: the platform's `UserDefaults`.
+/// A persistent store of property-list values under string keys.
 ///
 /// Each store is one SQLite database under the preferences folder (`FileLocations`). Every read goes to
 /// the database, so it sees what other threads and other processes wrote; every `set` and `removeObject`
@@ -59,7 +59,7 @@ public:
     std::optional<PropertyList> object(std::string_view key) const;
 
     /// The integer under `key`. A stored double converts toward zero and a string holding a decimal
-    /// number converts like that number, as the platform does; out-of-range or non-finite numbers, other
+    /// number converts like that number; out-of-range or non-finite numbers, other
     /// strings, Booleans and every other kind give 0.
     std::int64_t integer(std::string_view key) const;
 

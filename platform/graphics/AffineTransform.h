@@ -8,8 +8,8 @@ namespace gfx {
 
 /// A 2-D affine transform: point' = (a*x + c*y + tx, b*x + d*y + ty).
 ///
-/// Angles are radians; a positive angle turns clockwise on the y-down screen. The composition order is
-/// the platform's: `translatedBy`, `scaledBy` and `rotated` put the new step BEFORE this transform
+/// Angles are radians; a positive angle turns clockwise on the y-down screen. The composition order:
+/// `translatedBy`, `scaledBy` and `rotated` put the new step BEFORE this transform
 /// (`t.translatedBy(x, y) == translation(x, y).concatenating(t)`), and `t1.concatenating(t2)` maps a
 /// point through t1, then t2.
 struct AffineTransform {
@@ -44,7 +44,7 @@ struct AffineTransform {
 
     /// The point mapped through the transform.
     Point apply(Point point) const;
-    /// The size mapped through the linear part only (no translation), as the platform applies it.
+    /// The size mapped through the linear part only (no translation).
     Size apply(Size size) const;
     /// The bounding box of the rectangle's four transformed corners; null stays null.
     Rect apply(const Rect& rect) const;

@@ -8,14 +8,14 @@
 
 namespace gfx {
 
-/// The gaussian blur of an image, same size and scale. `radiusPoints` is the platform's blur radius:
+/// The gaussian blur of an image, same size and scale. `radiusPoints` is a blur radius:
 /// a gaussian with sigma = radius / 2, in points (so radius x scale / 2 pixels). Edge pixels extend
 /// outwards, so an opaque picture stays opaque to its edges. Large radii are computed at reduced
 /// resolution (the effective radius kept at about 9 pixels) and scaled back up. Results are cached by
 /// (pixels, scale, radius) in a small least-recently-used cache; a radius <= 0 returns the image.
 Image blurred(const Image& image, double radiusPoints);
 
-/// The styles of the platform's blur-effect view that the product uses.
+/// The styles of the blur-effect view that the product uses.
 enum class BlurStyle { none, light, dark };
 
 /// The look of a blur-effect view over a picture.

@@ -5,8 +5,11 @@
 
 #include "foundation/Console.h"
 #include "graphics/Blur.h"
+#include "graphics/CanvasBackend.h"
 
 namespace gfx {
+
+using detail::cairoContext;
 
 namespace {
 
@@ -40,17 +43,19 @@ cairo_line_join_t toCairo(LineJoin join) {
     return CAIRO_LINE_JOIN_MITER;
 }
 
+CairoPattern popGroup(cairo_t* cr) { return CairoPattern(cairo_pop_group(cr)); }
+
 } // namespace
 
-Canvas::Canvas(cairo_surface_t* target, double scale)
-    : context_(cairo_create(target)), backingScale_(std::isfinite(scale) && scale > 0.0 ? scale : 1.0) {
-    cairo_scale(context_.get(), backingScale_, backingScale_);
+Canvas::Canvas(std::unique_ptr<detail::CanvasBackend> backend, double scale)
+    : backend_(std::move(backend)), backingScale_(std::isfinite(scale) && scale > 0.0 ? scale : 1.0) {
+    cairo_scale(cairoContext(*this), backingScale_, backingScale_);
 }
 
 Canvas::~Canvas() = default;
 
 void Canvas::save() {
-    cairo_save(context_.get());
+    cairo_save(cairoContext(*this));
     states_.push_back({alpha(), false});
 }
 
@@ -59,23 +64,23 @@ void Canvas::restore() {
         foundation::fatalError("Canvas::restore() without a matching save() in the same group.");
     }
     states_.pop_back();
-    cairo_restore(context_.get());
+    cairo_restore(cairoContext(*this));
 }
 
 void Canvas::concat(const AffineTransform& transform) {
     const cairo_matrix_t matrix = toCairo(transform);
-    cairo_transform(context_.get(), &matrix);
+    cairo_transform(cairoContext(*this), &matrix);
 }
 
-void Canvas::translate(double x, double y) { cairo_translate(context_.get(), x, y); }
+void Canvas::translate(double x, double y) { cairo_translate(cairoContext(*this), x, y); }
 
-void Canvas::scale(double x, double y) { cairo_scale(context_.get(), x, y); }
+void Canvas::scale(double x, double y) { cairo_scale(cairoContext(*this), x, y); }
 
-void Canvas::rotate(double angle) { cairo_rotate(context_.get(), angle); }
+void Canvas::rotate(double angle) { cairo_rotate(cairoContext(*this), angle); }
 
 AffineTransform Canvas::currentTransform() const {
     cairo_matrix_t m;
-    cairo_get_matrix(context_.get(), &m);
+    cairo_get_matrix(cairoContext(*this), &m);
     const AffineTransform device{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
     return device.concatenating(AffineTransform::scale(1.0 / backingScale_, 1.0 / backingScale_));
 }
@@ -83,7 +88,7 @@ AffineTransform Canvas::currentTransform() const {
 void Canvas::setAlpha(double alpha) { states_.back().alpha = unitInterval(alpha); }
 
 void Canvas::setPath(const Path& path) {
-    cairo_t* cr = context_.get();
+    cairo_t* cr = cairoContext(*this);
     cairo_new_path(cr);
     for (const PathElement& element : path.elements()) {
         const std::array<Point, 3>& p = element.points;
@@ -97,21 +102,21 @@ void Canvas::setPath(const Path& path) {
 }
 
 void Canvas::setSource(Color color) {
-    cairo_set_source_rgba(context_.get(), color.redComponent(), color.greenComponent(), color.blueComponent(),
+    cairo_set_source_rgba(cairoContext(*this), color.redComponent(), color.greenComponent(), color.blueComponent(),
                           color.alphaComponent() * alpha());
 }
 
 void Canvas::fill(const Path& path, Color color, FillRule rule) {
     setPath(path);
     setSource(color);
-    cairo_set_fill_rule(context_.get(), toCairo(rule));
-    cairo_fill(context_.get());
+    cairo_set_fill_rule(cairoContext(*this), toCairo(rule));
+    cairo_fill(cairoContext(*this));
 }
 
 void Canvas::fillRect(const Rect& rect, Color color) { fill(Path::rect(rect), color); }
 
 void Canvas::stroke(const Path& path, Color color, const StrokeStyle& style) {
-    cairo_t* cr = context_.get();
+    cairo_t* cr = cairoContext(*this);
     setPath(path);
     setSource(color);
     cairo_set_line_width(cr, style.lineWidth);
@@ -124,7 +129,7 @@ void Canvas::stroke(const Path& path, Color color, const StrokeStyle& style) {
 }
 
 void Canvas::clearRect(const Rect& rect) {
-    cairo_t* cr = context_.get();
+    cairo_t* cr = cairoContext(*this);
     cairo_save(cr);
     setPath(Path::rect(rect));
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
@@ -134,8 +139,8 @@ void Canvas::clearRect(const Rect& rect) {
 
 void Canvas::clip(const Path& path, FillRule rule) {
     setPath(path);
-    cairo_set_fill_rule(context_.get(), toCairo(rule));
-    cairo_clip(context_.get());
+    cairo_set_fill_rule(cairoContext(*this), toCairo(rule));
+    cairo_clip(cairoContext(*this));
 }
 
 void Canvas::clipToRect(const Rect& rect) { clip(Path::rect(rect)); }
@@ -157,7 +162,7 @@ void Canvas::drawLinearGradient(const Gradient& gradient, const Rect& rawRect) {
                                           c.blueComponent(), c.alphaComponent());
     }
     cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
-    cairo_t* cr = context_.get();
+    cairo_t* cr = cairoContext(*this);
     cairo_save(cr);
     setPath(Path::rect(rect));
     cairo_clip(cr);
@@ -172,7 +177,7 @@ void Canvas::drawImage(const Image& image, const Rect& rawDestination) {
         return;
     }
     const CairoSurface surface = surfaceReading(image);
-    cairo_t* cr = context_.get();
+    cairo_t* cr = cairoContext(*this);
     cairo_save(cr);
     setPath(Path::rect(destination));
     cairo_clip(cr);
@@ -192,27 +197,28 @@ void Canvas::drawImage(const Image& image, const Rect& bounds, ContentMode mode)
 }
 
 void Canvas::beginGroup() {
-    cairo_push_group(context_.get());
+    cairo_push_group(cairoContext(*this));
     states_.push_back({alpha(), true});
 }
 
-CairoPattern Canvas::popGroup() {
+void Canvas::popGroupState() {
     if (!states_.back().isGroup) {
         foundation::fatalError("Canvas group ended without a matching beginGroup(), or with a save() still open.");
     }
     states_.pop_back();
-    return CairoPattern(cairo_pop_group(context_.get()));
 }
 
 void Canvas::endGroup(double opacity) {
-    const CairoPattern content = popGroup();
-    cairo_set_source(context_.get(), content.get());
-    cairo_paint_with_alpha(context_.get(), unitInterval(opacity));
+    popGroupState();
+    const CairoPattern content = popGroup(cairoContext(*this));
+    cairo_set_source(cairoContext(*this), content.get());
+    cairo_paint_with_alpha(cairoContext(*this), unitInterval(opacity));
 }
 
 void Canvas::endGroupMaskedBy(const Path& mask, FillRule rule) {
-    const CairoPattern content = popGroup();
-    cairo_t* cr = context_.get();
+    popGroupState();
+    const CairoPattern content = popGroup(cairoContext(*this));
+    cairo_t* cr = cairoContext(*this);
     cairo_save(cr);
     clip(mask, rule);
     cairo_set_source(cr, content.get());
@@ -221,7 +227,8 @@ void Canvas::endGroupMaskedBy(const Path& mask, FillRule rule) {
 }
 
 void Canvas::endGroupMaskedBy(const Image& mask, const Rect& rawFrame) {
-    const CairoPattern content = popGroup();
+    popGroupState();
+    const CairoPattern content = popGroup(cairoContext(*this));
     const Rect frame = rawFrame.standardized();
     if (mask.isEmpty() || frame.isEmpty()) {
         return;
@@ -230,7 +237,7 @@ void Canvas::endGroupMaskedBy(const Image& mask, const Rect& rawFrame) {
     const CairoPattern maskPattern(cairo_pattern_create_for_surface(maskSurface.get()));
     // Padding inside a clip keeps the stretched mask's edges from fading into its surroundings.
     cairo_pattern_set_extend(maskPattern.get(), CAIRO_EXTEND_PAD);
-    cairo_t* cr = context_.get();
+    cairo_t* cr = cairoContext(*this);
     cairo_save(cr);
     clipToRect(frame);
     cairo_set_source(cr, content.get());
@@ -242,12 +249,13 @@ void Canvas::endGroupMaskedBy(const Image& mask, const Rect& rawFrame) {
 }
 
 void Canvas::endGroupWithShadow(const Shadow& shadow) {
-    const CairoPattern content = popGroup();
+    popGroupState();
+    const CairoPattern content = popGroup(cairoContext(*this));
     if (shadow.isVisible()) {
-        drawShadow(content.get(), shadow);
+        detail::drawShadow(cairoContext(*this), content.get(), shadow);
     }
-    cairo_set_source(context_.get(), content.get());
-    cairo_paint(context_.get());
+    cairo_set_source(cairoContext(*this), content.get());
+    cairo_paint(cairoContext(*this));
 }
 
 } // namespace gfx

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "graphics/AffineTransform.h"
-#include "graphics/CairoHandles.h"
 #include "graphics/Color.h"
 #include "graphics/ContentMode.h"
 #include "graphics/Gradient.h"
@@ -13,6 +13,11 @@
 #include "graphics/Shadow.h"
 
 namespace gfx {
+
+namespace detail {
+/// The drawing backend behind a canvas; defined only in the graphics module's sources (CanvasBackend.h).
+struct CanvasBackend;
+} // namespace detail
 
 /// How a stroke ends and turns.
 enum class LineCap { butt, round, square };
@@ -35,16 +40,15 @@ struct StrokeStyle {
 /// A 2-D drawing surface over Cairo, in points: the user space starts with (0, 0) at the top left, y
 /// downwards, and one unit per point whatever the pixel scale.
 ///
-/// Graphics state (transform, clip, alpha) is saved and restored in a stack, as with the platform's
-/// contexts. Groups collect drawing and composite it when they end: plainly with an opacity, masked
+/// Graphics state (transform, clip, alpha) is saved and restored in a stack. Groups collect drawing and composite it when they end: plainly with an opacity, masked
 /// by a path or by an image's alpha, or over a shadow cast by the drawn alpha. Every `save` needs a
 /// `restore` and every `beginGroup` an end, nested properly; anything else is a programming error
 /// and stops the program. Not thread-safe: one thread draws on a canvas at a time.
 class Canvas {
 public:
-    /// A canvas drawing into `target` (which it keeps a reference to), whose pixels are `scale` per
-    /// point. Most code gets a canvas from an `ImageContext` instead.
-    Canvas(cairo_surface_t* target, double scale);
+    /// A canvas drawing through `backend`, whose pixels are `scale` per point. Only the graphics module
+    /// makes backends: code elsewhere gets a canvas from an `ImageContext`.
+    Canvas(std::unique_ptr<detail::CanvasBackend> backend, double scale);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -57,7 +61,8 @@ public:
     /// Pops the state `save` pushed.
     void restore();
 
-    /// Applies `transform` before the current transform (as the platform's concatenation of a CTM does).
+    /// Applies `transform` before the current transform: later drawing is mapped by `transform` first,
+    /// then by the transform that was in effect.
     void concat(const AffineTransform& transform);
     /// Moves the user space's origin by (x, y) of the current user space.
     void translate(double x, double y);
@@ -107,9 +112,9 @@ public:
     /// Radius and offset are in the current user space; the shadow of content outside the clip is lost.
     void endGroupWithShadow(const Shadow& shadow);
 
-    /// The underlying Cairo context, for the platform's own text and artwork drawing only: it is not
-    /// part of the public drawing API, and callers must leave its state as they found it.
-    cairo_t* cairoContext() const { return context_.get(); }
+    /// The drawing backend, for the graphics module's own text and artwork drawing; an opaque type
+    /// outside that module, so not part of the drawing API.
+    detail::CanvasBackend& backend() const { return *backend_; }
 
 private:
     struct State {
@@ -119,10 +124,9 @@ private:
 
     void setPath(const Path& path);
     void setSource(Color color);
-    CairoPattern popGroup();
-    void drawShadow(cairo_pattern_t* content, const Shadow& shadow);
+    void popGroupState();
 
-    CairoContext context_;
+    std::unique_ptr<detail::CanvasBackend> backend_;
     double backingScale_ = 1.0;
     std::vector<State> states_{State{}};
 };

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "graphics/Blur.h"
-#include "graphics/Canvas.h"
+#include "graphics/CanvasBackend.h"
 
 namespace gfx {
 
@@ -93,7 +93,7 @@ CairoSurface alphaSurface(const std::vector<float>& alpha, int width, int height
 
 } // namespace
 
-void Canvas::drawShadow(cairo_pattern_t* content, const Shadow& shadow) {
+void detail::drawShadow(cairo_t* cr, cairo_pattern_t* content, const Shadow& shadow) {
     cairo_surface_t* group = nullptr;
     if (cairo_pattern_get_surface(content, &group) != CAIRO_STATUS_SUCCESS) {
         return;
@@ -104,7 +104,6 @@ void Canvas::drawShadow(cairo_pattern_t* content, const Shadow& shadow) {
     if (!pixels.isReadable()) {
         return;
     }
-    cairo_t* cr = context_.get();
     // Radius and offset are in user space; the blur runs in device pixels.
     cairo_matrix_t matrix;
     cairo_get_matrix(cr, &matrix);

@@ -33,7 +33,7 @@ public:
     /// A colour from hue, saturation, brightness and alpha; each input is clamped to [0, 1].
     static Color fromHSB(double hue, double saturation, double brightness, double alpha = 1.0);
 
-    /// The platform's named colours, with its component values.
+    /// The named colours.
     static constexpr Color clear() { return {0, 0, 0, 0}; }
     static constexpr Color white() { return {1, 1, 1, 1}; }
     static constexpr Color black() { return {0, 0, 0, 1}; }

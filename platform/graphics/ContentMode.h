@@ -5,7 +5,7 @@
 
 namespace gfx {
 
-/// How a picture is laid into a frame, the platform's view content modes.
+/// How a picture is laid into a frame: a view's content mode.
 enum class ContentMode {
     scaleToFill,
     scaleAspectFit,

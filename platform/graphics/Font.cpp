@@ -6,6 +6,8 @@
 
 #include <pango/pango.h>
 
+#include "graphics/PangoHandles.h"
+
 namespace gfx {
 
 int openTypeWeight(FontWeight weight) {
@@ -45,12 +47,11 @@ Font Font::preferred(TextStyle style) {
     return system(17);
 }
 
-std::unique_ptr<PangoFontDescription, void (*)(PangoFontDescription*)> Font::pangoDescription() const {
-    std::unique_ptr<PangoFontDescription, void (*)(PangoFontDescription*)> description(
-        pango_font_description_new(), pango_font_description_free);
-    pango_font_description_set_family(description.get(), std::string(systemFamily).c_str());
-    pango_font_description_set_weight(description.get(), static_cast<PangoWeight>(openTypeWeight(weight_)));
-    pango_font_description_set_absolute_size(description.get(), pointSize_ * PANGO_SCALE);
+detail::FontDescription detail::pangoDescription(const Font& font) {
+    FontDescription description(pango_font_description_new(), pango_font_description_free);
+    pango_font_description_set_family(description.get(), std::string(Font::systemFamily).c_str());
+    pango_font_description_set_weight(description.get(), static_cast<PangoWeight>(openTypeWeight(font.weight())));
+    pango_font_description_set_absolute_size(description.get(), font.pointSize() * PANGO_SCALE);
     return description;
 }
 

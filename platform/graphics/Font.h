@@ -1,12 +1,9 @@
 #pragma once
 
 #include <compare>
-#include <memory>
 #include <string_view>
 
 #include "graphics/FontStyle.h"
-
-typedef struct _PangoFontDescription PangoFontDescription;
 
 namespace gfx {
 
@@ -21,7 +18,7 @@ public:
 
     /// The system font at `pointSize` (clamped to be at least 0) and `weight`.
     static Font system(double pointSize, FontWeight weight = FontWeight::regular);
-    /// The system font of a text style at the platform's default content size, e.g. body 17 regular.
+    /// The system font of a text style at the default content size, e.g. body 17 regular.
     static Font preferred(TextStyle style);
 
     double pointSize() const { return pointSize_; }
@@ -30,9 +27,6 @@ public:
     /// The same font at another size or weight.
     Font withSize(double pointSize) const { return system(pointSize, weight_); }
     Font withWeight(FontWeight weight) const { return system(pointSize_, weight); }
-
-    /// A new Pango description of this font (absolute size in user-space units).
-    std::unique_ptr<PangoFontDescription, void (*)(PangoFontDescription*)> pangoDescription() const;
 
     constexpr bool operator==(const Font&) const = default;
 

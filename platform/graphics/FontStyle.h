@@ -2,10 +2,10 @@
 
 namespace gfx {
 
-/// The platform's font weights, lightest first. The platform orders ultraLight below thin.
+/// The font weights, lightest first; ultraLight is below thin.
 enum class FontWeight { ultraLight, thin, light, regular, medium, semibold, bold, heavy, black };
 
-/// The platform's text styles (dynamic type at its default size). `title` and `caption` are the
+/// The text styles (dynamic type at its default size). `title` and `caption` are the
 /// styles some APIs call title1 and caption1.
 enum class TextStyle { largeTitle, title, title2, title3, headline, body, callout, subheadline, footnote, caption, caption2 };
 

@@ -15,7 +15,7 @@ struct GradientStop {
     bool operator==(const GradientStop&) const = default;
 };
 
-/// A linear gradient as the platform's gradient layer describes one: colours, optional locations, and
+/// A linear gradient as a gradient layer describes one: colours, optional locations, and
 /// start and end points in the unit coordinates of the rectangle it fills ((0, 0) top left, (1, 1)
 /// bottom right). Beyond the ends the end colours continue.
 struct Gradient {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "graphics/CanvasBackend.h"
 #include "graphics/Screen.h"
 
 namespace gfx {
@@ -26,10 +27,10 @@ ImageContext::ImageContext(Size points, ImageContextFormat format)
     if (width == 0 || height == 0) {
         width = height = 0;
     }
-    surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    canvas_ = std::make_unique<Canvas>(surface_.get(), scale_);
+    const CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    canvas_ = std::make_unique<Canvas>(detail::backendDrawingInto(surface.get()), scale_);
     if (opaque_) {
-        cairo_t* cr = canvas_->cairoContext();
+        cairo_t* cr = detail::cairoContext(*canvas_);
         cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
         cairo_paint(cr);
     }
@@ -38,7 +39,7 @@ ImageContext::ImageContext(Size points, ImageContextFormat format)
 ImageContext::~ImageContext() = default;
 
 Image ImageContext::image() const {
-    Image picture = imageFromSurface(surface_.get(), scale_);
+    Image picture = imageFromSurface(cairo_get_target(detail::cairoContext(*canvas_)), scale_);
     return opaque_ ? picture.flattenedOnBlack() : picture;
 }
 

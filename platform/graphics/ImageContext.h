@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "graphics/Canvas.h"
-#include "graphics/CairoHandles.h"
 #include "graphics/Image.h"
 #include "graphics/Size.h"
 
@@ -18,7 +17,7 @@ struct ImageContextFormat {
     bool opaque = false;
 };
 
-/// An offscreen bitmap to draw into, the platform's image renderer: a canvas over a fresh, transparent
+/// An offscreen bitmap to draw into: a canvas over a fresh, transparent
 /// (or, if opaque, black) ARGB32 surface of size x scale pixels, rounded to whole pixels. A size of no
 /// pixels, or over 16384 pixels a side, gives a context that draws nothing and whose image is empty.
 ///
@@ -47,7 +46,6 @@ private:
     Size size_;
     double scale_ = 1.0;
     bool opaque_ = false;
-    CairoSurface surface_;
     std::unique_ptr<Canvas> canvas_;
 };
 

@@ -2,8 +2,8 @@
 
 namespace gfx {
 
-/// A horizontal and a vertical adjustment in points (the platform's offset type, used for text and
-/// control positioning).
+/// A horizontal and a vertical adjustment in points (used for text and control
+/// positioning).
 struct Offset {
     double horizontal = 0.0;
     double vertical = 0.0;

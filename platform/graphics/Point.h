@@ -10,7 +10,7 @@ struct Point {
     /// The origin, (0, 0).
     static constexpr Point zero() { return {}; }
 
-    /// Exact component-wise equality, as the platform compares points.
+    /// Exact component-wise equality.
     constexpr bool operator==(const Point&) const = default;
 };
 

@@ -9,7 +9,7 @@ namespace gfx {
 /// A rectangle: an origin and a size, in points, in whatever space the caller names.
 ///
 /// The size may be negative; the min/mid/max accessors and `width()`/`height()` read the standardized
-/// rectangle, as the platform does. The null rectangle (`Rect::null()`, origin at infinity) is what an
+/// rectangle. The null rectangle (`Rect::null()`, origin at infinity) is what an
 /// empty intersection gives; it is also empty.
 struct Rect {
     Point origin;

@@ -5,8 +5,7 @@
 
 namespace gfx {
 
-/// A drop shadow as the platform's layers describe one; the defaults are the platform's (invisible,
-/// since the opacity is 0).
+/// A drop shadow as a layer describes one; the defaults draw nothing (the opacity is 0).
 struct Shadow {
     Color color = Color::black();
     /// Multiplies the colour's alpha; in [0, 1].

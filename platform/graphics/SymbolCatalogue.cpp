@@ -22,8 +22,8 @@ const detail::EmbeddedSymbol* find(std::string_view name) {
     return found == table.end() ? nullptr : &*found;
 }
 
-// How much a weight thickens the outline, in view-box units: the platform's symbols grow their strokes
-// with the weight of the text beside them.
+// How much a weight thickens the outline, in view-box units: symbols grow their strokes with the
+// weight of the text beside them.
 double strokeWidth(FontWeight weight) {
     const int steps = static_cast<int>(weight) - static_cast<int>(FontWeight::regular);
     return steps > 0 ? 0.3 * steps : 0.0;

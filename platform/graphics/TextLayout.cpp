@@ -6,6 +6,7 @@
 #include <pango/pangocairo.h>
 
 #include "graphics/LruCache.h"
+#include "graphics/PangoHandles.h"
 
 namespace gfx {
 namespace {
@@ -43,7 +44,7 @@ std::string validUtf8(std::string_view text) {
 }
 
 void configure(PangoLayout* layout, const std::string& text, const TextLayout::Parameters& parameters) {
-    const auto description = parameters.font.pangoDescription();
+    const auto description = detail::pangoDescription(parameters.font);
     pango_layout_set_font_description(layout, description.get());
     // Plain text only: never markup.
     pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
@@ -98,24 +99,34 @@ public:
 
 private:
     std::shared_ptr<const TextLayout> make(const std::string& text, const TextLayout::Parameters& parameters) {
-        detail::GObjectPtr<PangoLayout> layout(pango_layout_new(context_.get()));
-        configure(layout.get(), text, parameters);
-        return std::shared_ptr<const TextLayout>(new TextLayout(text, parameters, std::move(layout)));
+        auto backend = std::make_unique<detail::TextLayoutBackend>();
+        backend->layout.reset(pango_layout_new(context_.get()));
+        configure(backend->layout.get(), text, parameters);
+        return std::shared_ptr<const TextLayout>(new TextLayout(text, parameters, std::move(backend)));
     }
 
     detail::GObjectPtr<PangoContext> context_ = makeMeasuringContext();
     detail::LruCache<CacheKey, std::shared_ptr<const TextLayout>, CacheKeyHash> layouts_{TextLayout::cacheCapacity};
 };
 
-TextLayout::TextLayout(std::string text, const Parameters& parameters, detail::GObjectPtr<PangoLayout> layout)
-    : text_(std::move(text)), parameters_(parameters), layout_(std::move(layout)) {
+TextLayout::TextLayout(std::string text, const Parameters& parameters, std::unique_ptr<detail::TextLayoutBackend> backend)
+    : text_(std::move(text)), parameters_(parameters), backend_(std::move(backend)) {
+    PangoLayout* const layout = backend_->layout.get();
     PangoRectangle logical{};
-    pango_layout_get_extents(layout_.get(), nullptr, &logical);
+    pango_layout_get_extents(layout, nullptr, &logical);
     size_ = {pango_units_to_double(logical.width), pango_units_to_double(logical.height)};
-    firstBaseline_ = pango_units_to_double(pango_layout_get_baseline(layout_.get()));
-    lastBaseline_ = lastLineBaseline(layout_.get());
-    lineCount_ = pango_layout_get_line_count(layout_.get());
-    truncated_ = pango_layout_is_ellipsized(layout_.get());
+    firstBaseline_ = pango_units_to_double(pango_layout_get_baseline(layout));
+    lastBaseline_ = lastLineBaseline(layout);
+    lineCount_ = pango_layout_get_line_count(layout);
+    truncated_ = pango_layout_is_ellipsized(layout);
+}
+
+TextLayout::~TextLayout() = default;
+
+double TextLayout::caretOffset(std::size_t index) const {
+    PangoRectangle position{};
+    pango_layout_index_to_pos(backend_->layout.get(), static_cast<int>(index), &position);
+    return pango_units_to_double(position.x);
 }
 
 std::shared_ptr<const TextLayout> TextLayout::make(std::string_view text, const Parameters& parameters) {

@@ -1,17 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "graphics/Font.h"
-#include "graphics/PangoHandles.h"
 #include "graphics/Size.h"
 
-typedef struct _PangoLayout PangoLayout;
-
 namespace gfx {
+
+namespace detail {
+/// The shaped text behind a layout; defined only in the graphics module's sources (PangoHandles.h).
+struct TextLayoutBackend;
+} // namespace detail
 
 /// Where lines sit within the layout's width. `natural` is left for left-to-right text and right for
 /// right-to-left text; the others are fixed.
@@ -60,18 +63,23 @@ public:
     /// Whether the line limit cut text off (the last line then ends in "…").
     bool isTruncated() const { return truncated_; }
 
-    /// The shaped Pango layout, for drawing; callers must not change it.
-    PangoLayout* pangoLayout() const { return layout_.get(); }
+    /// The distance in points from the layout's left to the caret before the character starting at byte
+    /// `index` of the text (the end of the text when `index` is its length).
+    double caretOffset(std::size_t index) const;
 
+    /// The shaped text, for the graphics module's own drawing; an opaque type outside that module.
+    const detail::TextLayoutBackend& backend() const { return *backend_; }
+
+    ~TextLayout();
     TextLayout(const TextLayout&) = delete;
     TextLayout& operator=(const TextLayout&) = delete;
 
 private:
-    TextLayout(std::string text, const Parameters& parameters, detail::GObjectPtr<PangoLayout> layout);
+    TextLayout(std::string text, const Parameters& parameters, std::unique_ptr<detail::TextLayoutBackend> backend);
 
     std::string text_;
     Parameters parameters_;
-    detail::GObjectPtr<PangoLayout> layout_;
+    std::unique_ptr<detail::TextLayoutBackend> backend_;
     Size size_;
     double firstBaseline_ = 0.0;
     double lastBaseline_ = 0.0;

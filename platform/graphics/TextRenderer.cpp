@@ -5,16 +5,19 @@
 
 #include <pango/pangocairo.h>
 
+#include "graphics/CanvasBackend.h"
+#include "graphics/PangoHandles.h"
+
 namespace gfx {
 namespace {
 
 void showLayout(Canvas& canvas, const TextLayout& layout, Point origin, Color color) {
-    cairo_t* cr = canvas.cairoContext();
+    cairo_t* cr = detail::cairoContext(canvas);
     cairo_save(cr);
     cairo_set_source_rgba(cr, color.redComponent(), color.greenComponent(), color.blueComponent(),
                           color.alphaComponent() * canvas.alpha());
     cairo_move_to(cr, origin.x, origin.y);
-    pango_cairo_show_layout(cr, layout.pangoLayout());
+    pango_cairo_show_layout(cr, detail::pangoLayout(layout));
     cairo_restore(cr);
 }
 

@@ -2,7 +2,7 @@
 
 namespace gfx {
 
-/// A two-dimensional displacement (the platform's vector type, used by dynamics and gestures).
+/// A two-dimensional displacement (used by dynamics and gestures).
 struct Vector {
     double dx = 0.0;
     double dy = 0.0;

@@ -7,7 +7,7 @@
 namespace device {
 
 /// The app's run state on the simulated device, and the only way hosts change it: each request makes
-/// the platform's transition calls on the app, in order, and a request that does not apply in the current
+/// the transition calls on the app, in order, and a request that does not apply in the current
 /// state does nothing (a second focus loss, foregrounding an app that is not in the background).
 /// Holds the app strongly. Main thread only.
 class AppLifecycle {

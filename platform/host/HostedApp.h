@@ -35,7 +35,7 @@ struct Rotation {
 /// The app as a device host sees it: the contract between `platform/device` and whatever it runs (the
 /// application runner, or a plain view tree through `ViewHostedApp`).
 ///
-/// The host calls these on the main thread, in the platform's order: `launch` once, then
+/// The host calls these on the main thread, in this order: `launch` once, then
 /// `didBecomeActive`; focus loss and return as `willResignActive` / `didBecomeActive`; going to the
 /// background as `willResignActive` (if active) then `didEnterBackground`; coming back as
 /// `willEnterForeground` then `didBecomeActive`; at the end, from wherever the app is, down through

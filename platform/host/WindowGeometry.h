@@ -29,7 +29,7 @@ struct WindowGeometry {
     int pixelWidth() const;
     int pixelHeight() const;
     /// Where a mouse at window pixel (x, y) touches the screen, in points. The middle of the pixel is
-    /// not added: the platform's touches land where the pointer's hot spot is.
+    /// not added: a touch lands where the pointer's hot spot is.
     gfx::Point pointForPixel(int x, int y) const;
     /// The pixels that cover `rect` (points), rounded outwards and clipped to the window.
     PixelRect pixelsCovering(const gfx::Rect& rect) const;

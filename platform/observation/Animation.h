@@ -4,14 +4,14 @@ namespace observation {
 
 /// How a change should be animated: a timing curve and a duration. A plain value.
 ///
-/// The curves are the platform's: the ease curves are cubic Béziers (easeInOut 0.42,0,0.58,1; easeIn
+/// The curves: the ease curves are cubic Béziers (easeInOut 0.42,0,0.58,1; easeIn
 /// 0.42,0,1,1; easeOut 0,0,0.58,1), linear is the identity, and spring is a damped spring whose
 /// `duration()` is its response (the period of the undamped oscillation).
 class Animation {
 public:
     enum class Curve { easeInOut, easeIn, easeOut, linear, spring };
 
-    /// The platform's default animation: easeInOut over 0.35 s.
+    /// The default animation: easeInOut over 0.35 s.
     static Animation defaultAnimation() { return easeInOut(0.35); }
     static Animation easeInOut(double duration = 0.35) { return Animation(Curve::easeInOut, duration); }
     static Animation easeIn(double duration = 0.35) { return Animation(Curve::easeIn, duration); }

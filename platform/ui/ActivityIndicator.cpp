@@ -30,18 +30,11 @@ ActivityIndicator::~ActivityIndicator() {
 }
 
 void ActivityIndicator::setStyle(ActivityIndicatorStyle style) {
-    if (style != style_) {
-        style_ = style;
-        setNeedsDisplay();
-        invalidateIntrinsicContentSize();
-    }
+    assignProperty(style_, style, Invalidation::displayAndIntrinsicSize);
 }
 
 void ActivityIndicator::setColor(std::optional<gfx::Color> color) {
-    if (color != color_) {
-        color_ = color;
-        setNeedsDisplay();
-    }
+    assignProperty(color_, color, Invalidation::display);
 }
 
 void ActivityIndicator::setHidesWhenStopped(bool hides) {

@@ -183,7 +183,7 @@ void ActivityViewController::loadView() {
             self->cancel();
         }
     };
-    // A tap beside the panel closes the sheet, as on the platform.
+    // A tap beside the panel closes the sheet.
     backdrop_ = Button::create(ButtonType::custom);
     backdrop_->addAction(ControlEvent::touchUpInside, cancelAction);
     root->addSubview(backdrop_);

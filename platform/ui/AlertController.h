@@ -15,7 +15,7 @@ class Label;
 /// A centred alert, or an action sheet along the bottom (a popover at its anchor on tablets).
 enum class AlertControllerStyle { alert, actionSheet };
 
-/// A title, a message (multi-line) and a row or column of actions, drawn like the platform's alert box.
+/// A title, a message (multi-line) and a row or column of actions, drawn as an alert box.
 /// Its view is the box: custom subviews and constraints go there. Tapping an action dismisses the alert
 /// and then runs the action's handler. Owns its actions.
 class AlertController : public ViewController {

@@ -11,7 +11,7 @@
 
 namespace ui {
 
-/// Per-class defaults, the platform's appearance proxies: what is set on `Appearance<T>` is applied to
+/// Per-class defaults: what is set on `Appearance<T>` is applied to
 /// every `T` created afterwards (views already made keep what they have), in the order it was first
 /// set; setting the same property again replaces its value. The class's `create` applies them once,
 /// after its own defaults, so an instance can still change any of them.

@@ -16,7 +16,7 @@ class Button;
 /// `done` items draw their title in the semibold system font, `plain` ones in the regular one.
 enum class BarButtonItemStyle { plain, done };
 
-/// The platform's ready-made items this layer offers: the spaces of a toolbar.
+/// The ready-made items: the spaces of a toolbar.
 enum class BarButtonSystemItem { flexibleSpace, fixedSpace };
 
 /// One item of a navigation bar or a toolbar: a titled button, a custom view, or a space.

@@ -2,7 +2,7 @@
 
 namespace ui {
 
-/// How a navigation bar or toolbar is drawn: `standard` is the platform's light bar with dark text,
+/// How a navigation bar or toolbar is drawn: `standard` is a light bar with dark text,
 /// `black` a dark bar with white text.
 enum class BarStyle { standard, black };
 

@@ -41,20 +41,14 @@ void BarView::setUpBar() {
 }
 
 void BarView::setBarStyle(BarStyle style) {
-    if (style == style_) {
-        return;
-    }
-    style_ = style;
-    applyStyle();
-    itemsDidChange();
+    assignProperty(style_, style, Invalidation::none, [this] {
+        applyStyle();
+        itemsDidChange();
+    });
 }
 
 void BarView::setTranslucent(bool translucent) {
-    if (translucent == translucent_) {
-        return;
-    }
-    translucent_ = translucent;
-    applyStyle();
+    assignProperty(translucent_, translucent, Invalidation::none, [this] { applyStyle(); });
 }
 
 gfx::Color BarView::barColor() const {
@@ -73,11 +67,7 @@ void BarView::applyStyle() {
 }
 
 void BarView::setBackgroundExtension(double points) {
-    if (points == extension_) {
-        return;
-    }
-    extension_ = points;
-    setNeedsLayout();
+    assignProperty(extension_, points, Invalidation::layout);
 }
 
 gfx::Size BarView::sizeThatFits(gfx::Size size) const {

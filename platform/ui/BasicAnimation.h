@@ -16,7 +16,7 @@ namespace ui {
 ///
 /// Unlike view animations it does not change the model: while it runs the drawn value goes from `from`
 /// to `to` in place of the model value, then the model value shows again (so set the model to `to` as
-/// well, as the platform's callers do). An unset `from` is the value drawn when it is added, an unset `to`
+/// well, as callers normally do). An unset `from` is the value drawn when it is added, an unset `to`
 /// the model value. Key paths: "opacity", "shadowOpacity", "cornerRadius", "transform", "position"
 /// (the centre) and "bounds". A plain value; `add` starts a copy.
 ///
@@ -31,7 +31,7 @@ struct BasicAnimation {
     std::string keyPath;
     std::optional<AnimatableValue> from;
     std::optional<AnimatableValue> to;
-    /// Seconds; the platform's default is 0.25.
+    /// Seconds; 0.25 by default.
     double duration = 0.25;
     TimingCurve timingCurve = TimingCurve::linear();
     /// Called once when it ends: true at its end, false when replaced or removed.

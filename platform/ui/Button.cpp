@@ -113,19 +113,11 @@ gfx::Image Button::currentImage() const {
 }
 
 void Button::setAdjustsImageWhenHighlighted(bool adjusts) {
-    if (adjusts == adjustsImageWhenHighlighted_) {
-        return;
-    }
-    adjustsImageWhenHighlighted_ = adjusts;
-    updateAppearance();
+    assignProperty(adjustsImageWhenHighlighted_, adjusts, Invalidation::none, [this] { updateAppearance(); });
 }
 
 void Button::setContentEdgeInsets(const gfx::EdgeInsets& insets) {
-    if (insets == contentInsets_) {
-        return;
-    }
-    contentInsets_ = insets;
-    contentDidChange();
+    assignProperty(contentInsets_, insets, Invalidation::none, [this] { contentDidChange(); });
 }
 
 void Button::contentDidChange() {

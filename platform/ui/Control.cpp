@@ -25,27 +25,15 @@ std::shared_ptr<Control> Control::create(const gfx::Rect& frame) {
 }
 
 void Control::setEnabled(bool enabled) {
-    if (enabled == enabled_) {
-        return;
-    }
-    enabled_ = enabled;
-    stateDidChange();
+    assignProperty(enabled_, enabled, Invalidation::none, [this] { stateDidChange(); });
 }
 
 void Control::setHighlighted(bool highlighted) {
-    if (highlighted == highlighted_) {
-        return;
-    }
-    highlighted_ = highlighted;
-    stateDidChange();
+    assignProperty(highlighted_, highlighted, Invalidation::none, [this] { stateDidChange(); });
 }
 
 void Control::setSelected(bool selected) {
-    if (selected == selected_) {
-        return;
-    }
-    selected_ = selected;
-    stateDidChange();
+    assignProperty(selected_, selected, Invalidation::none, [this] { stateDidChange(); });
 }
 
 ControlState Control::state() const {

@@ -4,7 +4,7 @@
 
 namespace ui {
 
-/// One kind of event a control sends to its actions, with the platform's bit values.
+/// One kind of event a control sends to its actions, one bit each.
 enum class ControlEvent : std::uint32_t {
     touchDown = 1u << 0,
     touchDownRepeat = 1u << 1,

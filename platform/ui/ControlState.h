@@ -5,7 +5,7 @@
 
 namespace ui {
 
-/// What a control is showing, with the platform's bits; per-state properties of buttons are kept for
+/// What a control is showing, one bit each; per-state properties of buttons are kept for
 /// these. `normal` is the empty set.
 class ControlState final {
 public:

@@ -47,7 +47,7 @@ void ControlStyle::drawSwitch(gfx::Canvas& canvas, const gfx::Rect& bounds, cons
     }
     const double inset = 2.0;
     const double side = bounds.height() - 2.0 * inset;
-    // A pressed thumb stretches towards the middle, as the platform's does.
+    // A pressed thumb stretches towards the middle, so the finger on it shows.
     const double width = look.highlighted ? side + 6.0 : side;
     const double travel = bounds.width() - 2.0 * inset - width;
     const gfx::Rect thumb{bounds.minX() + inset + travel * position, bounds.minY() + inset, width, side};

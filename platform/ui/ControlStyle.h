@@ -11,11 +11,11 @@
 namespace ui {
 
 /// The look of the standard controls, apart from their behaviour: each control hands its state to one of
-/// these functions in its `draw`. Drawn after the phone platform's controls: rounded shapes, the system
+/// these functions in its `draw`. The look: rounded shapes, the system
 /// blue tint, white thumbs with a soft shadow. Everything is in the control's own space.
 class ControlStyle {
 public:
-    /// The platform's system colours used by the controls.
+    /// The system colours the controls use.
     static gfx::Color systemBlue() { return gfx::Color::rgb(0.0, 122.0 / 255.0, 1.0); }
     static gfx::Color systemGreen() { return gfx::Color::rgb(52.0 / 255.0, 199.0 / 255.0, 89.0 / 255.0); }
     /// The grey of unfilled tracks and of a switch that is off.

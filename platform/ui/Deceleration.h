@@ -3,13 +3,13 @@
 namespace ui {
 
 /// One axis of a scroll view coming to rest: an exponential approach from `start` to `rest` at `rate`
-/// per millisecond, the platform's deceleration. The position after t ms is
+/// per millisecond. The position after t ms is
 /// `rest + (start - rest) * rate^t`, so the speed falls by the same factor every millisecond and the
 /// motion is a function of elapsed time alone: on the virtual clock every frame lands on exact values.
 /// A plain value; no clock of its own.
 class Deceleration {
 public:
-    /// The platform's normal rate (free scrolling) and its fast one (paging, bouncing back, animated
+    /// The normal rate (free scrolling) and its fast one (paging, bouncing back, animated
     /// offset changes).
     static constexpr double normalRate = 0.998;
     static constexpr double fastRate = 0.99;
@@ -41,7 +41,7 @@ private:
 };
 
 /// How far content follows a finger that pulls it `overshoot` points past an edge of a view
-/// `dimension` points long: the platform's rubber band, (1 - 1 / (0.55 x / d + 1)) d, keeping the sign.
+/// `dimension` points long: the rubber band, (1 - 1 / (0.55 x / d + 1)) d, keeping the sign.
 double rubberBandDistance(double overshoot, double dimension);
 
 } // namespace ui

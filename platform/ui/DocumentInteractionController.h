@@ -51,7 +51,7 @@ public:
 
     /// Offers the document to the applications that open it: here the default one opens it at once.
     /// Returns whether there was one (and it started); false, doing nothing, for a URL that is not an
-    /// absolute path to a regular file. `rect` in `view` is where the platform's menu points.
+    /// absolute path to a regular file. `rect` in `view` is where the menu points.
     bool presentOpenInMenu(const gfx::Rect& rect, const std::shared_ptr<View>& view, bool animated);
 
 private:

@@ -47,11 +47,7 @@ void ImageView::setImage(gfx::Image image) {
 }
 
 void ImageView::setRenderingMode(ImageRenderingMode mode) {
-    if (mode == renderingMode_) {
-        return;
-    }
-    renderingMode_ = mode;
-    updateContents();
+    assignProperty(renderingMode_, mode, Invalidation::none, [this] { updateContents(); });
 }
 
 void ImageView::tintColorDidChange() {

@@ -19,68 +19,33 @@ Label::Label() {
     setUserInteractionEnabled(false);
 }
 
-void Label::textDidChange(bool sizeChanged) {
-    setNeedsDisplay();
-    if (sizeChanged) {
-        invalidateIntrinsicContentSize();
-    }
-}
-
 void Label::setText(std::string text) {
-    if (text == text_) {
-        return;
-    }
-    text_ = std::move(text);
-    textDidChange(true);
+    assignProperty(text_, std::move(text), Invalidation::displayAndIntrinsicSize);
 }
 
 void Label::setFont(gfx::Font font) {
-    if (font == font_) {
-        return;
-    }
-    font_ = font;
-    textDidChange(true);
+    assignProperty(font_, font, Invalidation::displayAndIntrinsicSize);
 }
 
 void Label::setTextColor(gfx::Color color) {
-    if (color == textColor_) {
-        return;
-    }
-    textColor_ = color;
-    textDidChange(false);
+    assignProperty(textColor_, color, Invalidation::display);
 }
 
 void Label::setTextAlignment(gfx::TextAlignment alignment) {
-    if (alignment == alignment_) {
-        return;
-    }
-    alignment_ = alignment;
-    textDidChange(false);
+    assignProperty(alignment_, alignment, Invalidation::display);
 }
 
 void Label::setNumberOfLines(int lines) {
     lines = std::max(lines, 0);
-    if (lines == numberOfLines_) {
-        return;
-    }
-    numberOfLines_ = lines;
-    textDidChange(true);
+    assignProperty(numberOfLines_, lines, Invalidation::displayAndIntrinsicSize);
 }
 
 void Label::setShadowColor(std::optional<gfx::Color> color) {
-    if (color == shadowColor_) {
-        return;
-    }
-    shadowColor_ = color;
-    textDidChange(false);
+    assignProperty(shadowColor_, color, Invalidation::display);
 }
 
 void Label::setShadowOffset(gfx::Size offset) {
-    if (offset == shadowOffset_) {
-        return;
-    }
-    shadowOffset_ = offset;
-    textDidChange(false);
+    assignProperty(shadowOffset_, offset, Invalidation::display);
 }
 
 std::shared_ptr<const gfx::TextLayout> Label::layout(std::optional<double> width) const {

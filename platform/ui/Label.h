@@ -39,7 +39,7 @@ public:
     /// A crisp copy of the text drawn behind it, moved by `shadowOffset`; none (the default) draws none.
     std::optional<gfx::Color> shadowColor() const { return shadowColor_; }
     void setShadowColor(std::optional<gfx::Color> color);
-    /// (0, -1) by default, as on the platform.
+    /// (0, -1) by default.
     gfx::Size shadowOffset() const { return shadowOffset_; }
     void setShadowOffset(gfx::Size offset);
 
@@ -58,7 +58,6 @@ protected:
 
 private:
     std::shared_ptr<const gfx::TextLayout> layout(std::optional<double> width) const;
-    void textDidChange(bool sizeChanged);
 
     std::string text_;
     gfx::Font font_ = gfx::Font::preferred(gfx::TextStyle::body);

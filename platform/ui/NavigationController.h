@@ -20,7 +20,7 @@ class Toolbar;
 /// The content fills the container's view and the bars lie over it (they are translucent), so the top
 /// controller's `safeAreaInsets()` grows by the 44 pt of each bar that is not hidden. The navigation bar
 /// shows the stack's navigation items, the toolbar the top controller's `toolbarItems`. Push and pop slide
-/// the views (`transitionDuration`) and send the appearance callbacks in the platform's order (see
+/// the views (`transitionDuration`) and send the appearance callbacks in a fixed order (see
 /// docs/platform/ui-navigation.md); a new push or pop while one runs first ends the running one.
 /// Hiding and showing a bar animated slides it off or on over `barAnimationDuration`; the bar's hidden
 /// flag and the content's safe area change at once.

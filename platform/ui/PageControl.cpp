@@ -17,42 +17,24 @@ std::shared_ptr<PageControl> PageControl::create(const gfx::Rect& frame) {
 
 void PageControl::setNumberOfPages(int pages) {
     pages = std::max(pages, 0);
-    if (pages == pages_) {
-        return;
-    }
-    pages_ = pages;
-    current_ = std::clamp(current_, 0, std::max(pages_ - 1, 0));
-    setNeedsDisplay();
-    invalidateIntrinsicContentSize();
+    assignProperty(pages_, pages, Invalidation::displayAndIntrinsicSize,
+                   [this] { current_ = std::clamp(current_, 0, std::max(pages_ - 1, 0)); });
 }
 
 void PageControl::setCurrentPage(int page) {
     page = std::clamp(page, 0, std::max(pages_ - 1, 0));
-    if (page != current_) {
-        current_ = page;
-        setNeedsDisplay();
-    }
+    assignProperty(current_, page, Invalidation::display);
 }
 
 void PageControl::setHidesForSinglePage(bool hides) {
-    if (hides != hidesForSinglePage_) {
-        hidesForSinglePage_ = hides;
-        setNeedsDisplay();
-    }
-}
-
-void PageControl::assignTint(gfx::Color& tint, gfx::Color color) {
-    if (color != tint) {
-        tint = color;
-        setNeedsDisplay();
-    }
+    assignProperty(hidesForSinglePage_, hides, Invalidation::display);
 }
 
 void PageControl::setPageIndicatorTintColor(gfx::Color color) {
-    assignTint(tint_, color);
+    assignProperty(tint_, color, Invalidation::display);
 }
 void PageControl::setCurrentPageIndicatorTintColor(gfx::Color color) {
-    assignTint(currentTint_, color);
+    assignProperty(currentTint_, color, Invalidation::display);
 }
 
 std::optional<gfx::Size> PageControl::intrinsicContentSize() const {

@@ -13,7 +13,7 @@ namespace ui {
 /// A page control claims taps of the views around it.
 class PageControl : public Control {
 public:
-    /// The platform's height, in points.
+    /// The standard height, in points.
     static constexpr double defaultHeight = 26.0;
 
     /// A control of no pages with the given frame (superview space), with the `Appearance<PageControl>`
@@ -35,7 +35,7 @@ public:
     gfx::Color currentPageIndicatorTintColor() const { return currentTint_; }
     void setCurrentPageIndicatorTintColor(gfx::Color color);
 
-    /// The dots' row and the platform's height.
+    /// The dots' row and the standard height.
     std::optional<gfx::Size> intrinsicContentSize() const override;
     bool pointInside(gfx::Point point) const override;
     bool claimsGesture(const GestureRecognizer& recognizer) const override;
@@ -48,7 +48,6 @@ protected:
 
 private:
     bool isSuppressed() const { return hidesForSinglePage_ && pages_ <= 1; }
-    void assignTint(gfx::Color& tint, gfx::Color color);
 
     int pages_ = 0;
     int current_ = 0;

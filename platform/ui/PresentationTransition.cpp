@@ -18,7 +18,7 @@ constexpr double dimmingAlpha = 0.3;
 
 ModalPresentationStyle effectiveStyle(const ViewController& presented) {
     const auto style = presented.modalPresentationStyle();
-    // On phones a popover adapts to a sheet, as the platform's compact width does.
+    // On phones a popover adapts to a sheet: a compact width has no room for one.
     if (style == ModalPresentationStyle::popover && !Device::current().isPad()) {
         return ModalPresentationStyle::pageSheet;
     }

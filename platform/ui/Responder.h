@@ -7,7 +7,7 @@
 
 namespace ui {
 
-/// Something that handles touches, or passes them on: the platform's responder chain.
+/// Something that handles touches, or passes them on: a link of the responder chain.
 ///
 /// Each handler's default passes the touches to `nextResponder()`, so touches a responder does not
 /// handle reach the views around it. Overrides that handle only some touches call the base for the rest.

@@ -37,7 +37,7 @@ private:
 /// content, which then never hears of it.
 class ContentTouchDelayRecognizer final : public GestureRecognizer {
 public:
-    /// The platform's hold before content sees a touch.
+    /// How long a touch is held back before content sees it.
     static constexpr double delay = 0.15;
 
     static std::shared_ptr<ContentTouchDelayRecognizer> create();

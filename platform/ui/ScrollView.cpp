@@ -96,19 +96,11 @@ bool ScrollView::isTracking() const { return pan_ && pan_->numberOfTouches() > 0
 // MARK: Content
 
 void ScrollView::setContentSize(gfx::Size size) {
-    if (size == contentSize_) {
-        return;
-    }
-    contentSize_ = size;
-    setNeedsLayout();
+    assignProperty(contentSize_, size, Invalidation::layout);
 }
 
 void ScrollView::setContentInset(const gfx::EdgeInsets& inset) {
-    if (inset == contentInset_) {
-        return;
-    }
-    contentInset_ = inset;
-    setNeedsLayout();
+    assignProperty(contentInset_, inset, Invalidation::layout);
 }
 
 gfx::Point ScrollView::minimumContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }
@@ -180,19 +172,12 @@ void ScrollView::boundsOriginDidChange(gfx::Point /*oldOrigin*/) {
 // MARK: Behaviour
 
 void ScrollView::setScrollEnabled(bool enabled) {
-    if (enabled == scrollEnabled_) {
-        return;
-    }
-    scrollEnabled_ = enabled;
-    pan_->setEnabled(enabled);
+    assignProperty(scrollEnabled_, enabled, Invalidation::none, [this] { pan_->setEnabled(scrollEnabled_); });
 }
 
 void ScrollView::setDelaysContentTouches(bool delays) {
-    if (delays == delaysContentTouches_) {
-        return;
-    }
-    delaysContentTouches_ = delays;
-    touchDelay_->setEnabled(delays);
+    assignProperty(delaysContentTouches_, delays, Invalidation::none,
+                   [this] { touchDelay_->setEnabled(delaysContentTouches_); });
 }
 
 void ScrollView::setShowsVerticalScrollIndicator(bool shows) {

@@ -38,7 +38,7 @@ class ContentTouchDelayRecognizer;
 /// while moving; the delegate is held weakly and may destroy the scroll view from any call.
 class ScrollView : public View {
 public:
-    /// The platform's deceleration rates, per millisecond.
+    /// The deceleration rates, per millisecond.
     static constexpr double normalDecelerationRate = Deceleration::normalRate;
     static constexpr double fastDecelerationRate = Deceleration::fastRate;
     /// A lift faster than this (points per second) with paging on goes to the next page whatever the

@@ -18,7 +18,7 @@ public:
     virtual void scrollViewDidScroll(ScrollView& /*scrollView*/) {}
     /// A finger started dragging the content.
     virtual void scrollViewWillBeginDragging(ScrollView& /*scrollView*/) {}
-    /// The finger is lifting. `velocity` is the content's, in points per millisecond as on the platform
+    /// The finger is lifting. `velocity` is the content's, in points per millisecond
     /// (positive: the offset grows). `targetContentOffset` is where the content will come to rest; the
     /// delegate may change it (the scroll view clamps it to the scrollable range).
     virtual void scrollViewWillEndDragging(ScrollView& /*scrollView*/, gfx::Vector /*velocity*/,

@@ -74,25 +74,15 @@ void SegmentedControl::setSelectedSegmentIndex(int index) {
     if (index < 0 || index >= numberOfSegments()) {
         index = noSegment;
     }
-    if (index == selected_) {
-        return;
-    }
-    selected_ = index;
-    setNeedsDisplay();
+    assignProperty(selected_, index, Invalidation::display);
 }
 
 void SegmentedControl::setSelectedSegmentTintColor(std::optional<gfx::Color> color) {
-    if (color != selectedTint_) {
-        selectedTint_ = color;
-        setNeedsDisplay();
-    }
+    assignProperty(selectedTint_, color, Invalidation::display);
 }
 
 void SegmentedControl::setTitleColor(gfx::Color color) {
-    if (color != titleColor_) {
-        titleColor_ = color;
-        setNeedsDisplay();
-    }
+    assignProperty(titleColor_, color, Invalidation::display);
 }
 
 int SegmentedControl::segmentAt(double x) const {
@@ -118,10 +108,7 @@ bool SegmentedControl::claimsGesture(const GestureRecognizer& recognizer) const 
 }
 
 void SegmentedControl::setHighlightedSegment(int index) {
-    if (index != highlighted_) {
-        highlighted_ = index;
-        setNeedsDisplay();
-    }
+    assignProperty(highlighted_, index, Invalidation::display);
 }
 
 bool SegmentedControl::beginTracking(const Touch& touch, const TouchEvent& /*event*/) {

@@ -18,7 +18,7 @@ class SegmentedControl : public Control {
 public:
     /// The index of no segment.
     static constexpr int noSegment = -1;
-    /// The platform's height, in points.
+    /// The standard height, in points.
     static constexpr double defaultHeight = 32.0;
 
     /// A control with one segment per title, none selected, with the given frame (superview space).
@@ -49,7 +49,7 @@ public:
     /// The segment under `x` (own space), clamped to the first and last; `noSegment` without segments.
     int segmentAt(double x) const;
 
-    /// As wide as the widest title needs for every segment, and the platform's height.
+    /// As wide as the widest title needs for every segment, and the standard height.
     std::optional<gfx::Size> intrinsicContentSize() const override;
     bool claimsGesture(const GestureRecognizer& recognizer) const override;
 

@@ -6,7 +6,7 @@
 
 namespace ui {
 
-/// The desktop's stand-ins for the platform's posting services: web composers opened in the browser.
+/// Posting through web composers opened in the browser.
 /// Every value is percent-encoded, so no text can add a parameter or end the query.
 
 /// Twitter's composer: `https://twitter.com/intent/tweet?text=TEXT`, plus `&url=LINK` when there is one.

@@ -27,49 +27,31 @@ float Slider::clamped(float value) const {
 
 void Slider::setValue(float value, bool /*animated*/) {
     value = clamped(value);
-    if (value == value_) {
-        return;
-    }
-    value_ = value;
-    setNeedsDisplay();
+    assignProperty(value_, value, Invalidation::display);
 }
 
 void Slider::setMinimumValue(float minimum) {
-    if (minimum == minimum_) {
-        return;
-    }
-    minimum_ = minimum;
-    maximum_ = std::max(maximum_, minimum_);
-    value_ = clamped(value_);
-    setNeedsDisplay();
+    assignProperty(minimum_, minimum, Invalidation::display, [this] {
+        maximum_ = std::max(maximum_, minimum_);
+        value_ = clamped(value_);
+    });
 }
 
 void Slider::setMaximumValue(float maximum) {
-    if (maximum == maximum_) {
-        return;
-    }
-    maximum_ = maximum;
-    minimum_ = std::min(minimum_, maximum_);
-    value_ = clamped(value_);
-    setNeedsDisplay();
-}
-
-void Slider::assignTint(std::optional<gfx::Color>& tint, std::optional<gfx::Color> color) {
-    if (color == tint) {
-        return;
-    }
-    tint = color;
-    setNeedsDisplay();
+    assignProperty(maximum_, maximum, Invalidation::display, [this] {
+        minimum_ = std::min(minimum_, maximum_);
+        value_ = clamped(value_);
+    });
 }
 
 void Slider::setMinimumTrackTintColor(std::optional<gfx::Color> color) {
-    assignTint(minimumTrackTint_, color);
+    assignProperty(minimumTrackTint_, color, Invalidation::display);
 }
 void Slider::setMaximumTrackTintColor(std::optional<gfx::Color> color) {
-    assignTint(maximumTrackTint_, color);
+    assignProperty(maximumTrackTint_, color, Invalidation::display);
 }
 void Slider::setThumbTintColor(std::optional<gfx::Color> color) {
-    assignTint(thumbTint_, color);
+    assignProperty(thumbTint_, color, Invalidation::display);
 }
 
 gfx::Rect Slider::trackRect(const gfx::Rect& bounds) const {

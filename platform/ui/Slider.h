@@ -19,7 +19,7 @@ namespace ui {
 /// around it while its thumb is being dragged.
 class Slider : public Control {
 public:
-    /// The platform's slider height, also the side of the thumb's rectangle, in points.
+    /// The slider height, also the side of the thumb's rectangle, in points.
     static constexpr double defaultHeight = 31.0;
     /// The height of the track, in points.
     static constexpr double trackHeight = 4.0;
@@ -57,7 +57,7 @@ public:
     /// moving from the track's left end (minimum) to its right end less the side (maximum).
     virtual gfx::Rect thumbRect(const gfx::Rect& bounds, const gfx::Rect& track, float value) const;
 
-    /// The current width and the platform's height.
+    /// The current width and the standard height.
     std::optional<gfx::Size> intrinsicContentSize() const override;
     /// Pans of enclosing views leave a dragged thumb to the slider.
     bool claimsGesture(const GestureRecognizer& recognizer) const override;
@@ -75,7 +75,6 @@ protected:
 private:
     float clamped(float value) const;
     float valueAt(double x) const;
-    void assignTint(std::optional<gfx::Color>& tint, std::optional<gfx::Color> color);
 
     float value_ = 0.0F;
     float minimum_ = 0.0F;

@@ -2,8 +2,8 @@
 
 namespace ui {
 
-/// The step response of a damped spring that settles exactly at the end of a given duration, the way
-/// the platform's duration-based springs do.
+/// The step response of a damped spring that settles exactly at the end of a given duration, so a
+/// spring can be asked for by its duration.
 ///
 /// The spring moves a value from 0 towards 1 with damping ratio zeta and natural frequency omega chosen
 /// so that its envelope e^(-zeta omega t) has fallen to 0.1 % at the duration: omega = ln(1000) /

@@ -20,31 +20,19 @@ void StackView::arrangementDidChange() {
 }
 
 void StackView::setAxis(StackAxis axis) {
-    if (axis != axis_) {
-        axis_ = axis;
-        arrangementDidChange();
-    }
+    assignProperty(axis_, axis, Invalidation::none, [this] { arrangementDidChange(); });
 }
 
 void StackView::setSpacing(double spacing) {
-    if (spacing != spacing_) {
-        spacing_ = spacing;
-        arrangementDidChange();
-    }
+    assignProperty(spacing_, spacing, Invalidation::none, [this] { arrangementDidChange(); });
 }
 
 void StackView::setAlignment(StackAlignment alignment) {
-    if (alignment != alignment_) {
-        alignment_ = alignment;
-        arrangementDidChange();
-    }
+    assignProperty(alignment_, alignment, Invalidation::none, [this] { arrangementDidChange(); });
 }
 
 void StackView::setDistribution(StackDistribution distribution) {
-    if (distribution != distribution_) {
-        distribution_ = distribution;
-        arrangementDidChange();
-    }
+    assignProperty(distribution_, distribution, Invalidation::none, [this] { arrangementDidChange(); });
 }
 
 void StackView::addArrangedSubview(std::shared_ptr<View> view) {

@@ -38,25 +38,16 @@ void Switch::setOn(bool on, bool animated) {
 }
 
 void Switch::setOnTintColor(std::optional<gfx::Color> color) {
-    if (color != onTint_) {
-        onTint_ = color;
-        setNeedsDisplay();
-    }
+    assignProperty(onTint_, color, Invalidation::display);
 }
 
 void Switch::setThumbTintColor(std::optional<gfx::Color> color) {
-    if (color != thumbTint_) {
-        thumbTint_ = color;
-        setNeedsDisplay();
-    }
+    assignProperty(thumbTint_, color, Invalidation::display);
 }
 
 void Switch::setPosition(double position) {
     position = std::clamp(position, 0.0, 1.0);
-    if (position != position_) {
-        position_ = position;
-        setNeedsDisplay();
-    }
+    assignProperty(position_, position, Invalidation::display);
 }
 
 void Switch::animateTowards(double target) {

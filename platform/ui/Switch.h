@@ -10,13 +10,13 @@
 
 namespace ui {
 
-/// An on/off toggle of the platform's fixed size. A tap inside flips it; dragging the thumb leaves it
+/// An on/off toggle of a fixed size. A tap inside flips it; dragging the thumb leaves it
 /// on the side the thumb is dragged to. Only the user's changes send `valueChanged` (before the touch-up
 /// event); `setOn` in code never does, so an action may set the switch back to refuse a change. A switch
 /// claims taps and pans of the views around it.
 class Switch : public Control {
 public:
-    /// The platform's switch size; a switch is made at it and draws its track in its bounds.
+    /// The switch size; a switch is made at it and draws its track in its bounds.
     static constexpr gfx::Size defaultSize{51.0, 31.0};
     /// How long the thumb takes to slide across when animated, in seconds.
     static constexpr double animationDuration = 0.25;

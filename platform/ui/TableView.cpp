@@ -63,12 +63,7 @@ void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate) {
 }
 
 void TableView::setRowHeight(double height) {
-    if (height == rowHeight_) {
-        return;
-    }
-    rowHeight_ = height;
-    needsMeasure_ = true;
-    setNeedsLayout();
+    assignProperty(rowHeight_, height, Invalidation::layout, [this] { needsMeasure_ = true; });
 }
 
 void TableView::setSeparatorColor(gfx::Color color) {

@@ -22,7 +22,7 @@ class Button;
 /// Whether rows are divided by a line.
 enum class TableViewSeparatorStyle { none, singleLine };
 
-/// A vertical list of rows in sections, the platform's plain table: a scroll view whose content is the
+/// A vertical list of rows in sections, a plain table: a scroll view whose content is the
 /// rows from its data source, each shown by a cell.
 ///
 /// Only the rows in view have cells: the layout pass asks the data source for a cell when a row comes
@@ -37,7 +37,7 @@ enum class TableViewSeparatorStyle { none, singleLine };
 /// is also the scroll view's). The `Appearance<TableView>` defaults are applied on creation.
 class TableView : public ScrollView {
 public:
-    /// The platform's row height and section bar heights, in points.
+    /// The default row height and section bar heights, in points.
     static constexpr double defaultRowHeight = 44.0;
     static constexpr double defaultSectionBarHeight = 28.0;
     /// How long a row fades when deleted.

@@ -50,27 +50,15 @@ void TableViewCell::setUpCell() {
 }
 
 void TableViewCell::setSelectionStyle(TableViewCellSelectionStyle style) {
-    if (style == selectionStyle_) {
-        return;
-    }
-    selectionStyle_ = style;
-    updateSelectionBackground();
+    assignProperty(selectionStyle_, style, Invalidation::none, [this] { updateSelectionBackground(); });
 }
 
 void TableViewCell::setSelected(bool selected, Animated /*animated*/) {
-    if (selected == selected_) {
-        return;
-    }
-    selected_ = selected;
-    updateSelectionBackground();
+    assignProperty(selected_, selected, Invalidation::none, [this] { updateSelectionBackground(); });
 }
 
 void TableViewCell::setHighlighted(bool highlighted, Animated /*animated*/) {
-    if (highlighted == highlighted_) {
-        return;
-    }
-    highlighted_ = highlighted;
-    updateSelectionBackground();
+    assignProperty(highlighted_, highlighted, Invalidation::none, [this] { updateSelectionBackground(); });
 }
 
 void TableViewCell::updateSelectionBackground() {
@@ -78,19 +66,12 @@ void TableViewCell::updateSelectionBackground() {
 }
 
 void TableViewCell::setSeparatorColor(gfx::Color color) {
-    if (color == separatorColor_) {
-        return;
-    }
-    separatorColor_ = color;
-    separator_->setBackgroundColor(color);
+    assignProperty(separatorColor_, color, Invalidation::none,
+                   [this] { separator_->setBackgroundColor(separatorColor_); });
 }
 
 void TableViewCell::setSwipeOffset(Passkey<TableView>, double offset) {
-    if (offset == swipeOffset_) {
-        return;
-    }
-    swipeOffset_ = offset;
-    setNeedsLayout();
+    assignProperty(swipeOffset_, offset, Invalidation::layout);
 }
 
 void TableViewCell::prepareForReuse() {

@@ -41,8 +41,8 @@ public:
     TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
     void setSelectionStyle(TableViewCellSelectionStyle style);
     bool isSelected() const { return selected_; }
-    /// Shows or hides the selection background; `animated` is accepted for the platform's signature,
-    /// the change shows at once.
+    /// Shows or hides the selection background; `animated` is accepted but the change
+    /// shows at once.
     void setSelected(bool selected, Animated animated = Animated::no);
     bool isHighlighted() const { return highlighted_; }
     void setHighlighted(bool highlighted, Animated animated = Animated::no);

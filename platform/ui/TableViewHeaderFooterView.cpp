@@ -25,7 +25,7 @@ void TableViewHeaderFooterView::layoutSubviews() {
 
 void TableViewHeaderFooterView::tintColorDidChange() { updateBackground(); }
 
-// The platform's section bars take the tint as their colour; an inherited tint does not count.
+// Section bars take the tint as their colour; an inherited tint does not count.
 void TableViewHeaderFooterView::updateBackground() {
     setBackgroundColor(hasOwnTintColor() ? tintColor() : gfx::Color::rgb(0.97, 0.97, 0.97));
 }

@@ -8,7 +8,7 @@
 namespace ui {
 
 /// The title bar of a table section (its header or footer): a `textLabel` over a background that is
-/// the view's own tint colour when it has one, else the platform's light grey. The table makes one for
+/// the view's own tint colour when it has one, else the standard light grey. The table makes one for
 /// every section title it shows; the `Appearance<TableViewHeaderFooterView>` defaults are applied on
 /// creation.
 class TableViewHeaderFooterView : public View {

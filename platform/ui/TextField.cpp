@@ -1,7 +1,5 @@
 #include "ui/TextField.h"
 
-#include <pango/pango.h>
-
 #include <cmath>
 
 #include "ui/Appearance.h"
@@ -53,53 +51,27 @@ TextField::~TextField() { stopBlink(); }
 std::shared_ptr<TextField> TextField::self() { return std::static_pointer_cast<TextField>(shared_from_this()); }
 
 void TextField::setText(std::string text) {
-    if (text == text_) {
-        return;
-    }
-    text_ = std::move(text);
-    caret_ = text_.size();
-    setNeedsDisplay();
+    assignProperty(text_, std::move(text), Invalidation::display, [this] { caret_ = text_.size(); });
 }
 
 void TextField::setPlaceholder(std::string placeholder) {
-    if (placeholder == placeholder_) {
-        return;
-    }
-    placeholder_ = std::move(placeholder);
-    setNeedsDisplay();
+    assignProperty(placeholder_, std::move(placeholder), Invalidation::display);
 }
 
 void TextField::setFont(gfx::Font font) {
-    if (font == font_) {
-        return;
-    }
-    font_ = font;
-    invalidateIntrinsicContentSize();
-    setNeedsDisplay();
+    assignProperty(font_, font, Invalidation::displayAndIntrinsicSize);
 }
 
 void TextField::setTextColor(gfx::Color color) {
-    if (color == textColor_) {
-        return;
-    }
-    textColor_ = color;
-    setNeedsDisplay();
+    assignProperty(textColor_, color, Invalidation::display);
 }
 
 void TextField::setTextAlignment(gfx::TextAlignment alignment) {
-    if (alignment == alignment_) {
-        return;
-    }
-    alignment_ = alignment;
-    setNeedsDisplay();
+    assignProperty(alignment_, alignment, Invalidation::display);
 }
 
 void TextField::setClearButtonMode(TextFieldClearButtonMode mode) {
-    if (mode == clearButtonMode_) {
-        return;
-    }
-    clearButtonMode_ = mode;
-    setNeedsDisplay();
+    assignProperty(clearButtonMode_, mode, Invalidation::display);
 }
 
 bool TextField::isClearButtonShown() const {
@@ -326,9 +298,7 @@ void TextField::draw(gfx::Canvas& canvas, const gfx::Rect& /*rect*/) {
         if (isCaretVisible()) {
             double x = origin.x;
             if (!showsPlaceholder) {
-                PangoRectangle position;
-                pango_layout_index_to_pos(layout->pangoLayout(), static_cast<int>(caret_), &position);
-                x += static_cast<double>(position.x) / PANGO_SCALE;
+                x += layout->caretOffset(caret_);
             } else if (alignment_ != gfx::TextAlignment::left && alignment_ != gfx::TextAlignment::natural) {
                 x = textOriginX(*gfx::TextLayout::make("", lineParameters(font_)));
             }

@@ -2,7 +2,7 @@
 
 namespace ui {
 
-/// How an animation's progress follows its time: one of the platform's four cubic curves, or a spring
+/// How an animation's progress follows its time: one of four standard cubic curves, or a spring
 /// that comes to rest exactly at the end of its duration.
 ///
 /// `progress(fraction, duration)` maps the fraction of the duration that has passed (0...1) to the

@@ -16,7 +16,7 @@ namespace {
 
 double unitInterval(double value) { return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0); }
 
-/// The platform's default tint, the system blue.
+/// The default tint, the system blue.
 gfx::Color systemBlue() { return gfx::Color::rgb(0.0, 122.0 / 255.0, 1.0); }
 
 } // namespace
@@ -182,6 +182,19 @@ void View::draw(gfx::Canvas& /*canvas*/, const gfx::Rect& /*rect*/) { baseDrawRa
 void View::invalidateRendering() {
     if (std::shared_ptr<Window> window = this->window()) {
         window->viewDidInvalidate(Passkey<View>{}, *this);
+    }
+}
+
+void View::invalidate(Invalidation invalidation) {
+    switch (invalidation) {
+    case Invalidation::none: break;
+    case Invalidation::display: setNeedsDisplay(); break;
+    case Invalidation::layout: setNeedsLayout(); break;
+    case Invalidation::intrinsicSize: invalidateIntrinsicContentSize(); break;
+    case Invalidation::displayAndIntrinsicSize:
+        setNeedsDisplay();
+        invalidateIntrinsicContentSize();
+        break;
     }
 }
 

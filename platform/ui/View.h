@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "graphics/AffineTransform.h"
-#include "graphics/Canvas.h"
 #include "graphics/Color.h"
 #include "graphics/ContentMode.h"
 #include "graphics/EdgeInsets.h"
 #include "graphics/Image.h"
 #include "graphics/Path.h"
 #include "graphics/Rect.h"
+#include "graphics/Shadow.h"
 #include "ui/AnimatableProperty.h"
 #include "ui/Forward.h"
 #include "ui/LayoutAnchor.h"
@@ -24,9 +24,27 @@
 #include "ui/Responder.h"
 #include "ui/ViewRenderState.h"
 
+namespace gfx {
+class Canvas;
+} // namespace gfx
+
 namespace ui {
 
 class MotionEffect;
+
+/// What a changed subclass property makes stale, for `View::assignProperty`.
+enum class Invalidation : std::uint8_t {
+    /// Nothing directly: the change callback updates whatever depends on the value.
+    none,
+    /// What the view draws (`setNeedsDisplay`).
+    display,
+    /// Where the view's subviews go (`setNeedsLayout`).
+    layout,
+    /// The view's intrinsic content size, so its superview's layout (`invalidateIntrinsicContentSize`).
+    intrinsicSize,
+    /// What the view draws and its intrinsic content size.
+    displayAndIntrinsicSize,
+};
 
 /// How a view's backing image is filtered when drawn smaller than its pixels.
 enum class MinificationFilter { linear, nearest, trilinear };
@@ -37,7 +55,7 @@ enum class MinificationFilter { linear, nearest, trilinear };
 /// window and recognizer-to-view back-pointers are weak. Unhandled touches go to the superview.
 /// Views live in `std::shared_ptr`s made by `create()` (subclasses add their own `create`).
 ///
-/// Geometry is the platform's: `center` (superview space), `bounds` (own space) and `transform` (about
+/// Geometry: `center` (superview space), `bounds` (own space) and `transform` (about
 /// the centre) are stored; `frame` is derived. Every property stores its model value; what is drawn is
 /// the presentation value (`presentationCenter()`...), the model value unless `PresentationOverrides`
 /// say otherwise.
@@ -312,6 +330,24 @@ public:
 protected:
     View();
 
+    /// The setter pattern of subclass properties: compares, assigns, makes the one invalidation
+    /// `invalidation` names, then runs `didChange`. An unchanged value does nothing and returns false.
+    template <typename T, typename DidChange>
+    bool assignProperty(T& field, T value, Invalidation invalidation, DidChange&& didChange) {
+        if (field == value) {
+            return false;
+        }
+        field = std::move(value);
+        invalidate(invalidation);
+        std::forward<DidChange>(didChange)();
+        return true;
+    }
+    /// The same with no change callback.
+    template <typename T>
+    bool assignProperty(T& field, T value, Invalidation invalidation) {
+        return assignProperty(field, std::move(value), invalidation, [] {});
+    }
+
     /// Paints the view's own content in its bounds space; `rect` is the part to paint (the bounds).
     /// Runs only during a render pass, into a kept backing image, again only after `setNeedsDisplay` or
     /// a size or scale change. May add subviews; must not lay out. The base draws nothing, and a view
@@ -339,14 +375,11 @@ private:
     friend class LayoutConstraint;
 
     void invalidateRendering();
+    void invalidate(Invalidation invalidation);
     /// The setter pattern for properties that only change what is drawn: compare, assign, invalidate.
     template <typename T>
     void assignRendered(T& field, T value) {
-        if (field == value) {
-            return;
-        }
-        field = std::move(value);
-        invalidateRendering();
+        assignProperty(field, std::move(value), Invalidation::none, [this] { invalidateRendering(); });
     }
     /// The same for animatable properties, which also tell an open animation block of the change.
     template <typename T>

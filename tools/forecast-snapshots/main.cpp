@@ -45,7 +45,7 @@ constexpr std::string_view sampleTimeZone = "America/Los_Angeles";
 constexpr std::string_view sampleSunrise = "5:41 AM";
 constexpr std::string_view sampleSunset = "8:08 PM";
 
-/// The platform's default padding.
+/// The default padding.
 constexpr double defaultPadding = 16;
 /// The hourly rows seen on a phone before scrolling: fewer means rows went missing or grew.
 constexpr int fewestHourRows = 6;

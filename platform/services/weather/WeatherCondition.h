@@ -4,7 +4,7 @@
 
 namespace weather {
 
-/// The weather's overall state, as the platform's weather service names it.
+/// The weather's overall state, as the weather service names it.
 enum class WeatherCondition {
     blizzard,
     blowingDust,

@@ -14,7 +14,7 @@
 
 namespace weather {
 
-/// The platform's weather service: one failable, blocking query per kind of forecast.
+/// The weather service: one failable, blocking query per kind of forecast.
 ///
 /// Queries block until the answer is in, so call them from a background thread, never the main one. Every
 /// query is safe to call from several threads at once. Failures are errors whose `localizedDescription()`

@@ -40,7 +40,7 @@ public:
     WeatherServiceError(Code code, std::string description)
         : code_(code), description_(std::move(description)) {}
 
-    /// The same, shared as the platform passes errors on.
+    /// The same, shared, as errors are passed on.
     static foundation::ErrorPtr make(Code code, std::string description) {
         return std::make_shared<const WeatherServiceError>(code, std::move(description));
     }

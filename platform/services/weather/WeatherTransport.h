@@ -7,7 +7,7 @@
 
 namespace weather::detail {
 
-/// Performs `request` with the platform's HTTP transport; its failures come back as
+/// Performs `request` with the HTTP transport; its failures come back as
 /// `WeatherServiceError`s (unreachable, timedOut, responseTooLarge, invalidResponse) in the weather
 /// service's own words, naming no address.
 foundation::Result<net::HttpResponse> weatherGet(const net::HttpRequest& request);

@@ -118,7 +118,7 @@ TEST_F(ForecastViewTest, TheTabletBoxKeepsItsChoiceWhenTheForecastChanges) {
 }
 
 TEST_F(ForecastViewTest, TheTabletBoxPadsItsListInDarkAndLeavesItsBottomPaddingClear) {
-    constexpr double padding = 16; // the platform's default
+    constexpr double padding = 16; // the default padding
     Screen screen{vayuna::TabletForecastContainer(manager), {820, 1180}};
     const auto picker = ui::firstInSubtree<ui::SegmentedControl>(screen.host->view());
     const auto list = ui::firstInSubtree<ui::ScrollView>(screen.host->view());

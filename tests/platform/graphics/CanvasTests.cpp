@@ -230,7 +230,7 @@ TEST(CanvasTests, GradientsRunFromStartToEndInUnitCoordinates) {
     expectColor(sideways.image(), 75, 5, Color::blue(), 0.02);
     EXPECT_EQ(redToBlue.colorAt(0.25), Color::rgb(0.5, 0, 0.5));
 
-    // Stops mix in straight RGBA, as the platform's gradient layer does: white to clear greys midway.
+    // Stops mix in straight RGBA: white to clear greys midway.
     ImageContext toClear = context(1, 101);
     toClear.canvas().drawLinearGradient({.colors = {Color::white(), Color::clear()}}, Rect(0, 0, 1, 101));
     expectColor(toClear.image(), 0, 50, Color::rgb(0.5, 0.5, 0.5, 0.5), 0.01);
@@ -290,7 +290,7 @@ TEST(CanvasTests, DrawsImagesIntoTheirContentRectangle) {
 }
 
 TEST(CanvasTests, DrawingAPictureSmallerAveragesItsPixels) {
-    // A one-pixel checkerboard shrunk four times is flat grey, the platform's minification look.
+    // A one-pixel checkerboard shrunk four times is flat grey, the smooth minification look.
     const Image checker = graphics_testing::makeImage(
         400, 400, [](int x, int y) { return (x + y) % 2 ? Color::white() : Color::black(); });
     ImageContext ctx = context(100, 100);
@@ -381,7 +381,7 @@ TEST(CanvasTests, ShadowRadiusBlursLikeAGaussianOfHalfTheRadius) {
     ImageContext invisible = context(20, 20);
     invisible.canvas().beginGroup();
     invisible.canvas().fillRect(Rect(0, 0, 5, 5), Color::white());
-    invisible.canvas().endGroupWithShadow(Shadow{});  // the platform's default opacity is 0
+    invisible.canvas().endGroupWithShadow(Shadow{});  // the default opacity is 0
     expectAlpha(invisible.image(), 2, 7, 0.0);
 }
 

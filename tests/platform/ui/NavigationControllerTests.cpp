@@ -150,7 +150,7 @@ TEST_F(NavigationTest, ControllersFindTheirNavigationControllerAndTheVisibleOneI
 
 TEST_F(NavigationTest, TheContentsSafeAreaGrowsByTheBarsThatShow) {
     EXPECT_FALSE(navigation->navigationBar()->isHidden());
-    EXPECT_TRUE(navigation->isToolbarHidden()); // as on the platform
+    EXPECT_TRUE(navigation->isToolbarHidden()); // hidden until asked for
     EXPECT_TRUE(navigation->toolbar()->isHidden());
 
     struct Case {
