@@ -141,8 +141,28 @@ TEST_F(StratocoreTest, AUnitChoiceMadeDuringARequestStands) {
     EXPECT_EQ(groupSuite().integer("tempScale"), 1);
 }
 
+/// The shared client outlives every test: puts back the remote values it had, so later tests see them.
+class RemoteConfigRestorer {
+public:
+    RemoteConfigRestorer()
+        : widget_(client()->weatherUpdateWidget()), app_(client()->weatherUpdateApp()),
+          disableLimit_(client()->widgetDisableLimit()) {}
+    ~RemoteConfigRestorer() { client()->updateRemoteConfigValues(widget_, app_, disableLimit_); }
+    RemoteConfigRestorer(const RemoteConfigRestorer&) = delete;
+    RemoteConfigRestorer& operator=(const RemoteConfigRestorer&) = delete;
+
+private:
+    static std::shared_ptr<stratocore::detail::NetworkManager> client() {
+        return stratocore::detail::NetworkManager::shared();
+    }
+    int widget_;
+    int app_;
+    int disableLimit_;
+};
+
 TEST_F(StratocoreTest, TextColourStartsWhite) {
     EXPECT_EQ(manager->textColor.get(), gfx::Color::white());
+    const RemoteConfigRestorer restorer;
     manager->updateRemoteConfigValues(1, 2, 3);
     EXPECT_EQ(stratocore::detail::NetworkManager::shared()->weatherUpdateApp(), 2);
 }

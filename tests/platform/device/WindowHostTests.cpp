@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include <SDL.h>
 
 #include "DemoScene.h"
 #include "device/Clipboard.h"
 #include "device/DeviceState.h"
+#include "dispatch/DisplayLink.h"
 #include "dispatch/Queue.h"
 #include "host/ApplicationHost.h"
 #include "host/WindowGeometry.h"
@@ -105,12 +107,37 @@ void pushKey(SDL_Keycode key, Uint16 mod) {
     SDL_PushEvent(&event);
 }
 
+// Runs `then` on the main queue once the host has handled every event posted so far: it reads SDL's
+// whole queue each frame, so an empty queue means they were handled, however late the frame came.
+void afterPostedEventsHandled(std::function<void()> then) {
+    dispatch::main().asyncAfter(dispatch::DisplayLink::duration(), [then = std::move(then)]() mutable {
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            return afterPostedEventsHandled(std::move(then));
+        }
+        then();
+    });
+}
+
+// The application, screen and device outlive the host; later tests start from an upright device.
+struct UprightAfterwards {
+    UprightAfterwards() { TurnableRoot::turns = false; }
+    ~UprightAfterwards() {
+        TurnableRoot::turns = false;
+        ui::Application::shared().reset();
+        ui::Screen::main().setOrientation(ui::InterfaceOrientation::portrait);
+        device::DeviceState::shared().setOrientation(device::Orientation::portrait);
+    }
+    UprightAfterwards(const UprightAfterwards&) = delete;
+    UprightAfterwards& operator=(const UprightAfterwards&) = delete;
+};
+
 // Ctrl+R turns the window only with the app's interface; the status bar is drawn either way.
 TEST(WindowHost, TurnsTheWindowOnlyWhenTheApplicationAcceptsTheRotation) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "runs in the default build only";
 #endif
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const UprightAfterwards upright;
     ui::Storyboard::registerStoryboard("Main", "root", {{"root", ui::Scene::of<TurnableRoot>()}});
     device::DeviceOptions options;
     options.deviceName = "phone-small";
@@ -119,13 +146,13 @@ TEST(WindowHost, TurnsTheWindowOnlyWhenTheApplicationAcceptsTheRotation) {
     bool heldInLandscape = false;
     host.setStartedHandler([&] {
         pushKey(SDLK_r, KMOD_LCTRL);
-        dispatch::main().asyncAfter(0.1, [&] {
+        afterPostedEventsHandled([&] {
             heldInLandscape = device::DeviceState::shared().orientation() == device::Orientation::landscape;
             sizes.push_back(ui::Application::shared().window()->size());
             TurnableRoot::turns = true;
             pushKey(SDLK_r, KMOD_LCTRL);
             pushKey(SDLK_r, KMOD_LCTRL);
-            dispatch::main().asyncAfter(0.1, [&] {
+            afterPostedEventsHandled([&] {
                 sizes.push_back(ui::Application::shared().window()->size());
                 SDL_Event quit{};
                 quit.type = SDL_QUIT;
@@ -134,8 +161,6 @@ TEST(WindowHost, TurnsTheWindowOnlyWhenTheApplicationAcceptsTheRotation) {
         });
     });
     ASSERT_EQ(host.run(std::make_shared<device::ApplicationHost>(nullptr)), 0);
-    ui::Application::shared().reset();
-    ui::Screen::main().setOrientation(ui::InterfaceOrientation::portrait);
     // Refused: still portrait. Then the device, held in landscape, turns back to portrait (nothing to
     // do) and to landscape again, which the root now accepts.
     EXPECT_TRUE(heldInLandscape);

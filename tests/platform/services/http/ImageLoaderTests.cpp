@@ -3,12 +3,12 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "dispatch/Queue.h"
+#include "dispatch/RunLoop.h"
 #include "dispatch/TestDriver.h"
 #include "graphics/Image.h"
 #include "graphics/ImageCodec.h"
@@ -175,12 +175,8 @@ TEST_F(ImageLoaderTest, ACancelledLoadDeliversNothingAndReleasesItsCompletionAtO
         EXPECT_TRUE(load->isPending());
         // Let the answer arrive and its delivery reach the main queue, without running the main loop,
         // before cancelling.
-        const auto expected = byDestruction ? 2u : 1u;
-        for (int tries = 0; tries < 200 && server.requests().size() < expected; ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ASSERT_EQ(server.requests().size(), expected);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        dispatch::RunLoop::main().waitForWork(20);
+        ASSERT_EQ(server.requests().size(), byDestruction ? 2u : 1u);
         if (byDestruction) {
             load.reset();
         } else {
@@ -188,7 +184,7 @@ TEST_F(ImageLoaderTest, ACancelledLoadDeliversNothingAndReleasesItsCompletionAtO
             EXPECT_FALSE(load->isPending());
         }
         EXPECT_TRUE(watch.expired()) << "the completion is released when the load is cancelled";
-        driver.runUntil([] { return false; }, 0.5);
+        EXPECT_EQ(driver.runPending(), 1u) << "the delivery was queued before the cancel";
         EXPECT_EQ(delivered, 0);
     }
 }
