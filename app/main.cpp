@@ -2,14 +2,10 @@
 
 #include "ui/Application.h"
 
-namespace {
-
-// FIXME: the product's own delegate takes this place once its start-up exists; until then the runner
-// shows the "Main" storyboard's controller when one is registered, else an empty screen.
-class LaunchDelegate final : public ui::ApplicationDelegate {};
-
-} // namespace
+#include "shell/AppDelegate.h"
+#include "shell/MainStoryboard.h"
 
 int main(int argc, char** argv) {
-    return ui::Application::main(argc, argv, std::make_shared<LaunchDelegate>());
+    vayuna::registerMainStoryboard();
+    return ui::Application::main(argc, argv, std::make_shared<vayuna::AppDelegate>());
 }

@@ -1,0 +1,17 @@
+#include "shell/BaseViewController.h"
+
+#include "ui/NibRegistry.h"
+#include "ui/View.h"
+
+namespace vayuna {
+
+void BaseViewController::loadLayout(ui::NibOwner& owner, const std::string& nib) {
+    auto root = makeRootView();
+    setView(root);
+    for (const auto& content : ui::NibRegistry::loadNib(nib, owner)) {
+        root->addSubview(content);
+        content->pinEdges(*root);
+    }
+}
+
+} // namespace vayuna

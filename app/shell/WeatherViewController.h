@@ -1,0 +1,103 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "declarative/HostingController.h"
+#include "foundation/Date.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/Result.h"
+#include "ui/NibOwner.h"
+#include "ui/Storyboard.h"
+
+#include "stratocore/Stratocore.h"
+
+#include "shell/BaseViewController.h"
+#include "shell/ScreenProtocols.h"
+#include "views/CurrentWeatherDelegate.h"
+
+namespace vayuna {
+
+/// The main page ("second", in the middle): hosts the current-conditions panel and is the page that asks
+/// for weather. It requests when it loads, refreshes 0.8 s after each return to the foreground and when
+/// the network comes back (each at most once a minute), shows "Cannot retrieve data" when a request
+/// fails and, after each update, sets the background state and the formatters' zone and schedules the
+/// review prompt and the promotion. Owned by the root page controller; every deferred closure holds the
+/// page weakly, except a request's completion, which keeps it until it has run.
+class WeatherViewController final : public BaseViewController,
+                                    public ui::NibOwner,
+                                    public CurrentWeatherDelegate,
+                                    public Shadowable,
+                                    public ExportHost,
+                                    public WeatherRequestor,
+                                    public AdHosting {
+public:
+    /// How long after the foreground notification the refresh check runs.
+    static constexpr double foregroundRefreshDelay = 0.8;
+    /// A throttled refresh runs only when more than this many seconds passed since the last one.
+    static constexpr double refreshInterval = 60;
+    /// After an update: the after-update tasks start this much later, then the review prompt and the
+    /// promotion check follow after their own delays.
+    static constexpr double afterUpdateDelay = 0.9;
+    static constexpr double reviewDelay = 2.0;
+    static constexpr double promotionDelay = 3.0;
+
+    /// Stops the program: the page needs its manager.
+    static std::shared_ptr<WeatherViewController> create(const ui::Coder& coder);
+    static std::shared_ptr<WeatherViewController> create(const ui::Coder& coder,
+                                                         std::shared_ptr<stratocore::Stratocore> manager);
+    ~WeatherViewController() override;
+
+    const std::shared_ptr<stratocore::Stratocore>& manager() const { return manager_; }
+    /// The hosted panel, once the page has appeared.
+    const std::shared_ptr<declarative::HostingController>& panelHost() const { return panel_; }
+    /// When the last throttled refresh ran (the distant past until one has).
+    foundation::Date lastRequestDate() const { return lastRequestDate_; }
+
+    /// Installed by the root page controller: redraws the shared background.
+    std::function<void()> updateBackground;
+
+    /// Asks for the weather of the saved city, or of the device's location when none is saved.
+    void refreshWeather();
+    /// The throttled refresh: runs `refreshWeather` when more than a minute passed since the last one.
+    void connectivityRestored();
+
+    // CurrentWeatherDelegate.
+    void presentChangeCity() override;
+    // Colorable, Shadowable.
+    std::vector<std::shared_ptr<ui::View>> colorableViews() const override;
+    void applyTextColor(const gfx::Color& color) override;
+    void applyShadows(bool) override {}
+    // HidableScreenshotViews, ExportHost.
+    std::vector<std::shared_ptr<ui::View>> screenshotHiddenViews() const override { return {}; }
+    void exportButtonPressed(ui::Control& sender) override;
+    // NibOwner.
+    bool setOutlet(std::string_view name, std::shared_ptr<ui::View> view) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    explicit WeatherViewController(std::shared_ptr<stratocore::Stratocore> manager);
+
+    void setupOnLoad();
+    void setupPanel();
+    void handleWeatherResult(const foundation::Result<stratocore::WeatherData>& result);
+    void applyWeatherData(const stratocore::WeatherData& data);
+    void scheduleAfterUpdateTasks();
+    void showCrossPromotion();
+    /// Runs `action` on the page after `delay` seconds on the main queue, unless the page is gone.
+    void afterDelay(double delay, std::function<void(WeatherViewController&)> action);
+
+    std::shared_ptr<stratocore::Stratocore> manager_;
+    std::weak_ptr<ui::View> swiftUIContainer_;
+    std::shared_ptr<declarative::HostingController> panel_;
+    foundation::Date lastRequestDate_ = foundation::Date::distantPast();
+    foundation::NotificationCenter::Observer foregroundObserver_;
+};
+
+} // namespace vayuna
