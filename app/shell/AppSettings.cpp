@@ -28,9 +28,11 @@ std::string_view legacyKey(Screen screen) {
 bool legacyPictureExists(Screen screen) {
     const auto slot = screen == Screen::mainScreen ? PickerHostType::mainScreen(ImageWeatherType::all)
                                                    : PickerHostType::changeCity(ImageWeatherType::all);
-    const auto name = slot.legacyPictureFileName();
+    // The picture store may already have moved the older picture to the all-conditions slot's file.
+    const auto documents = foundation::FileLocations::documentsDirectory();
     std::error_code error;
-    return std::filesystem::is_regular_file(foundation::FileLocations::documentsDirectory() / name, error);
+    return std::filesystem::is_regular_file(documents / slot.legacyPictureFileName(), error) ||
+           std::filesystem::is_regular_file(documents / (slot.fileName() + ".png"), error);
 }
 
 std::optional<foundation::Date> storedDate(std::string_view key) {

@@ -53,6 +53,8 @@ TEST(BackgroundModel, TheColourReadsAsStoredAsRedOrFails) {
     auto wrongVersion = gfx::Color::blue().encode();
     wrongVersion[4] = 2;
     foundation::Data otherKind{'V', 'D', 'A', 'T', 1, 0, 0};
+    auto cutShort = gfx::Color::blue().encode();
+    cutShort.resize(12);
     struct Case {
         const char* name;
         std::string colour;
@@ -64,7 +66,7 @@ TEST(BackgroundModel, TheColourReadsAsStoredAsRedOrFails) {
         {"the versioned form of another value", base64(otherKind), gfx::Color::red()},
         {"a colour of another version", base64(wrongVersion), std::nullopt},
         {"bytes of no form", base64({1, 2, 3}), std::nullopt},
-        {"cut short", base64(foundation::Data(gfx::Color::blue().encode().begin(), gfx::Color::blue().encode().begin() + 12)), std::nullopt},
+        {"cut short", base64(cutShort), std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
