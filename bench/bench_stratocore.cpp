@@ -5,6 +5,7 @@
 // reference is a bare parse of the stored history text: the load's ratio to it is the cost of our strict
 // decoding on top of the JSON parser.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -97,7 +98,9 @@ BENCHMARK(BM_AnswerToWeatherDataAndEveryGetter)->Repetitions(9)->ReportAggregate
 // A full history of 200 converted answers.
 std::size_t storeFullHistory() {
     const std::vector<WeatherData> history(detail::maximumHistoryLength, convert(answers()));
-    detail::saveWeatherHistory(history);
+    if (!detail::saveWeatherHistory(history)) {
+        std::abort();
+    }
     const auto suite = foundation::UserDefaults::suite(stratocore::DataPersistor::appGroupIdentifier());
     return suite->data("previousWeatherData")->size();
 }
@@ -126,7 +129,7 @@ void BM_AppendToHistoryOf200(benchmark::State& state) {
     const auto bytes = storeFullHistory();
     const auto entry = convert(answers());
     for (auto _ : state) {
-        detail::appendToWeatherHistory(entry);
+        (void)detail::appendToWeatherHistory(entry);
     }
     state.counters["history_bytes"] = static_cast<double>(bytes);
 }

@@ -1,6 +1,7 @@
 #include "stratocore/DataPersistor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "AppGroupSuite.h"
 #include "WeatherHistory.h"
@@ -13,6 +14,9 @@ namespace stratocore {
 namespace {
 
 constexpr std::string_view cityKey = "cityChosen";
+// Beside "cityChosen", which keeps its plain text for programs that know nothing of this key: the city
+// text the coordinates were saved with, and the coordinates.
+constexpr std::string_view cityCoordinatesKey = "cityChosenCoordinates";
 constexpr std::string_view picksKey = "recentPicks";
 constexpr std::string_view launchKey = "appLaunched";
 constexpr std::string_view unitsKey = "tempScale";
@@ -26,32 +30,81 @@ const WeatherData* newestMatch(const std::vector<WeatherData>& history, std::str
     return match == history.rend() ? nullptr : &*match;
 }
 
+using Place = foundation::PropertyList::Dictionary;
+
+bool namesCity(const Place& place, std::string_view city) {
+    const auto found = place.find("city");
+    return found != place.end() && found->second.asString() != nullptr && *found->second.asString() == city;
+}
+
+// The angle stored under `name` when it is a number of degrees within `limit` of zero.
+std::optional<double> degrees(const Place& place, std::string_view name, double limit) {
+    const auto found = place.find(name);
+    const auto value = found == place.end() ? std::nullopt : found->second.asDouble();
+    if (!value || !(std::fabs(*value) <= limit)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 } // namespace
 
 std::optional<std::string> DataPersistor::loadLastLocation() {
     auto& standard = detail::standardSuite();
     if (auto older = standard.string(cityKey)) {
-        (void)standard.removeObject(cityKey);
-        (void)appGroupSuite().set(cityKey, *older);
+        // Removed only once the shared suite holds it, so a failed move never loses the city; a failed
+        // removal (printed) leaves it to move again.
+        if (appGroupSuite().set(cityKey, *older)) {
+            (void)standard.removeObject(cityKey);
+        }
         return older;
     }
     return appGroupSuite().string(cityKey);
 }
 
-void DataPersistor::saveCity(std::string_view city) {
-    (void)appGroupSuite().set(cityKey, city);
+foundation::Result<void> DataPersistor::saveCity(std::string_view city) {
+    if (auto saved = appGroupSuite().set(cityKey, city); !saved) {
+        return saved;
+    }
+    return appGroupSuite().removeObject(cityCoordinatesKey);
 }
 
-void DataPersistor::removeSavedCity() {
-    (void)appGroupSuite().removeObject(cityKey);
+foundation::Result<void> DataPersistor::saveCity(std::string_view city, Coordinates coordinates) {
+    const Place place{
+        {"city", city}, {"latitude", coordinates.latitude}, {"longitude", coordinates.longitude}};
+    if (auto saved = appGroupSuite().set(cityCoordinatesKey, place); !saved) {
+        return saved;
+    }
+    return appGroupSuite().set(cityKey, city);
+}
+
+std::optional<DataPersistor::Coordinates> DataPersistor::loadChosenCityCoordinates() {
+    const auto city = loadLastLocation();
+    const auto place = appGroupSuite().dictionary(cityCoordinatesKey);
+    if (!city || !place || !namesCity(*place, *city)) {
+        return std::nullopt;
+    }
+    const auto latitude = degrees(*place, "latitude", 90);
+    const auto longitude = degrees(*place, "longitude", 180);
+    if (!latitude || !longitude) {
+        return std::nullopt;
+    }
+    return Coordinates{*latitude, *longitude};
+}
+
+foundation::Result<void> DataPersistor::removeSavedCity() {
+    if (auto removed = appGroupSuite().removeObject(cityKey); !removed) {
+        return removed;
+    }
+    return appGroupSuite().removeObject(cityCoordinatesKey);
 }
 
 std::vector<std::string> DataPersistor::getRecentPicks() {
     return appGroupSuite().stringArray(picksKey).value_or(std::vector<std::string>{});
 }
 
-void DataPersistor::setRecentPicks(const std::vector<std::string>& picks) {
-    (void)appGroupSuite().set(picksKey, foundation::PropertyList::Array(picks.begin(), picks.end()));
+foundation::Result<void> DataPersistor::setRecentPicks(const std::vector<std::string>& picks) {
+    return appGroupSuite().set(picksKey, picks);
 }
 
 std::optional<foundation::Date> DataPersistor::appLaunchDate() {
@@ -67,21 +120,21 @@ std::optional<foundation::Date> DataPersistor::appLaunchDate() {
     return *date;
 }
 
-void DataPersistor::setAppLaunchDate(std::optional<foundation::Date> date) {
+foundation::Result<void> DataPersistor::setAppLaunchDate(std::optional<foundation::Date> date) {
     const auto text = foundation::JSONEncoder{}.encode(date);
     if (!text) {
         foundation::print(text.error()->localizedDescription());
-        return;
+        return text.error();
     }
-    (void)appGroupSuite().set(launchKey, foundation::Data(text->begin(), text->end()));
+    return appGroupSuite().set(launchKey, foundation::Data(text->begin(), text->end()));
 }
 
 std::int64_t DataPersistor::preferredUnits() {
     return appGroupSuite().integer(unitsKey);
 }
 
-void DataPersistor::setPreferredUnits(std::int64_t units) {
-    (void)appGroupSuite().set(unitsKey, units);
+foundation::Result<void> DataPersistor::setPreferredUnits(std::int64_t units) {
+    return appGroupSuite().set(unitsKey, units);
 }
 
 WeatherData::Units DataPersistor::storedUnits() {

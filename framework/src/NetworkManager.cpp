@@ -41,7 +41,9 @@ foundation::Result<WeatherData> NetworkManager::fetchWeather(weather::Location l
     WeatherData result(units, city,
                        WeatherResponse{location.latitude, location.longitude, std::move(currently), std::move(minutely),
                                        makeHourly(*hours), makeDaily(*days)});
-    appendToWeatherHistory(result);
+    // A history that cannot be stored never fails the fetch: the weather is still shown, the store
+    // printed why, and the stored history stays as it was.
+    (void)appendToWeatherHistory(result);
     return result;
 }
 

@@ -19,7 +19,8 @@ void WeatherData::setUnits(Units units) {
         return;
     }
     units_ = units;
-    DataPersistor::setPreferredUnits(static_cast<std::int64_t>(units));
+    // The choice holds for this run even when it cannot be stored; the store prints why.
+    (void)DataPersistor::setPreferredUnits(static_cast<std::int64_t>(units));
 }
 
 std::optional<WeatherData::Units> WeatherData::unitsFromRawValue(long long raw) {

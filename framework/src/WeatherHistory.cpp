@@ -43,24 +43,23 @@ std::vector<WeatherData> loadWeatherHistory() {
     return history;
 }
 
-void saveWeatherHistory(const std::vector<WeatherData>& history) {
+foundation::Result<void> saveWeatherHistory(const std::vector<WeatherData>& history) {
     if (history.size() > maximumHistoryLength) {
-        saveWeatherHistory(std::vector<WeatherData>(history.end() - maximumHistoryLength, history.end()));
-        return;
+        return saveWeatherHistory(std::vector<WeatherData>(history.end() - maximumHistoryLength, history.end()));
     }
     const auto text = foundation::JSONEncoder{}.encode(history);
     if (!text) {
         foundation::print(text.error()->localizedDescription());
-        return;
+        return text.error();
     }
-    (void)appGroupSuite().set(historyKey, foundation::Data(text->begin(), text->end()));
+    return appGroupSuite().set(historyKey, foundation::Data(text->begin(), text->end()));
 }
 
-void appendToWeatherHistory(WeatherData entry) {
+foundation::Result<void> appendToWeatherHistory(WeatherData entry) {
     const std::lock_guard lock(appendMutex());
     auto history = loadWeatherHistory();
     history.push_back(std::move(entry));
-    saveWeatherHistory(history);
+    return saveWeatherHistory(history);
 }
 
 } // namespace stratocore::detail

@@ -1,3 +1,8 @@
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +36,34 @@ void storeHistoryText(const std::string& text) {
     (void)groupSuite().set("previousWeatherData", foundation::Data(text.begin(), text.end()));
 }
 
+/// While it lives, the app-group suite's file is moved aside (intact, readable through `aside()`) and a
+/// dangling link stands in its place, so that every write to the suite fails and reads find nothing.
+/// The standard suite is untouched. Afterwards the suite starts a fresh file on its next write.
+class UnwritableGroupSuite {
+public:
+    UnwritableGroupSuite() : file_(groupSuite().databaseFile()) {
+        for (const char* suffix : {"", "-wal"}) {
+            if (std::filesystem::exists(file_.string() + suffix)) {
+                std::filesystem::rename(file_.string() + suffix, asideFile().string() + suffix);
+            }
+        }
+        std::filesystem::remove(file_.string() + "-shm");
+        std::filesystem::create_symlink(folder_.path() / "missing", file_);
+    }
+    ~UnwritableGroupSuite() { std::filesystem::remove(file_); }
+    UnwritableGroupSuite(const UnwritableGroupSuite&) = delete;
+    UnwritableGroupSuite& operator=(const UnwritableGroupSuite&) = delete;
+
+    /// The suite as it was stored when its file was moved aside.
+    std::shared_ptr<foundation::UserDefaults> aside() const { return foundation::UserDefaults::create(asideFile()); }
+
+private:
+    std::filesystem::path asideFile() const { return folder_.path() / "suite.sqlite"; }
+
+    std::filesystem::path file_;
+    testing_support::TemporaryDirectory folder_;
+};
+
 TEST_F(DataPersistorTest, NothingStored) {
     EXPECT_EQ(DataPersistor::loadLastLocation(), std::nullopt);
     const auto placeholder = DataPersistor::getLastWeatherData(std::nullopt);
@@ -45,20 +78,145 @@ TEST_F(DataPersistorTest, NothingStored) {
 
 TEST_F(DataPersistorTest, CityChosenMovesOnceFromTheStandardSuite) {
     (void)foundation::UserDefaults::standard()->set("cityChosen", "Berlin");
-    DataPersistor::saveCity("Paris");
+    ASSERT_TRUE(DataPersistor::saveCity("Paris"));
     EXPECT_EQ(DataPersistor::loadLastLocation(), "Berlin");
     EXPECT_FALSE(foundation::UserDefaults::standard()->object("cityChosen"));
     EXPECT_EQ(groupSuite().string("cityChosen"), "Berlin");
     EXPECT_EQ(DataPersistor::loadLastLocation(), "Berlin");
 
-    DataPersistor::saveCity("Rome");
+    ASSERT_TRUE(DataPersistor::saveCity("Rome"));
     EXPECT_EQ(DataPersistor::loadLastLocation(), "Rome");
-    DataPersistor::removeSavedCity();
+    ASSERT_TRUE(DataPersistor::removeSavedCity());
+    EXPECT_EQ(DataPersistor::loadLastLocation(), std::nullopt);
+}
+
+TEST_F(DataPersistorTest, AWriteThatCannotBeStoredIsPrintedReturnedAndChangesNothing) {
+    ASSERT_TRUE(DataPersistor::saveCity("Paris", {48.85, 2.35}));
+    ASSERT_TRUE(DataPersistor::setRecentPicks({"Rome"}));
+    ASSERT_TRUE(DataPersistor::setPreferredUnits(1));
+    ASSERT_TRUE(DataPersistor::setAppLaunchDate(foundation::Date(5)));
+    ASSERT_TRUE(detail::saveWeatherHistory({entry("Oslo")}));
+
+    const UnwritableGroupSuite unwritable;
+    const struct {
+        const char* name;
+        std::function<foundation::Result<void>()> write;
+    } writes[] = {
+        {"saveCity", [] { return DataPersistor::saveCity("Rome"); }},
+        {"saveCity with coordinates", [] { return DataPersistor::saveCity("Rome", {41.9, 12.5}); }},
+        {"setRecentPicks", [] { return DataPersistor::setRecentPicks({"Oslo"}); }},
+        {"setPreferredUnits", [] { return DataPersistor::setPreferredUnits(0); }},
+        {"setAppLaunchDate", [] { return DataPersistor::setAppLaunchDate(foundation::Date(9)); }},
+        {"saveWeatherHistory", [] { return detail::saveWeatherHistory({entry("Rome")}); }},
+        {"appendToWeatherHistory", [] { return detail::appendToWeatherHistory(entry("Rome")); }},
+    };
+    for (const auto& test : writes) {
+        const testing_support::ConsoleCapture console;
+        const auto written = test.write();
+        ASSERT_FALSE(written) << test.name;
+        EXPECT_TRUE(console.contains(written.error()->localizedDescription())) << test.name << ": not printed";
+    }
+    {
+        // No caller can act on a unit choice that is not stored: it holds for this run and is printed.
+        const testing_support::ConsoleCapture console;
+        WeatherData shown = entry("Oslo", 0, 0, Units::metric);
+        shown.setUnits(Units::imperial);
+        EXPECT_EQ(shown.units(), Units::imperial);
+        EXPECT_FALSE(console.lines().empty());
+    }
+
+    const auto stored = unwritable.aside();
+    EXPECT_EQ(stored->string("cityChosen"), "Paris");
+    EXPECT_TRUE(stored->dictionary("cityChosenCoordinates"));
+    EXPECT_EQ(stored->stringArray("recentPicks"), std::vector<std::string>{"Rome"});
+    EXPECT_EQ(stored->integer("tempScale"), 1);
+    const auto launched = stored->data("appLaunched");
+    ASSERT_TRUE(launched);
+    EXPECT_EQ(std::string(launched->begin(), launched->end()), "5.0");
+    const auto history = stored->data("previousWeatherData");
+    ASSERT_TRUE(history);
+    EXPECT_NE(std::string(history->begin(), history->end()).find("Oslo"), std::string::npos);
+}
+
+TEST_F(DataPersistorTest, AnOlderCityIsMovedOnlyOnceTheSharedSuiteHoldsIt) {
+    const auto standard = foundation::UserDefaults::standard();
+    ASSERT_TRUE(standard->set("cityChosen", "Berlin"));
+    {
+        const UnwritableGroupSuite unwritable;
+        const testing_support::ConsoleCapture console;
+        EXPECT_EQ(DataPersistor::loadLastLocation(), "Berlin");
+        EXPECT_EQ(standard->string("cityChosen"), "Berlin") << "a failed move must not lose the city";
+        EXPECT_FALSE(console.lines().empty());
+    }
+    EXPECT_EQ(DataPersistor::loadLastLocation(), "Berlin");
+    EXPECT_EQ(standard->string("cityChosen"), std::nullopt);
+    EXPECT_EQ(groupSuite().string("cityChosen"), "Berlin");
+}
+
+TEST_F(DataPersistorTest, CoordinatesApplyOnlyToTheCityTheyWereSavedWith) {
+    using Place = foundation::PropertyList::Dictionary;
+    const Place paris{{"city", "Paris, France"}, {"latitude", 48.85}, {"longitude", 2.35}};
+    const auto with = [&](const char* key, foundation::PropertyList value) {
+        Place changed = paris;
+        changed.insert_or_assign(key, std::move(value));
+        return changed;
+    };
+    Place withoutLongitude = paris;
+    withoutLongitude.erase("longitude");
+    const struct {
+        const char* name;
+        std::optional<std::string> city;
+        std::optional<foundation::PropertyList> stored;
+        std::optional<Coordinates> expected;
+    } cases[] = {
+        {"none stored", "Paris, France", std::nullopt, std::nullopt},
+        {"matching", "Paris, France", paris, Coordinates{48.85, 2.35}},
+        {"no saved city", std::nullopt, paris, std::nullopt},
+        // An older program changed the city and knew nothing of the coordinates.
+        {"stale", "Rome", paris, std::nullopt},
+        {"stale by case", "paris, france", paris, std::nullopt},
+        {"not a dictionary", "Paris, France", foundation::PropertyList("48.85,2.35"), std::nullopt},
+        {"city missing", "Paris, France", Place{{"latitude", 48.85}, {"longitude", 2.35}}, std::nullopt},
+        {"city not text", "Paris, France", with("city", 7), std::nullopt},
+        {"longitude missing", "Paris, France", withoutLongitude, std::nullopt},
+        {"latitude as text", "Paris, France", with("latitude", "48.85"), std::nullopt},
+        {"latitude out of range", "Paris, France", with("latitude", 91.0), std::nullopt},
+        {"longitude not finite", "Paris, France", with("longitude", std::nan("")), std::nullopt},
+    };
+    for (const auto& test : cases) {
+        clear();
+        if (test.city) {
+            ASSERT_TRUE(groupSuite().set("cityChosen", *test.city));
+        }
+        if (test.stored) {
+            ASSERT_TRUE(groupSuite().set("cityChosenCoordinates", *test.stored));
+        }
+        EXPECT_EQ(DataPersistor::loadChosenCityCoordinates(), test.expected) << test.name;
+        EXPECT_EQ(DataPersistor::loadLastLocation(), test.city) << test.name << ": the city text is untouched";
+    }
+}
+
+TEST_F(DataPersistorTest, SavingACityKeepsItsPlainTextAndReplacesItsCoordinates) {
+    ASSERT_TRUE(DataPersistor::saveCity("Paris, France", {48.85, 2.35}));
+    EXPECT_EQ(groupSuite().string("cityChosen"), "Paris, France");
+    EXPECT_EQ(DataPersistor::loadChosenCityCoordinates(), (Coordinates{48.85, 2.35}));
+
+    ASSERT_TRUE(DataPersistor::saveCity("Paris, Texas", {33.66, -95.56}));
+    EXPECT_EQ(DataPersistor::loadChosenCityCoordinates(), (Coordinates{33.66, -95.56}));
+
+    // A city saved without coordinates has none, even with the same text as before.
+    ASSERT_TRUE(DataPersistor::saveCity("Paris, Texas"));
+    EXPECT_EQ(DataPersistor::loadChosenCityCoordinates(), std::nullopt);
+
+    ASSERT_TRUE(DataPersistor::saveCity("Oslo", {59.91, 10.75}));
+    ASSERT_TRUE(DataPersistor::removeSavedCity());
+    EXPECT_EQ(groupSuite().object("cityChosenCoordinates"), std::nullopt);
     EXPECT_EQ(DataPersistor::loadLastLocation(), std::nullopt);
 }
 
 TEST_F(DataPersistorTest, LookupTakesTheNewestMatchingEntryAndOnlyItsCoordinates) {
-    detail::saveWeatherHistory({entry("Paris", 1, 1), entry("London", 2, 2), entry("Paris", 3, 3), entry("", 4, 4)});
+    ASSERT_TRUE(detail::saveWeatherHistory(
+        {entry("Paris", 1, 1), entry("London", 2, 2), entry("Paris", 3, 3), entry("", 4, 4)}));
     struct Case {
         std::optional<std::string> city;
         double latitude;
@@ -105,11 +263,11 @@ TEST_F(DataPersistorTest, HistoryKeepsTheNewest200) {
     for (int index = 0; index < 205; ++index) {
         history.push_back(entry("City " + std::to_string(index)));
     }
-    detail::saveWeatherHistory(history);
+    ASSERT_TRUE(detail::saveWeatherHistory(history));
     auto stored = detail::loadWeatherHistory();
     ASSERT_EQ(stored.size(), detail::maximumHistoryLength);
     EXPECT_EQ(stored.front().city(), "City 5");
-    detail::appendToWeatherHistory(entry("Newest"));
+    ASSERT_TRUE(detail::appendToWeatherHistory(entry("Newest")));
     stored = detail::loadWeatherHistory();
     ASSERT_EQ(stored.size(), 200u);
     EXPECT_EQ(stored.front().city(), "City 6");
@@ -120,7 +278,7 @@ TEST_F(DataPersistorTest, AppendsFromTwoThreadsLoseNoEntry) {
     constexpr int perThread = 25;
     auto appendMany = [](std::string prefix) {
         for (int index = 0; index < perThread; ++index) {
-            detail::appendToWeatherHistory(entry(prefix + std::to_string(index)));
+            EXPECT_TRUE(detail::appendToWeatherHistory(entry(prefix + std::to_string(index))));
         }
     };
     std::thread first(appendMany, "A");
@@ -137,22 +295,22 @@ TEST_F(DataPersistorTest, AppendsFromTwoThreadsLoseNoEntry) {
 }
 
 TEST_F(DataPersistorTest, RecentPicksUnitsAndActivation) {
-    DataPersistor::setRecentPicks({"Paris", "Rome"});
+    ASSERT_TRUE(DataPersistor::setRecentPicks({"Paris", "Rome"}));
     EXPECT_EQ(DataPersistor::getRecentPicks(), (std::vector<std::string>{"Paris", "Rome"}));
     (void)groupSuite().set("recentPicks", foundation::PropertyList::Array{"Paris", 3});
     EXPECT_TRUE(DataPersistor::getRecentPicks().empty());
 
-    DataPersistor::setPreferredUnits(5);
+    ASSERT_TRUE(DataPersistor::setPreferredUnits(5));
     EXPECT_EQ(DataPersistor::preferredUnits(), 5);
     EXPECT_EQ(DataPersistor::storedUnits(), Units::imperial);
 
-    DataPersistor::setAppLaunchDate(foundation::Date(12.5));
+    ASSERT_TRUE(DataPersistor::setAppLaunchDate(foundation::Date(12.5)));
     EXPECT_EQ(DataPersistor::appLaunchDate(), foundation::Date(12.5));
     const auto stored = groupSuite().data("appLaunched");
     EXPECT_EQ(std::string(stored->begin(), stored->end()), "12.5");
 
     const testing_support::ConsoleCapture console;
-    DataPersistor::setAppLaunchDate(std::nullopt);
+    ASSERT_TRUE(DataPersistor::setAppLaunchDate(std::nullopt));
     EXPECT_EQ(DataPersistor::appLaunchDate(), std::nullopt);
     EXPECT_EQ(console.lines().size(), 1u);
 }

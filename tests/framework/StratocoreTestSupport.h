@@ -34,7 +34,8 @@ protected:
     void TearDown() override { clear(); }
 
     static void clear() {
-        for (const char* key : {"tempScale", "cityChosen", "recentPicks", "appLaunched", "previousWeatherData"}) {
+        for (const char* key : {"tempScale", "cityChosen", "cityChosenCoordinates", "recentPicks", "appLaunched",
+                                "previousWeatherData"}) {
             (void)groupSuite().removeObject(key);
         }
         (void)foundation::UserDefaults::standard()->removeObject("cityChosen");

@@ -148,8 +148,9 @@ TEST_F(StratocoreTest, TextColourStartsWhite) {
 }
 
 TEST_F(StorageTest, SharedInstanceStartsFromTheStoredHistory) {
-    stratocore::detail::saveWeatherHistory({entry("Paris", 1), entry("London", 2), entry("Paris", 3), entry("Rome", 4)});
-    stratocore::DataPersistor::saveCity("Paris, France");
+    ASSERT_TRUE(
+        stratocore::detail::saveWeatherHistory({entry("Paris", 1), entry("London", 2), entry("Paris", 3), entry("Rome", 4)}));
+    ASSERT_TRUE(stratocore::DataPersistor::saveCity("Paris, France"));
     const dispatch::TestDriver driver;
     EXPECT_EQ(Stratocore::shared()->data->response().latitude, 3);
     EXPECT_EQ(Stratocore::shared(), Stratocore::shared());

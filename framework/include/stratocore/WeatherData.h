@@ -52,7 +52,8 @@ public:
 
     [[nodiscard]] Units units() const { return units_; }
     /// Stores `units`; when they differ from the current ones, also writes their raw value under
-    /// "tempScale" in the app-group suite. Setting the same units writes nothing.
+    /// "tempScale" in the app-group suite. Setting the same units writes nothing. When that write fails
+    /// the store prints why and the units still change for this run.
     void setUnits(Units units);
     [[nodiscard]] const std::string& city() const { return city_; }
     [[nodiscard]] const WeatherResponse& response() const { return response_; }
