@@ -30,7 +30,7 @@ bool AppDelegate::didFinishLaunching(ui::Application&) {
 }
 
 void AppDelegate::didBecomeActive(ui::Application&) {
-    stratocore::DataPersistor::setAppLaunchDate(foundation::Date::now());
+    (void)stratocore::DataPersistor::setAppLaunchDate(foundation::Date::now());
 }
 
 void AppDelegate::configureAppearance() {

@@ -1,21 +1,44 @@
 #include "shell/SavedCityLocation.h"
 
-#include <cmath>
+#include "services/maps/Gazetteer.h"
 
 namespace vayuna {
 
-bool isRealPlace(const stratocore::DataPersistor::Coordinates& place) {
-    const bool finite = std::isfinite(place.latitude) && std::isfinite(place.longitude);
-    const bool inRange = std::abs(place.latitude) <= 90 && std::abs(place.longitude) <= 180;
-    const bool nullIsland = place.latitude == 0 && place.longitude == 0;
-    return finite && inRange && !nullIsland;
+namespace {
+
+using Coordinates = stratocore::DataPersistor::Coordinates;
+
+std::optional<Coordinates> real(std::optional<Coordinates> place) {
+    return place && isRealPlace(*place) ? place : std::nullopt;
 }
 
-std::optional<stratocore::DataPersistor::Coordinates> savedCityCoordinates(std::string_view city) {
-    if (auto place = stratocore::DataPersistor::loadLastCoordinates(city); place && isRealPlace(*place)) {
-        return place;
+std::optional<Coordinates> gazetteerPlace(std::string_view city) {
+    const auto gazetteer = maps::Gazetteer::shared();
+    if (!gazetteer) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const auto place = (*gazetteer)->resolve(city);
+    if (!place) {
+        return std::nullopt;
+    }
+    return Coordinates{place->coordinate.latitude, place->coordinate.longitude};
+}
+
+} // namespace
+
+bool isRealPlace(const Coordinates& place) {
+    const bool valid = maps::Coordinate{place.latitude, place.longitude}.isValid();
+    return valid && !(place.latitude == 0 && place.longitude == 0);
+}
+
+std::optional<Coordinates> savedCityCoordinates(std::string_view city) {
+    if (auto stored = real(stratocore::DataPersistor::loadChosenCityCoordinates())) {
+        return stored;
+    }
+    if (auto fetched = real(stratocore::DataPersistor::loadLastCoordinates(city))) {
+        return fetched;
+    }
+    return real(gazetteerPlace(city));
 }
 
 } // namespace vayuna

@@ -8,10 +8,10 @@
 namespace vayuna {
 
 /// Where the saved city lies, from the first source that knows it: the coordinates stored with the
-/// chosen city, then the newest history entry that matches it. Each source's answer is taken only when
-/// it is a real place (finite, in range, not exactly 0, 0), so another city's coordinates or the
-/// placeholder's never stand for it. None when no source knows the city: the caller asks the device's
-/// location instead. Reads only; the saved city and the recent picks stay as they are.
+/// chosen city, then the newest history entry that matches it, then the place the gazetteer resolves the
+/// text to. Each answer is taken only when it is a real place (valid and not exactly 0, 0), so neither
+/// another city's coordinates nor the placeholder's stand for it. None when no source knows the city:
+/// the caller asks the device's location instead. Reads only; the saved city and the recent picks stay.
 std::optional<stratocore::DataPersistor::Coordinates> savedCityCoordinates(std::string_view city);
 
 /// Whether `place` is a point on the globe other than the null island the placeholder stands on.

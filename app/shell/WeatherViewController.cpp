@@ -1,6 +1,7 @@
 #include "shell/WeatherViewController.h"
 
 #include "dispatch/Queue.h"
+#include "dispatch/SerialQueue.h"
 #include "foundation/Console.h"
 #include "foundation/TimeZone.h"
 #include "ui/AlertController.h"
@@ -76,6 +77,25 @@ void WeatherViewController::setupOnLoad() {
                 self->afterDelay(foregroundRefreshDelay, [](WeatherViewController& page) { page.connectivityRestored(); });
             }
         });
+    startNetworkMonitor();
+}
+
+void WeatherViewController::startNetworkMonitor() {
+    const std::weak_ptr<WeatherViewController> weak =
+        std::static_pointer_cast<WeatherViewController>(shared_from_this());
+    networkMonitor_ = net::PathMonitor::create();
+    networkMonitor_->setPathUpdateHandler([weak](const net::Path& path) {
+        if (path.status != net::PathStatus::satisfied) {
+            foundation::systemLog("Connectivity lost");
+            return;
+        }
+        dispatch::main().async([weak] {
+            if (const auto self = weak.lock()) {
+                self->connectivityRestored();
+            }
+        });
+    });
+    networkMonitor_->start(dispatch::SerialQueue::create("network-weather-monitor-queue"));
 }
 
 void WeatherViewController::afterDelay(double delay, std::function<void(WeatherViewController&)> action) {

@@ -9,6 +9,7 @@
 #include "foundation/Date.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Result.h"
+#include "services/network/PathMonitor.h"
 #include "ui/NibOwner.h"
 #include "ui/Storyboard.h"
 
@@ -85,6 +86,8 @@ private:
     explicit WeatherViewController(std::shared_ptr<stratocore::Stratocore> manager);
 
     void setupOnLoad();
+    /// Watches the network on a queue of its own; a satisfied path runs the throttled refresh here.
+    void startNetworkMonitor();
     void setupPanel();
     void handleWeatherResult(const foundation::Result<stratocore::WeatherData>& result);
     void applyWeatherData(const stratocore::WeatherData& data);
@@ -98,6 +101,7 @@ private:
     std::shared_ptr<declarative::HostingController> panel_;
     foundation::Date lastRequestDate_ = foundation::Date::distantPast();
     foundation::NotificationCenter::Observer foregroundObserver_;
+    std::unique_ptr<net::PathMonitor> networkMonitor_;
 };
 
 } // namespace vayuna

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,10 +61,11 @@ public:
 /// Open-Meteo's recorded answers on 127.0.0.1, installed as the weather service for the test.
 class ForecastServer {
 public:
-    ForecastServer() {
+    explicit ForecastServer(std::chrono::milliseconds totalTimeout = std::chrono::seconds(30)) {
         answerWithFixtures();
         weather::OpenMeteoWeatherService::Settings settings;
         settings.baseURL = server.baseURL();
+        settings.totalTimeout = totalTimeout;
         weather::WeatherService::setShared(weather::OpenMeteoWeatherService::create(settings));
     }
     ~ForecastServer() { weather::WeatherService::setShared(nullptr); }
