@@ -42,4 +42,6 @@ set(VAYUNA_SYMBOL_TABLE
   "moonphase.full.moon=moon-full"
   "moonphase.waning.gibbous=moon-waning-gibbous"
   "moonphase.last.quarter=moon-last-quarter"
-  "moonphase.waning.crescent=moon-waning-crescent")
+  "moonphase.waning.crescent=moon-waning-crescent"
+  "star=star-outline"
+  "star.fill=star")

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/AtomicFile.h"
 #include "foundation/Data.h"
 #include "graphics/Image.h"
 #include "support/TestEnvironment.h"
@@ -17,10 +19,11 @@ extern char** environ;
 
 namespace {
 
-// Runs `program` with `arguments` (no shell) and gives its exit status, or -1 if it did not exit.
-// Under the leak checker the child is told, as the test programs are, that fontconfig's process-lifetime
-// caches are no leak.
-int run(const std::string& program, std::vector<std::string> arguments, const std::filesystem::path& scratch) {
+// Runs `program` with `arguments` (no shell) and gives its exit status, or -1 if it did not exit; its
+// standard error goes to `errors` when given. Under the leak checker the child is told, as the test
+// programs are, that fontconfig's process-lifetime caches are no leak.
+int run(const std::string& program, std::vector<std::string> arguments, const std::filesystem::path& scratch,
+        const std::filesystem::path& errors = {}) {
     arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (auto& argument : arguments) {
@@ -40,8 +43,15 @@ int run(const std::string& program, std::vector<std::string> arguments, const st
         envp.push_back(variable.data());
     }
     envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errors.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
         return -1;
     }
     int status = 0;
@@ -116,6 +126,21 @@ TEST_F(ProgramRun, VayunaRunsTheApplicationRunnerHeadless) {
     EXPECT_EQ(screen.pixelAt(3 * 196, 3 * 400).alphaComponent(), 0.0);
 
     EXPECT_EQ(run(VAYUNA_PROGRAM, {"--device", "watch"}), 2);
+}
+
+// Without a display (and without a video driver chosen by hand) a window run says how to run headless
+// and fails, rather than running on with nothing to show.
+TEST_F(ProgramRun, VayunaWithoutADisplaySaysHowToRunHeadlessAndExitsWithOne) {
+    testing_support::ScopedEnvironment noX("DISPLAY", nullptr);
+    testing_support::ScopedEnvironment noWayland("WAYLAND_DISPLAY", nullptr);
+    testing_support::ScopedEnvironment noDriver("SDL_VIDEODRIVER", nullptr);
+    const auto errors = folder.path() / "errors.txt";
+    EXPECT_EQ(::run(VAYUNA_PROGRAM, {"--home", folder.path().string()}, folder.path(), errors), 1);
+    const auto bytes = foundation::readFile(errors, 4096);
+    ASSERT_TRUE(bytes);
+    const std::string said(bytes->begin(), bytes->end());
+    EXPECT_NE(said.find("no display"), std::string::npos) << said;
+    EXPECT_NE(said.find("--headless"), std::string::npos) << said;
 }
 
 } // namespace

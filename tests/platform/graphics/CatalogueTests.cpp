@@ -21,7 +21,7 @@ const char* const weatherSymbols[] = {
     "square.and.arrow.up", "xmark", "checkmark", "bird", "f.square", "envelope", "doc.on.doc",
     "square.and.arrow.down", "safari", "moonphase.new.moon", "moonphase.waxing.crescent",
     "moonphase.first.quarter", "moonphase.waxing.gibbous", "moonphase.full.moon", "moonphase.waning.gibbous",
-    "moonphase.last.quarter", "moonphase.waning.crescent",
+    "moonphase.last.quarter", "moonphase.waning.crescent", "star", "star.fill",
 };
 
 // Counts the mostly opaque pixels: those of the tint's colour and those of any other.
