@@ -209,7 +209,8 @@ int main(int argc, char** argv) {
     const auto withRegion = source.places.size() - index->placesWithoutRegion;
     std::cout << "vayuna-gazetteer: " << index->placeCount << " places, " << source.regions.size() << " regions, "
               << source.countries.size() << " countries; region codes matched for " << withRegion << " of "
-              << source.places.size() << " places; " << index->duplicatesDropped << " duplicates dropped; "
+              << source.places.size() << " places; " << index->duplicatesDropped << " duplicates dropped; " << index->titlesWithCoordinate
+              << " titles with their coordinate; "
               << index->bytes.size() << " bytes\n";
     return 0;
 }

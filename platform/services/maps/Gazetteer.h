@@ -60,7 +60,8 @@ public:
     std::optional<Place> nearestLocality(Coordinate coordinate, double radiusMeters = localityRadiusMeters) const;
 
     /// Up to `limit` places whose name or an alternate name starts with `prefix` once both are folded
-    /// (`foldedName`), most populous first; each place once. Nothing for a prefix that folds to nothing.
+    /// (`foldedName`), most populous first; each place once. A prefix ending in a space keeps one, so
+    /// "san " finds "San Diego" and not "Sanaa". Nothing for a prefix that folds to nothing.
     std::vector<Place> placesWithPrefix(std::string_view prefix, std::size_t limit) const;
 
     /// The place a text names. A place's title resolves to that place. Otherwise the text is a name,

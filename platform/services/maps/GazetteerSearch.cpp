@@ -101,9 +101,13 @@ std::span<const KeyRecord> Gazetteer::keysEqual(std::string_view folded) const {
 }
 
 std::vector<Place> Gazetteer::placesWithPrefix(std::string_view prefix, std::size_t limit) const {
-    const auto folded = foldedName(prefix);
+    auto folded = foldedName(prefix);
     if (folded.empty() || limit == 0) {
         return {};
+    }
+    // A word typed whole ("san ") asks for names that go on after it, not for "Sanaa".
+    if (prefix.find_last_not_of(" \t") != prefix.size() - 1) {
+        folded += ' ';
     }
     // The best `limit` keys so far, most populous first; ties keep key order.
     std::vector<const KeyRecord*> best;

@@ -279,6 +279,8 @@ private:
         index.placeCount = places.size();
         index.placesWithoutRegion = placesWithoutRegion_;
         index.duplicatesDropped = duplicatesDropped_;
+        index.titlesWithCoordinate = static_cast<std::size_t>(std::count_if(
+            places_.begin(), places_.end(), [](const WorkPlace& place) { return place.flags & titleWithCoordinate; }));
         return index;
     }
 

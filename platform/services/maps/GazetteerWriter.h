@@ -46,6 +46,8 @@ struct GazetteerIndex {
     /// Places dropped because a more populous one had the same name, region, country and coordinate
     /// to two decimals: the same place, listed twice.
     std::size_t duplicatesDropped = 0;
+    /// Places whose title carries their coordinate, since others share name, region and country.
+    std::size_t titlesWithCoordinate = 0;
 };
 
 /// Lays out the index file `Gazetteer` reads. Places with an invalid coordinate, an empty name or an

@@ -83,13 +83,15 @@ TEST(Gazetteer, PrefixesFindThePlaceWhateverTheCaseOrAccents) {
 }
 
 TEST(Gazetteer, PrefixResultsAreRankedDistinctAndLimited) {
-    for (const char* prefix : {"s", "pa", "san ", "spring"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"s", "s"}, {"Pa", "pa"}, {"San ", "san "}, {"san  ", "san "}, {"SPRING", "spring"}};
+    for (const auto& [prefix, folded] : cases) {
         SCOPED_TRACE(prefix);
         const auto places = world().placesWithPrefix(prefix, 10);
         ASSERT_EQ(places.size(), 10u);
         std::set<std::string> titles;
         for (std::size_t i = 0; i < places.size(); ++i) {
-            EXPECT_TRUE(maps::foldedName(places[i].name).starts_with(maps::foldedName(prefix))) << places[i].name;
+            EXPECT_TRUE(maps::foldedName(places[i].name).starts_with(folded)) << places[i].name;
             titles.insert(places[i].title);
             if (i > 0) {
                 EXPECT_GE(places[i - 1].population, places[i].population);
