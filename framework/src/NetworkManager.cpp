@@ -38,9 +38,11 @@ foundation::Result<WeatherData> NetworkManager::fetchWeather(weather::Location l
     if (*minutes) {
         minutely = makeMinutely(**minutes);
     }
+    // The days begin in the zone the day forecast was told in; the hours are told in the same one.
+    auto zone = days->timeZoneIdentifier() ? days->timeZoneIdentifier() : hours->timeZoneIdentifier();
     WeatherData result(units, city,
                        WeatherResponse{location.latitude, location.longitude, std::move(currently), std::move(minutely),
-                                       makeHourly(*hours), makeDaily(*days)});
+                                       makeHourly(*hours), makeDaily(*days), std::move(zone)});
     // A history that cannot be stored never fails the fetch: the weather is still shown, the store
     // printed why, and the stored history stays as it was.
     (void)appendToWeatherHistory(result);

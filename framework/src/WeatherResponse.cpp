@@ -120,12 +120,14 @@ void WeatherResponse::encode(KeyedEncoder& e) const {
     e("minutely", minutely);
     e("hourly", hourly);
     e("daily", daily);
+    e("timezone", timezone);
 }
 
 WeatherResponse WeatherResponse::decode(KeyedDecoder& d) {
     return {d.required<double>("latitude"),          d.required<double>("longitude"),
             d.optional<Currently>("currently"),      d.optional<Minutely>("minutely"),
-            d.optional<Hourly>("hourly"),            d.optional<Daily>("daily")};
+            d.optional<Hourly>("hourly"),            d.optional<Daily>("daily"),
+            d.optional<string>("timezone")};
 }
 
 } // namespace stratocore

@@ -13,6 +13,7 @@
 #include "WeatherHistory.h"
 #include "foundation/JSONEncoder.h"
 #include "stratocore/DataPersistor.h"
+#include "support/LoopbackServer.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -256,6 +257,24 @@ TEST_F(DataPersistorTest, AnUndecodableEntryIsSkippedAndPrinted) {
     storeHistoryText("not json");
     EXPECT_TRUE(detail::loadWeatherHistory().empty());
     EXPECT_TRUE(console.contains("isn't in the correct format"));
+}
+
+TEST_F(DataPersistorTest, AHistoryStoredBeforeZonesWereKeptLoadsAndIsWrittenBackUnchanged) {
+    std::string text = testing_support::fixture("stratocore/history-before-zones.json");
+    while (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    storeHistoryText(text);
+    const auto history = detail::loadWeatherHistory();
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].timeZoneIdentifier(), std::nullopt);
+    EXPECT_EQ(history[0].city(), "Paris, France");
+    EXPECT_EQ(history[0].response().daily->data.at(0).temperatureMax, 40.5);
+
+    ASSERT_TRUE(detail::saveWeatherHistory(history));
+    const auto stored = groupSuite().data("previousWeatherData");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(std::string(stored->begin(), stored->end()), text);
 }
 
 TEST_F(DataPersistorTest, HistoryKeepsTheNewest200) {

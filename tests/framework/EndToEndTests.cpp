@@ -74,6 +74,7 @@ TEST_F(EndToEndTest, StratocoreDeliversTheFixturesValuesInBothUnits) {
     const WeatherData& metric = manager->data.get();
     EXPECT_EQ(metric.city(), "Berlin");
     EXPECT_EQ(metric.response().latitude, 52.52);
+    EXPECT_EQ(metric.timeZoneIdentifier(), "Europe/Berlin");
     EXPECT_EQ(metric.currentTemperature(), 4);
     EXPECT_EQ(metric.currentFeelsLikeTemperature(), 0);
     EXPECT_EQ(metric.todayMaxTemperature(), 4);

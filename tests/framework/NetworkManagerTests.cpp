@@ -130,6 +130,34 @@ TEST_F(NetworkManagerTest, NoMinuteForecastIsNotAFailure) {
     EXPECT_TRUE(result->response().hourly && result->response().daily);
 }
 
+TEST_F(NetworkManagerTest, TheForecastKeepsThePlacesTimeZone) {
+    const struct {
+        std::optional<std::string> hourly;
+        std::optional<std::string> daily;
+        std::optional<std::string> kept;
+    } cases[] = {
+        {std::nullopt, std::nullopt, std::nullopt},
+        {"Europe/Paris", "Europe/Paris", "Europe/Paris"},
+        {std::nullopt, "Europe/Paris", "Europe/Paris"},
+        {"Asia/Tokyo", std::nullopt, "Asia/Tokyo"},
+        // The days begin in the day forecast's zone.
+        {"Asia/Tokyo", "Europe/Paris", "Europe/Paris"},
+    };
+    for (const auto& test : cases) {
+        clear();
+        FakeWeatherService service;
+        answer(service, {{10, UnitTemperature::celsius}, {1, UnitSpeed::metersPerSecond}, {0, UnitLength::millimeters}});
+        service.hourlyAnswer.setTimeZoneIdentifier(test.hourly);
+        service.dailyAnswer.setTimeZoneIdentifier(test.daily);
+        const auto result = NetworkManager::shared()->fetchWeather({48.85, 2.35}, "Paris", Units::metric, service);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->timeZoneIdentifier(), test.kept) << test.kept.value_or("(none)");
+        const auto history = stratocore::detail::loadWeatherHistory();
+        ASSERT_EQ(history.size(), 1u);
+        EXPECT_EQ(history.back().timeZoneIdentifier(), test.kept) << "stored with the entry";
+    }
+}
+
 TEST_F(NetworkManagerTest, StopsAtTheFirstFailureWithTheServicesOwnError) {
     struct Case {
         Query failing;

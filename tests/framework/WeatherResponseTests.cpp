@@ -35,12 +35,16 @@ TEST(WeatherResponseJSON, RoundTripsWithBothCodersAndLeavesAbsentPartsOut) {
     const WeatherResponse full = fullResponse();
     WeatherResponse withoutMinutes = full;
     withoutMinutes.minutely.reset();
+    WeatherResponse withZone = full;
+    withZone.timezone = "Europe/Paris";
     WeatherResponse emptyLists{1, 2, {}, WeatherResponse::Minutely{{}, {}}, WeatherResponse::Hourly{}, WeatherResponse::Daily{}};
     const Case cases[] = {
-        {"full", full, {}},
-        {"without minutes", withoutMinutes, {"\"minutely\""}},
-        {"only coordinates", WeatherResponse{-33.9, 151.2, {}, {}, {}, {}}, {"currently", "minutely", "hourly", "daily"}},
-        {"empty lists", emptyLists, {"summary", "currently"}},
+        {"full", full, {"timezone"}},
+        {"with the place's zone", withZone, {}},
+        {"without minutes", withoutMinutes, {"\"minutely\"", "timezone"}},
+        {"only coordinates", WeatherResponse{-33.9, 151.2, {}, {}, {}, {}},
+         {"currently", "minutely", "hourly", "daily", "timezone"}},
+        {"empty lists", emptyLists, {"summary", "currently", "timezone"}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -80,6 +84,8 @@ TEST(WeatherResponseJSON, DecodesStrictly) {
         {"day chance null", R"({"latitude":1,"longitude":2,"daily":{"data":[{"time":0,"precipProbability":null}]}})", false},
         {"minute type a number", R"({"latitude":1,"longitude":2,"minutely":{"data":[{"time":0,"precipType":3}]}})", false},
         {"bool for a number", R"({"latitude":true,"longitude":2})", false},
+        {"zone null", R"({"latitude":1,"longitude":2,"timezone":null})", true},
+        {"zone a number", R"({"latitude":1,"longitude":2,"timezone":3600})", false},
         {"not an object", R"([1,2])", false},
     };
     for (const auto& test : cases) {

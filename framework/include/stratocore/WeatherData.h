@@ -11,6 +11,11 @@
 #include "stratocore/WeatherResponse.h"
 #include "stratocore/WeeklyDatum.h"
 
+namespace foundation {
+class KeyedEncoder;
+class KeyedDecoder;
+} // namespace foundation
+
 namespace stratocore {
 
 /// The display model: one stored forecast with the city it was fetched for and the preferred units.
@@ -57,6 +62,13 @@ public:
     void setUnits(Units units);
     [[nodiscard]] const std::string& city() const { return city_; }
     [[nodiscard]] const WeatherResponse& response() const { return response_; }
+    /// The identifier of the forecast's own time zone ("Europe/Paris"), the place's calendar its days and
+    /// hours belong to; none when the forecast was stored without one (older history entries, the sample),
+    /// and then the device's zone stands in.
+    ///
+    ///     const auto zone = data.timeZoneIdentifier().value_or(foundation::TimeZone::current().identifier());
+    ///     WeatherData::updateFormatters(zone);
+    [[nodiscard]] const std::optional<std::string>& timeZoneIdentifier() const { return response_.timezone; }
 
     /// The minute forecast's summary; "" without one.
     [[nodiscard]] std::string minutelySummary() const;
@@ -88,9 +100,8 @@ public:
     [[nodiscard]] std::pair<std::string, std::vector<WidgetItem>> widgetSummaryAndObjects() const;
 
     /// Sets the zone of the day-name, month-day and short-weekday formatters to the zone `id`; an unknown
-    /// identifier puts them back on the device's zone.
-    ///
-    ///     WeatherData::updateFormatters(foundation::TimeZone::current().identifier());
+    /// identifier puts them back on the device's zone. Give it the forecast's zone, so that a chosen city's
+    /// days are its own (see `timeZoneIdentifier()`).
     static void updateFormatters(std::string_view id);
 
     /// The sample display model ("Los Angeles") from the forecast built into the library; for previews.

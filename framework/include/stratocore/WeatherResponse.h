@@ -112,6 +112,9 @@ struct WeatherResponse {
     std::optional<Minutely> minutely;
     std::optional<Hourly> hourly;
     std::optional<Daily> daily;
+    /// The place's time zone as the service named it ("Europe/Paris"), in which its days begin; absent in
+    /// forecasts stored before it was kept, and in the sample.
+    std::optional<std::string> timezone = std::nullopt;
 
     void encode(foundation::KeyedEncoder& encoder) const;
     static WeatherResponse decode(foundation::KeyedDecoder& decoder);

@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,7 +14,8 @@ namespace weather {
 struct MinuteWeather;
 
 /// An ordered run of forecast elements (minutes, hours or days), earliest first: a plain value that can be
-/// iterated and indexed. The minute forecast also carries a one-sentence summary.
+/// iterated and indexed. The minute forecast also carries a one-sentence summary. Each run may name the
+/// place's time zone, in which its days begin and its hours are told.
 ///
 ///     for (const HourWeather& hour : *hourly) { show(hour.date, hour.temperature); }
 template <typename Element>
@@ -49,11 +51,17 @@ public:
     /// What the next hour brings, in one sentence ("Rain starting in 15 min.").
     const std::string& summary() const requires std::same_as<Element, MinuteWeather> { return summary_; }
 
+    /// The place's time zone as the service names it ("Europe/Paris"); none when the service did not say.
+    /// Not checked here: a name no zone has is for the reader to handle.
+    const std::optional<std::string>& timeZoneIdentifier() const { return timeZoneIdentifier_; }
+    void setTimeZoneIdentifier(std::optional<std::string> identifier) { timeZoneIdentifier_ = std::move(identifier); }
+
     friend bool operator==(const Forecast&, const Forecast&) = default;
 
 private:
     std::vector<Element> elements_;
     std::string summary_;
+    std::optional<std::string> timeZoneIdentifier_;
 };
 
 } // namespace weather

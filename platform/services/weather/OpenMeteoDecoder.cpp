@@ -224,6 +224,19 @@ std::optional<DayWeather> readDay(const Columns& columns, std::size_t index) {
     return day;
 }
 
+// The answer's "timezone" (the place's zone, as `timezone=auto` asks); none when absent, null or empty.
+std::optional<std::string> timeZoneOf(const Json& root) {
+    const Json* zone = member(root, "timezone");
+    if (zone == nullptr) {
+        return std::nullopt;
+    }
+    if (!zone->is_string()) {
+        throw MalformedAnswer();
+    }
+    auto name = zone->get<std::string>();
+    return name.empty() ? std::nullopt : std::optional<std::string>(std::move(name));
+}
+
 template <typename Element, typename Read>
 Forecast<Element> readSeries(std::string_view body, std::string_view blockKey, std::string_view unitsKey,
                              const Units& units, Read&& read) {
@@ -236,7 +249,9 @@ Forecast<Element> readSeries(std::string_view body, std::string_view blockKey, s
             elements.push_back(std::move(*element));
         }
     }
-    return Forecast<Element>(std::move(elements));
+    Forecast<Element> forecast(std::move(elements));
+    forecast.setTimeZoneIdentifier(timeZoneOf(root));
+    return forecast;
 }
 
 Precipitation minuteKind(const Columns& columns, std::size_t step) {
@@ -292,7 +307,9 @@ std::optional<Forecast<MinuteWeather>> readMinutes(std::string_view body) {
         appendMinutes(columns, step, minutes);
     }
     auto summary = minuteSummary(minutes);
-    return Forecast<MinuteWeather>(std::move(minutes), std::move(summary));
+    Forecast<MinuteWeather> forecast(std::move(minutes), std::move(summary));
+    forecast.setTimeZoneIdentifier(timeZoneOf(root));
+    return forecast;
 }
 
 } // namespace

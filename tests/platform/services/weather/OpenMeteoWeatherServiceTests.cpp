@@ -311,6 +311,25 @@ TEST_F(OpenMeteoWeatherServiceTest, MinuteForecastIsNoneWithoutPrecipitationData
     EXPECT_FALSE(absent->has_value());
 }
 
+TEST_F(OpenMeteoWeatherServiceTest, EverySeriesCarriesThePlacesTimeZone) {
+    server.respondWithFixture("hourly.json");
+    EXPECT_EQ(service()->hourly(berlin)->timeZoneIdentifier(), "Europe/Berlin");
+    server.respondWithFixture("daily-polar-day.json");
+    EXPECT_EQ(service()->daily(berlin)->timeZoneIdentifier(), "Europe/Oslo");
+    server.respondWithFixture("minutely.json");
+    EXPECT_EQ((*service()->minute(berlin))->timeZoneIdentifier(), "Europe/Berlin");
+
+    // An answer that names no zone leaves the reader to choose one.
+    for (const char* zone : {"", R"("timezone":null,)", R"("timezone":"",)"}) {
+        server.respond(200, std::string("{") + zone + R"("daily":{"time":[1706137200],"temperature_2m_max":[4.8],)" +
+                                R"("temperature_2m_min":[0.9]}})");
+        const auto days = service()->daily(berlin);
+        ASSERT_TRUE(days) << zone;
+        EXPECT_EQ(days->size(), 1u) << zone;
+        EXPECT_EQ(days->timeZoneIdentifier(), std::nullopt) << zone;
+    }
+}
+
 TEST_F(OpenMeteoWeatherServiceTest, ErrorStatusesBecomeReadableErrors) {
     using Code = WeatherServiceError::Code;
     struct Case {
@@ -366,6 +385,7 @@ TEST_F(OpenMeteoWeatherServiceTest, UnreadableAnswersFailAsInvalidResponses) {
         {"fahrenheit although celsius was asked",
          R"({"hourly_units":{"temperature_2m":"°F"},"hourly":{"time":[1706184000],"temperature_2m":[39.4]}})"},
         {"overflowing number", R"({"hourly":{"time":[1706184000],"temperature_2m":[1e999]}})"},
+        {"zone not text", R"({"timezone":3600,"hourly":{"time":[1706184000],"temperature_2m":[4.1]}})"},
         {"empty body", ""},
     };
     for (const auto& c : cases) {
