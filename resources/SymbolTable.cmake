@@ -26,6 +26,7 @@ set(VAYUNA_SYMBOL_TABLE
   "magnifyingglass=magnify"
   "camera=camera"
   "photo=image"
+  "rectangle.stack=cards-outline"
   "square.and.arrow.up=export-variant"
   "xmark=close"
   "checkmark=check"

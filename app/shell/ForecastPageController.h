@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include "stratocore/Stratocore.h"
 
+#include "backgrounds/CustomImageButton.h"
 #include "shell/BaseViewController.h"
 #include "shell/ScreenProtocols.h"
 
@@ -29,6 +31,8 @@ public:
     const std::shared_ptr<stratocore::Stratocore>& manager() const { return manager_; }
     /// The hosted list, once the view has loaded.
     const std::shared_ptr<declarative::HostingController>& forecastHost() const { return host_; }
+    /// The export button of the scene (outlet "exportButton", required).
+    std::shared_ptr<CustomImageButton> exportButton() const { return exportButton_.lock(); }
 
     // Shadowable: the forecast pages have nothing to shadow.
     void applyShadows(bool) override {}
@@ -38,6 +42,8 @@ public:
 
     // NibOwner.
     bool setOutlet(std::string_view name, std::shared_ptr<ui::View> view) override;
+    std::function<void(ui::Control&)> action(std::string_view name) override;
+    std::vector<std::string> requiredOutlets() const override { return {"exportButton"}; }
 
 protected:
     ForecastPageController(std::string scene, std::shared_ptr<stratocore::Stratocore> manager, gfx::EdgeInsets insets);
@@ -48,6 +54,7 @@ protected:
     void loadView() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
@@ -56,6 +63,7 @@ private:
     std::shared_ptr<stratocore::Stratocore> manager_;
     gfx::EdgeInsets insets_;
     std::weak_ptr<ui::View> swiftUIContainer_;
+    std::weak_ptr<CustomImageButton> exportButton_;
     std::shared_ptr<declarative::HostingController> host_;
 };
 
@@ -68,7 +76,11 @@ public:
                                                                std::shared_ptr<stratocore::Stratocore> manager);
 
     std::vector<std::shared_ptr<ui::View>> colorableViews() const override { return {}; }
-    void applyTextColor(const gfx::Color&) override {}
+    /// Tints the export button at once.
+    void applyTextColor(const gfx::Color& color) override;
+
+protected:
+    void viewWillAppear(bool animated) override;
 
 private:
     explicit DailyForecastViewController(std::shared_ptr<stratocore::Stratocore> manager);
@@ -84,8 +96,12 @@ public:
                                                                 std::shared_ptr<stratocore::Stratocore> manager);
 
     ui::StatusBarStyle preferredStatusBarStyle() const override { return ui::StatusBarStyle::lightContent; }
-    std::vector<std::shared_ptr<ui::View>> colorableViews() const override { return {}; }
-    void applyTextColor(const gfx::Color&) override {}
+    std::vector<std::shared_ptr<ui::View>> colorableViews() const override;
+    /// Tints the export button at once, as each appearance does with the manager's text colour.
+    void applyTextColor(const gfx::Color& color) override;
+
+protected:
+    void viewWillAppear(bool animated) override;
 
 private:
     explicit WeeklyForecastViewController(std::shared_ptr<stratocore::Stratocore> manager);

@@ -9,6 +9,7 @@
 #include "ui/Snapshot.h"
 #include "ui/View.h"
 
+#include "backgrounds/BackgroundImageStore.h"
 #include "shell/ForecastPageController.h"
 #include "shell/WeatherViewController.h"
 
@@ -52,6 +53,9 @@ std::shared_ptr<WeatherViewController> PageViewController::mainPage() const {
 
 void PageViewController::viewDidLoad() {
     ui::PageViewController::viewDidLoad();
+    const std::string icon = manager_->data->currentLegacyIcon();
+    setCurrentImageWeatherType(icon);
+    setDefaultBackgroundName(icon);
     setupViewControllers();
     enablePaging();
 }

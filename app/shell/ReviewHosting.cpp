@@ -5,6 +5,7 @@
 #include "dispatch/Queue.h"
 #include "foundation/Date.h"
 #include "foundation/UserDefaults.h"
+#include "services/review/StoreReview.h"
 #include "ui/ViewController.h"
 
 #include "shell/AppSettings.h"
@@ -37,7 +38,7 @@ void runReviewRule(const std::shared_ptr<ui::ViewController>& host) {
     }
     AppSettings::setLastReviewDate(now);
     (void)foundation::UserDefaults::standard()->set(AppSettings::alreadySubmittedReviewKey(), true);
-    // FIXME: the store's review request is made here once the store review service is merged.
+    review::StoreReview::requestReview();
 }
 
 } // namespace

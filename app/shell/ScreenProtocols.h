@@ -9,6 +9,8 @@
 
 namespace vayuna {
 
+class SocialExport;
+
 /// A screen whose text colour the background editor can change: its recolourable views, and how the
 /// chosen colour reaches them.
 class Colorable {
@@ -37,11 +39,16 @@ protected:
     HidableScreenshotViews() = default;
 };
 
-/// A screen with an export button.
+/// A screen with an export button, which keeps the export of its last press while its menu is open.
 class ExportHost : public virtual HidableScreenshotViews {
 public:
     /// The export button's action.
     virtual void exportButtonPressed(ui::Control& sender) = 0;
+    const std::shared_ptr<SocialExport>& socialExport() const { return socialExport_; }
+    void setSocialExport(std::shared_ptr<SocialExport> exported) { socialExport_ = std::move(exported); }
+
+private:
+    std::shared_ptr<SocialExport> socialExport_;
 };
 
 /// The main weather page, as the screens that ask it for weather see it.

@@ -7,9 +7,18 @@
 #include "ui/AlertController.h"
 #include "ui/Button.h"
 #include "ui/Device.h"
+#include "ui/ImageView.h"
+#include "ui/LayoutConstraint.h"
 #include "ui/Label.h"
 #include "ui/NibRegistry.h"
 
+#include "backgrounds/BackgroundImageStore.h"
+#include "backgrounds/PulseHint.h"
+#include "graphics/ImageAssetCatalogue.h"
+#include "services/links/URLOpener.h"
+#include "shell/AppSettings.h"
+#include "shell/StoreApp.h"
+#include "shell/ExportAction.h"
 #include "shell/Formatters.h"
 #include "shell/HostedView.h"
 #include "shell/SavedCityLocation.h"
@@ -20,6 +29,19 @@ namespace vayuna {
 namespace {
 
 constexpr double panelBlockHeight = 160;
+constexpr std::string_view promotedAppURL = "nbrush:";
+constexpr std::int64_t promotionFromLaunch = 4;
+constexpr double promotionIconSide = 120;
+constexpr double promotionIconCentreY = 120;
+constexpr double buttonSide = 32;
+constexpr double buttonMargin = 16;
+constexpr double buttonSpacing = 14;
+
+void runIfSet(const std::function<void()>& closure) {
+    if (closure) {
+        closure();
+    }
+}
 
 } // namespace
 
@@ -38,11 +60,54 @@ WeatherViewController::WeatherViewController(std::shared_ptr<stratocore::Stratoc
 WeatherViewController::~WeatherViewController() = default;
 
 bool WeatherViewController::setOutlet(std::string_view name, std::shared_ptr<ui::View> view) {
+    const auto button = std::dynamic_pointer_cast<CustomImageButton>(view);
     if (name == "swiftUIContainer") {
         swiftUIContainer_ = view;
-        return true;
+    } else if (name == "changeImageButton" && button) {
+        changeImageButton_ = button;
+    } else if (name == "exportButton" && button) {
+        exportButton_ = button;
+    } else if (name == "memoriesButton" && button) {
+        memoriesButton_ = button;
+    } else {
+        return false;
     }
-    return false;
+    return true;
+}
+
+std::vector<std::string> WeatherViewController::requiredOutlets() const {
+    return {"changeImageButton", "exportButton", "memoriesButton"};
+}
+
+std::function<void(ui::Control&)> WeatherViewController::action(std::string_view name) {
+    using Action = void (*)(WeatherViewController&, ui::Control&);
+    Action run = nullptr;
+    if (name == "imageChangePressed") {
+        run = [](WeatherViewController& page, ui::Control&) { runIfSet(page.showDashboard); };
+    } else if (name == "exportButtonPressed") {
+        run = [](WeatherViewController& page, ui::Control& sender) { page.exportButtonPressed(sender); };
+    } else if (name == "memoriesPressed") {
+        run = [](WeatherViewController& page, ui::Control&) { runIfSet(page.memoriesPressed); };
+    } else {
+        return {};
+    }
+    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    return [weak, run](ui::Control& sender) {
+        if (const auto self = std::static_pointer_cast<WeatherViewController>(weak.lock())) {
+            run(*self, sender);
+        }
+    };
+}
+
+// The three buttons stand in a row at the top left, clear of the panel's own controls at the right.
+void WeatherViewController::viewDidLayoutSubviews() {
+    const auto root = view();
+    double x = buttonMargin;
+    const double y = root->safeAreaInsets().top + buttonMargin;
+    for (const auto& button : {changeImageButton(), exportButton(), memoriesButton()}) {
+        button->setFrame({{x, y}, {buttonSide, buttonSide}});
+        x += buttonSide + buttonSpacing;
+    }
 }
 
 void WeatherViewController::loadView() {
@@ -78,6 +143,9 @@ void WeatherViewController::setupOnLoad() {
             }
         });
     startNetworkMonitor();
+    if (pulseHintApplies()) {
+        startPulseHint(changeImageButton());
+    }
 }
 
 void WeatherViewController::startNetworkMonitor() {
@@ -146,12 +214,14 @@ void WeatherViewController::handleWeatherResult(const foundation::Result<stratoc
     (void)present(alert, true);
 }
 
-void WeatherViewController::applyWeatherData(const stratocore::WeatherData&) {
-    if (updateBackground) {
-        updateBackground();
-    }
+void WeatherViewController::applyWeatherData(const stratocore::WeatherData& data) {
+    const std::string icon = data.currentLegacyIcon();
+    setCurrentImageWeatherType(icon);
+    setDefaultBackgroundName(icon);
+    runIfSet(updateBackground);
     scheduleAfterUpdateTasks();
-    const std::string zone = foundation::TimeZone::current().identifier();
+    // The hours and days are the forecast's place's; "Last updated" keeps to the device's own zone.
+    const std::string zone = data.timeZoneIdentifier().value_or(foundation::TimeZone::current().identifier());
     setFormatterTimeZones(zone);
     stratocore::WeatherData::updateFormatters(zone);
 }
@@ -164,7 +234,41 @@ void WeatherViewController::scheduleAfterUpdateTasks() {
 }
 
 void WeatherViewController::showCrossPromotion() {
-    // FIXME: the promotion's gates and alert come with the application settings.
+    if (presentedViewController() || links::canOpenURL(promotedAppURL) ||
+        AppSettings::appLaunchCount() < promotionFromLaunch) {
+        return;
+    }
+    if (AppSettings::crossPromotionDate()) {
+        foundation::print("Already showed the ad");
+        return;
+    }
+    AppSettings::setCrossPromotionDate(foundation::Date::now());
+    (void)present(makePromotionAlert(), true);
+}
+
+std::shared_ptr<ui::AlertController> WeatherViewController::makePromotionAlert() {
+    // The line feeds leave room in the title for the icon laid over the alert.
+    auto alert = ui::AlertController::create("Numbrush\n\n\n\n\n\n\n\n",
+                                             "Check out my family game that helps kids practice their math skills",
+                                             ui::AlertControllerStyle::alert);
+    const auto box = alert->view();
+    auto icon = ui::ImageView::create(gfx::ImageAssetCatalogue::shared().image("NumbrushIcon").value_or(gfx::Image()));
+    icon->setMinificationFilter(ui::MinificationFilter::trilinear);
+    icon->setBounds({{0, 0}, {promotionIconSide, promotionIconSide}});
+    icon->setCenter({box->bounds().size.width / 2, promotionIconCentreY});
+    box->addSubview(icon);
+    ui::LayoutConstraint::activate({icon->centerXAnchor().constraint(box->centerXAnchor())});
+
+    const std::weak_ptr<WeatherViewController> weak =
+        std::static_pointer_cast<WeatherViewController>(shared_from_this());
+    // Tapping an action dismisses the alert before its handler runs, so the store page opens over the page.
+    alert->addAction(ui::AlertAction::create("Download", ui::AlertActionStyle::defaultStyle, [weak](ui::AlertAction&) {
+        if (const auto self = weak.lock()) {
+            openStorePage(StoreApp::numbrush, *self);
+        }
+    }));
+    alert->addAction(ui::AlertAction::create("Cancel", ui::AlertActionStyle::cancel));
+    return alert;
 }
 
 // MARK: Screens and colours
@@ -177,7 +281,7 @@ void WeatherViewController::presentChangeCity() {
 }
 
 std::vector<std::shared_ptr<ui::View>> WeatherViewController::colorableViews() const {
-    return {};
+    return {changeImageButton(), exportButton()};
 }
 
 void WeatherViewController::applyTextColor(const gfx::Color& color) {
@@ -193,8 +297,9 @@ void WeatherViewController::applyTextColor(const gfx::Color& color) {
     manager_->textColor = color;
 }
 
-void WeatherViewController::exportButtonPressed(ui::Control&) {
-    // FIXME: the export menu opens here once the sharing component is merged.
+void WeatherViewController::exportButtonPressed(ui::Control& sender) {
+    setSocialExport(performExport(*this, sender.shared_from_this(), {changeImageButton(), exportButton()},
+                                  generateSnapshotForExport, false));
 }
 
 } // namespace vayuna

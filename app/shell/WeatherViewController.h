@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,9 +16,14 @@
 
 #include "stratocore/Stratocore.h"
 
+#include "backgrounds/CustomImageButton.h"
 #include "shell/BaseViewController.h"
 #include "shell/ScreenProtocols.h"
 #include "views/CurrentWeatherDelegate.h"
+
+namespace ui {
+class AlertController;
+}
 
 namespace vayuna {
 
@@ -59,6 +65,14 @@ public:
 
     /// Installed by the root page controller: redraws the shared background.
     std::function<void()> updateBackground;
+    /// Run by the change-image and the memories buttons when installed.
+    std::function<void()> showDashboard;
+    std::function<void()> memoriesPressed;
+
+    /// The scene's buttons (outlets "changeImageButton", "exportButton", "memoriesButton", required).
+    std::shared_ptr<CustomImageButton> changeImageButton() const { return changeImageButton_.lock(); }
+    std::shared_ptr<CustomImageButton> exportButton() const { return exportButton_; }
+    std::shared_ptr<CustomImageButton> memoriesButton() const { return memoriesButton_; }
 
     /// Asks for the weather of the saved city, or of the device's location when none is saved.
     void refreshWeather();
@@ -76,11 +90,14 @@ public:
     void exportButtonPressed(ui::Control& sender) override;
     // NibOwner.
     bool setOutlet(std::string_view name, std::shared_ptr<ui::View> view) override;
+    std::function<void(ui::Control&)> action(std::string_view name) override;
+    std::vector<std::string> requiredOutlets() const override;
 
 protected:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
 private:
     explicit WeatherViewController(std::shared_ptr<stratocore::Stratocore> manager);
@@ -93,11 +110,15 @@ private:
     void applyWeatherData(const stratocore::WeatherData& data);
     void scheduleAfterUpdateTasks();
     void showCrossPromotion();
+    std::shared_ptr<ui::AlertController> makePromotionAlert();
     /// Runs `action` on the page after `delay` seconds on the main queue, unless the page is gone.
     void afterDelay(double delay, std::function<void(WeatherViewController&)> action);
 
     std::shared_ptr<stratocore::Stratocore> manager_;
     std::weak_ptr<ui::View> swiftUIContainer_;
+    std::weak_ptr<CustomImageButton> changeImageButton_;
+    std::shared_ptr<CustomImageButton> exportButton_;
+    std::shared_ptr<CustomImageButton> memoriesButton_;
     std::shared_ptr<declarative::HostingController> panel_;
     foundation::Date lastRequestDate_ = foundation::Date::distantPast();
     foundation::NotificationCenter::Observer foregroundObserver_;
