@@ -6,11 +6,15 @@
 #include "foundation/JSONEncoder.h"
 #include "services/network/PathSource.h"
 #include "services/network/ScriptedNetwork.h"
+#include "backgrounds/BackgroundImageStore.h"
+#include "services/review/StoreReview.h"
 #include "ui/AlertController.h"
 
 #include "ShellTestSupport.h"
 #include "shell/SavedCityLocation.h"
 #include "shell/WeatherViewController.h"
+#include "shell/Formatters.h"
+#include "support/RecordingSpawner.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -171,6 +175,92 @@ TEST_F(WeatherPageTest, GarbageOrASilentServiceEndsInTheSameAlert) {
         shown.reset();
     }
 }
+
+TEST_F(WeatherPageTest, AnUpdateTellsTheHoursInTheForecastsZoneAndTheBackgroundFollowsItsWeather) {
+    ASSERT_EQ(foundation::TimeZone::current().identifier(), "America/Los_Angeles");
+    network->setStatus(net::PathStatus::unsatisfied);
+    launch();
+    waitForAnswers(1);
+    EXPECT_EQ(vayuna::hourFormatter().timeZone()->identifier(), "Europe/Berlin");
+    EXPECT_EQ(vayuna::timeFormatter().timeZone()->identifier(), "Europe/Berlin");
+    EXPECT_EQ(foundation::TimeZone::current().identifier(), "America/Los_Angeles") << "the device keeps its zone";
+    EXPECT_EQ(vayuna::currentImageWeatherType(), vayuna::ImageWeatherType::cloudy) << manager->data->currentLegacyIcon();
+    vayuna::setFormatterTimeZones("");
+    stratocore::WeatherData::updateFormatters("");
+}
+
+TEST_F(WeatherPageTest, TheReviewIsAskedOfTheStoreOnceAVersion) {
+    ASSERT_TRUE(stored.standard()->set(AppSettings::firstAppLaunchKey, Date::distantPast()));
+    AppSettings::setLaunchCountForVersion(2);
+    review::StoreReview::clearRequests();
+    launch();
+    waitForAnswers(2);
+    driver.advance(3);
+    EXPECT_EQ(review::StoreReview::requests().size(), 1u) << "the second update's rule finds it asked";
+    review::StoreReview::clearRequests();
+}
+
+struct PromotionCase {
+    const char* what;
+    std::int64_t launches;
+    bool installed;
+    bool shownBefore;
+    bool presenting;
+    bool shows;
+};
+
+class PromotionTest : public WeatherPageTest, public ::testing::WithParamInterface<PromotionCase> {};
+
+TEST_P(PromotionTest, ShowsOnceFromTheFourthLaunchWhenTheGameIsMissing3Point9SecondsAfterAnUpdate) {
+    const auto& row = GetParam();
+    testing_support::ScopedRecordingSpawner spawner;
+    if (row.installed) {
+        spawner->answer({"xdg-mime", "query", "default", "x-scheme-handler/nbrush"}, "numbrush.desktop\n");
+    }
+    ASSERT_TRUE(stored.standard()->set(AppSettings::appLaunchCountKey, row.launches));
+    if (row.shownBefore) {
+        AppSettings::setCrossPromotionDate(Date::distantPast());
+    }
+    network->setStatus(net::PathStatus::unsatisfied);
+    launch();
+    waitForAnswers(1);
+    if (row.presenting) {
+        ASSERT_TRUE(shown->pager->present(ui::AlertController::create("Busy", "", ui::AlertControllerStyle::alert), false));
+    }
+    const Date updated = Date::now();
+    testing_support::ConsoleCapture console;
+    driver.advance(3.89);
+    EXPECT_FALSE(AppSettings::crossPromotionDate() && *AppSettings::crossPromotionDate() != Date::distantPast());
+    driver.advance(0.01);
+
+    const auto promotion = alert();
+    if (row.shows) {
+        ASSERT_TRUE(promotion);
+        EXPECT_EQ(promotion->title(), "Numbrush\n\n\n\n\n\n\n\n");
+        EXPECT_EQ(promotion->message(), "Check out my family game that helps kids practice their math skills");
+        ASSERT_EQ(promotion->actions().size(), 2u);
+        EXPECT_EQ(promotion->actions()[0]->title(), "Download");
+        EXPECT_EQ(promotion->actions()[1]->title(), "Cancel");
+        ASSERT_TRUE(AppSettings::crossPromotionDate());
+        EXPECT_NEAR(AppSettings::crossPromotionDate()->timeIntervalSince(updated), 3.9, 1e-6);
+    } else {
+        EXPECT_TRUE(!promotion || promotion->title() == "Busy");
+        EXPECT_EQ(console.contains("Already showed the ad"), row.shownBefore);
+        EXPECT_EQ(AppSettings::crossPromotionDate().has_value(), row.shownBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gates, PromotionTest,
+                         ::testing::Values(PromotionCase{"fourth launch", 4, false, false, false, true},
+                                           PromotionCase{"third launch", 3, false, false, false, false},
+                                           PromotionCase{"game installed", 9, true, false, false, false},
+                                           PromotionCase{"shown before", 9, false, true, false, false},
+                                           PromotionCase{"another screen open", 9, false, false, true, false}),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+                             return name;
+                         });
 
 TEST_F(WeatherPageTest, TheChangeCityButtonSaysTheSearchIsMissingAndChangesNothing) {
     launch();
