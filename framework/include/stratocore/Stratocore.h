@@ -22,11 +22,24 @@ namespace stratocore {
 /// lives to the end of the process. Its members are for the main thread; the fetch itself runs on the
 /// global pool. Owns nothing of the application; it reports through completions and its published values.
 ///
-///     auto manager = stratocore::Stratocore::shared();
-///     manager->requestWeatherFor(48.85, 2.35, "Paris", stratocore::InterfaceType::app,
+/// Two platform calls come with it. The forecast server is the process's weather service,
+/// `weather::WeatherService::shared()` ("services/weather/WeatherService.h"): Open-Meteo's API unless the
+/// program installs another first, for instance at another base URL with
+/// `weather::WeatherService::setShared(weather::OpenMeteoWeatherService::create(settings))`
+/// ("services/weather/OpenMeteoWeatherService.h"). Completions run on the main queue, so the program runs
+/// the main run loop, `dispatch::RunLoop::main().run()` ("dispatch/RunLoop.h"), on its main thread, and
+/// `stop()` ends it. State is kept under the storage root (`$XDG_DATA_HOME/vayuna`, else
+/// `~/.local/share/vayuna`).
+///
+///     weather::OpenMeteoWeatherService::Settings settings;
+///     settings.baseURL = "http://127.0.0.1:8080";
+///     weather::WeatherService::setShared(weather::OpenMeteoWeatherService::create(settings));
+///     stratocore::Stratocore::shared()->requestWeatherFor(48.85, 2.35, "Paris", stratocore::InterfaceType::app,
 ///         [](foundation::Result<stratocore::WeatherData> result) {
 ///             if (!result) showAlert("Cannot retrieve data", result.error()->localizedDescription());
+///             dispatch::RunLoop::main().stop();
 ///         });
+///     dispatch::RunLoop::main().run();
 class Stratocore final : public observation::ObservableObject, public std::enable_shared_from_this<Stratocore> {
 public:
     /// Receives the new weather, or the weather service's own error object, on the main queue.

@@ -7,6 +7,18 @@ function(run)
   set(last_output "${output}" PARENT_SCOPE)
 endfunction()
 
+# The consumer asks for weather at a loopback port where nothing listens: the request must come back to its
+# completion with the service's error, through the main run loop, and the program must quit. Its storage
+# stays in the scratch folder.
+function(run_consumer program)
+  set(ENV{XDG_DATA_HOME} "${SCRATCH}/data")
+  execute_process(COMMAND "${program}" "http://127.0.0.1:9" RESULT_VARIABLE status OUTPUT_VARIABLE output
+                  ERROR_VARIABLE output TIMEOUT 60)
+  if(NOT status EQUAL 1 OR NOT output MATCHES "Cannot retrieve data: The weather service")
+    message(FATAL_ERROR "unexpected run of ${program} (${status}): ${output}")
+  endif()
+endfunction()
+
 file(REMOVE_RECURSE "${SCRATCH}")
 set(prefix "${SCRATCH}/prefix")
 run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
@@ -16,10 +28,7 @@ run("${CMAKE_COMMAND}" -S "${CONSUMER}" -B "${SCRATCH}/cmake-consumer" -G "${GEN
     "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
     "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
 run("${CMAKE_COMMAND}" --build "${SCRATCH}/cmake-consumer")
-run("${SCRATCH}/cmake-consumer/consumer")
-if(NOT last_output MATCHES "Los Angeles 68")
-  message(FATAL_ERROR "unexpected output of the CMake consumer: ${last_output}")
-endif()
+run_consumer("${SCRATCH}/cmake-consumer/consumer")
 
 # pkg-config
 find_program(PKG_CONFIG pkg-config REQUIRED)
@@ -32,8 +41,13 @@ separate_arguments(flags UNIX_COMMAND "${flags}")
 separate_arguments(extra UNIX_COMMAND "${CXX_FLAGS} ${LINKER_FLAGS}")
 get_filename_component(libdir "${pc_dir}" DIRECTORY)
 run("${CXX}" -std=c++20 ${extra} "${CONSUMER}/main.cpp" ${flags} "-Wl,-rpath,${libdir}" -o "${SCRATCH}/pc-consumer")
-run("${SCRATCH}/pc-consumer")
-if(NOT last_output MATCHES "Los Angeles 68")
-  message(FATAL_ERROR "unexpected output of the pkg-config consumer: ${last_output}")
-endif()
+run_consumer("${SCRATCH}/pc-consumer")
+
+# Each installed public header compiles alone, with nothing but the installed headers.
+file(GLOB public_headers "${prefix}/include/stratocore/*.h")
+foreach(header IN LISTS public_headers)
+  get_filename_component(name "${header}" NAME)
+  file(WRITE "${SCRATCH}/alone.cpp" "#include \"stratocore/${name}\"\n")
+  run("${CXX}" -std=c++20 ${extra} -fsyntax-only ${flags} "${SCRATCH}/alone.cpp")
+endforeach()
 file(REMOVE_RECURSE "${SCRATCH}")
