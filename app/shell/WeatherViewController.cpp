@@ -180,12 +180,9 @@ void WeatherViewController::afterDelay(double delay, std::function<void(WeatherV
 
 void WeatherViewController::refreshWeather() {
     const auto city = stratocore::DataPersistor::loadLastLocation();
-    if (!city) {
-        // FIXME: the device's location is asked here once the location component is merged.
-        return;
-    }
-    const auto place = savedCityCoordinates(*city);
+    const auto place = city ? savedCityCoordinates(*city) : std::nullopt;
     if (!place) {
+        locationManager()->startUpdating();
         return;
     }
     auto self = std::static_pointer_cast<WeatherViewController>(shared_from_this());
@@ -203,7 +200,18 @@ void WeatherViewController::connectivityRestored() {
     }
 }
 
-void WeatherViewController::handleWeatherResult(const foundation::Result<stratocore::WeatherData>& result) {
+const std::shared_ptr<LocationManager>& WeatherViewController::locationManager() {
+    if (!locationManager_) {
+        locationManager_ = LocationManager::create(std::static_pointer_cast<WeatherViewController>(shared_from_this()));
+    }
+    return locationManager_;
+}
+
+void WeatherViewController::presentAlert(const std::shared_ptr<ui::AlertController>& alert) {
+    (void)present(alert, true);
+}
+
+void WeatherViewController::handleWeatherResult(foundation::Result<stratocore::WeatherData> result) {
     if (result) {
         applyWeatherData(*result);
         return;
@@ -211,7 +219,7 @@ void WeatherViewController::handleWeatherResult(const foundation::Result<stratoc
     auto alert = ui::AlertController::create("Cannot retrieve data", result.error()->localizedDescription(),
                                              ui::AlertControllerStyle::alert);
     alert->addAction(ui::AlertAction::create("Ok", ui::AlertActionStyle::defaultStyle));
-    (void)present(alert, true);
+    presentAlert(alert);
 }
 
 void WeatherViewController::applyWeatherData(const stratocore::WeatherData& data) {

@@ -18,6 +18,8 @@
 
 #include "backgrounds/CustomImageButton.h"
 #include "shell/BaseViewController.h"
+#include "shell/LocationManager.h"
+#include "shell/LocationManagerDelegate.h"
 #include "shell/ScreenProtocols.h"
 #include "views/CurrentWeatherDelegate.h"
 
@@ -39,6 +41,7 @@ class WeatherViewController final : public BaseViewController,
                                     public Shadowable,
                                     public ExportHost,
                                     public WeatherRequestor,
+                                    public LocationManagerDelegate,
                                     public AdHosting {
 public:
     /// How long after the foreground notification the refresh check runs.
@@ -57,7 +60,12 @@ public:
                                                          std::shared_ptr<stratocore::Stratocore> manager);
     ~WeatherViewController() override;
 
-    const std::shared_ptr<stratocore::Stratocore>& manager() const { return manager_; }
+    // LocationManagerDelegate: the weather source, the answer's handling and the alert.
+    std::shared_ptr<stratocore::Stratocore> manager() const override { return manager_; }
+    void handleWeatherResult(foundation::Result<stratocore::WeatherData> result) override;
+    void presentAlert(const std::shared_ptr<ui::AlertController>& alert) override;
+    /// The location component, made on first use: the weather of the device's position.
+    const std::shared_ptr<LocationManager>& locationManager();
     /// The hosted panel, once the page has appeared.
     const std::shared_ptr<declarative::HostingController>& panelHost() const { return panel_; }
     /// When the last throttled refresh ran (the distant past until one has).
@@ -74,7 +82,8 @@ public:
     std::shared_ptr<CustomImageButton> exportButton() const { return exportButton_; }
     std::shared_ptr<CustomImageButton> memoriesButton() const { return memoriesButton_; }
 
-    /// Asks for the weather of the saved city, or of the device's location when none is saved.
+    /// Asks for the weather of the saved city, or of the device's location when no city is saved or
+    /// no source knows where the saved one lies.
     void refreshWeather();
     /// The throttled refresh: runs `refreshWeather` when more than a minute passed since the last one.
     void connectivityRestored();
@@ -106,7 +115,6 @@ private:
     /// Watches the network on a queue of its own; a satisfied path runs the throttled refresh here.
     void startNetworkMonitor();
     void setupPanel();
-    void handleWeatherResult(const foundation::Result<stratocore::WeatherData>& result);
     void applyWeatherData(const stratocore::WeatherData& data);
     void scheduleAfterUpdateTasks();
     void showCrossPromotion();
@@ -123,6 +131,7 @@ private:
     foundation::Date lastRequestDate_ = foundation::Date::distantPast();
     foundation::NotificationCenter::Observer foregroundObserver_;
     std::unique_ptr<net::PathMonitor> networkMonitor_;
+    std::shared_ptr<LocationManager> locationManager_;
 };
 
 } // namespace vayuna
