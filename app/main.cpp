@@ -1,11 +1,18 @@
 #include <memory>
 
-#include "ui/Application.h"
+#include "device/DeviceState.h"
+#include "host/ApplicationHost.h"
 
 #include "shell/AppDelegate.h"
 #include "shell/MainStoryboard.h"
+#include "shell/WeatherServiceSetup.h"
 
 int main(int argc, char** argv) {
     vayuna::registerMainStoryboard();
-    return ui::Application::main(argc, argv, std::make_shared<vayuna::AppDelegate>());
+    // The delegate is made once the command line has configured the device, so the weather service
+    // comes from the device's options.
+    return device::runApplication(argc, argv, [] {
+        vayuna::installWeatherService(device::DeviceState::shared());
+        return std::make_shared<vayuna::AppDelegate>();
+    });
 }

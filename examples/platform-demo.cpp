@@ -2,6 +2,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/ApplicationHost.h"
 #include "ui/AlertController.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -97,5 +98,5 @@ class DemoDelegate final : public ui::ApplicationDelegate {};
 
 int main(int argc, char** argv) {
     ui::Storyboard::registerStoryboard("Main", "pager", {{"pager", ui::Scene::of<DemoPager>()}});
-    return ui::Application::main(argc, argv, std::make_shared<DemoDelegate>());
+    return device::runApplication(argc, argv, [] { return std::make_shared<DemoDelegate>(); });
 }

@@ -1,10 +1,10 @@
 #include "declarative/EnvironmentValues.h"
 
-#include "services/links/URLOpener.h"
+#include "device/URLOpener.h"
 
 namespace declarative {
 
-OpenURLAction::OpenURLAction() : handler_([](std::string_view url) { return links::open(url); }) {}
+OpenURLAction::OpenURLAction() : handler_([](std::string_view url) { return device::openURL(url); }) {}
 
 gfx::Color EnvironmentValues::resolvedForegroundColor() const {
     if (foregroundColor) {

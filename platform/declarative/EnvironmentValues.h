@@ -28,7 +28,7 @@ enum class ListStyle { automatic, plain };
 class OpenURLAction {
 public:
     using Handler = std::function<bool(std::string_view url)>;
-    /// Opens through `links::open`.
+    /// Opens through `device::openURL`.
     OpenURLAction();
     explicit OpenURLAction(Handler handler) : handler_(std::move(handler)) {}
     bool operator()(std::string_view url) const { return handler_(url); }

@@ -80,6 +80,14 @@ ErrorPtr setEndpoint(std::string_view value, DeviceOptions& options) {
     return nullptr;
 }
 
+ErrorPtr setWeatherSource(std::string_view value, DeviceOptions& options) {
+    if (value != "sample") {
+        return optionError("--weather takes \"sample\", not \"" + std::string(value) + "\".");
+    }
+    options.weatherSource = WeatherSource::sample;
+    return nullptr;
+}
+
 ErrorPtr setWindowScale(std::string_view value, DeviceOptions& options) {
     if (value != "1" && value != "2") {
         return optionError("--window-scale takes 1 or 2, not \"" + std::string(value) + "\".");
@@ -104,6 +112,7 @@ const std::map<std::string_view, Apply>& valueOptions() {
         {"--home", setPath<&DeviceOptions::home>},
         {"--location", setLocation},
         {"--weather-endpoint", setEndpoint},
+        {"--weather", setWeatherSource},
         {"--snapshot", setPath<&DeviceOptions::snapshot>},
         {"--script", setPath<&DeviceOptions::script>},
         {"--window-scale", setWindowScale},
@@ -162,6 +171,9 @@ foundation::Result<CommandLine> parseCommandLine(std::span<const std::string_vie
             return error;
         }
     }
+    if (line.options.weatherSource == WeatherSource::sample && line.options.weatherEndpoint) {
+        return optionError("--weather sample answers without a service, so it takes no --weather-endpoint.");
+    }
     return line;
 }
 
@@ -183,6 +195,7 @@ std::string usageText(std::string_view programName) {
         "                         (default: $XDG_DATA_HOME/vayuna)\n"
         "  --location LAT,LON     the device's position in degrees; without it location access is denied\n"
         "  --weather-endpoint URL the weather service's base URL (http or https)\n"
+        "  --weather sample       answer weather queries from the recorded sample (no network)\n"
         "  --headless             run without a window\n"
         "  --snapshot FILE        headless: write the screen as PNG once start-up settled, then exit\n"
         "  --script FILE          headless: play scripted input (taps, drags, typing, waits, snapshots)\n"

@@ -19,6 +19,10 @@ struct Coordinate {
     constexpr bool operator==(const Coordinate&) const = default;
 };
 
+/// Where the device's weather answers come from: the weather service, or the recorded sample answer
+/// (`--weather sample`), which needs no network.
+enum class WeatherSource { service, sample };
+
 /// What the `vayuna` command line says about the simulated device. Values are as given: paths are not
 /// resolved or checked for existence here (opening them is the host's job).
 struct DeviceOptions {
@@ -30,6 +34,8 @@ struct DeviceOptions {
     std::optional<Coordinate> location;
     /// The weather service's base URL (`--weather-endpoint URL`, http or https).
     std::optional<std::string> weatherEndpoint;
+    /// `--weather sample`: answer weather queries from the recorded sample.
+    WeatherSource weatherSource = WeatherSource::service;
     /// `--headless`: no window at all.
     bool headless = false;
     /// `--snapshot FILE`: a PNG of the screen once start-up settled (after the script, if any).
@@ -54,7 +60,7 @@ struct CommandLine {
 
 /// Parses the arguments after the program name. Every option is `--name VALUE` or `--name=VALUE`, given at
 /// most once; anything else (an unknown option, a stray word, a missing or malformed value) is an error
-/// whose text names the argument. `--help` (or `-h`) anywhere asks for the usage.
+/// whose text names the argument; so is `--weather sample` together with `--weather-endpoint`. `--help` (or `-h`) anywhere asks for the usage.
 foundation::Result<CommandLine> parseCommandLine(std::span<const std::string_view> arguments);
 /// The same over `main`'s `argc`/`argv` (argv[0] skipped).
 foundation::Result<CommandLine> parseCommandLine(int argc, const char* const* argv);

@@ -17,6 +17,7 @@ void DeviceState::configure(const DeviceOptions& options) {
     location_ = options.location;
     home_ = options.home;
     weatherEndpoint_ = options.weatherEndpoint;
+    weatherSource_ = options.weatherSource;
 }
 
 void DeviceState::setProfile(const DeviceProfile& profile) {
@@ -67,6 +68,11 @@ void DeviceState::setLocation(std::optional<Coordinate> location) {
 std::optional<std::filesystem::path> DeviceState::home() const {
     std::lock_guard lock(mutex_);
     return home_;
+}
+
+WeatherSource DeviceState::weatherSource() const {
+    std::lock_guard lock(mutex_);
+    return weatherSource_;
 }
 
 std::optional<std::string> DeviceState::weatherEndpoint() const {

@@ -20,7 +20,7 @@ public:
     /// The process's device.
     static DeviceState& shared();
 
-    /// Takes everything the options say about the device (profile, location, home, endpoint) and puts
+    /// Takes everything the options say about the device (profile, location, home, weather endpoint and source) and puts
     /// the orientation back to portrait and the tilt to level.
     void configure(const DeviceOptions& options);
 
@@ -43,6 +43,8 @@ public:
     std::optional<std::filesystem::path> home() const;
     /// The weather endpoint `--weather-endpoint` gave, if any.
     std::optional<std::string> weatherEndpoint() const;
+    /// Whether `--weather sample` asked for the recorded sample's answers.
+    WeatherSource weatherSource() const;
 
 private:
     mutable std::mutex mutex_;
@@ -52,6 +54,7 @@ private:
     std::optional<Coordinate> location_;
     std::optional<std::filesystem::path> home_;
     std::optional<std::string> weatherEndpoint_;
+    WeatherSource weatherSource_ = WeatherSource::service;
 };
 
 } // namespace device

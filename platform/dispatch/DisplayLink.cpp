@@ -3,9 +3,9 @@
 #include <cmath>
 #include <utility>
 
-#include "dispatch/Clock.h"
 #include "dispatch/EventQueue.h"
 #include "dispatch/RunLoop.h"
+#include "foundation/Clock.h"
 #include "foundation/Console.h"
 
 namespace dispatch {
@@ -46,7 +46,7 @@ void DisplayLink::add() {
         return;
     }
     added_ = true;
-    start_ = Clock::current().now();
+    start_ = foundation::Clock::current().now();
     if (!paused_) {
         scheduleNextFrameAfter(start_);
     }
@@ -72,7 +72,7 @@ void DisplayLink::tick(std::int64_t frame) {
     const double timestamp = frameTime(frame);
     timestamp_ = timestamp;
     nextFrame_ = frame + 1;
-    scheduleNextFrameAfter(Clock::current().now());
+    scheduleNextFrameAfter(foundation::Clock::current().now());
     // A copy, so the callback survives an invalidate() from inside itself.
     auto callback = callback_;
     detail::runGuarded([&] { callback(timestamp); });
@@ -90,7 +90,7 @@ void DisplayLink::setPaused(bool paused) {
     if (paused) {
         RunLoop::main().cancel(std::exchange(scheduledId_, 0));
     } else {
-        scheduleNextFrameAfter(Clock::current().now());
+        scheduleNextFrameAfter(foundation::Clock::current().now());
     }
 }
 

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "dispatch/Clock.h"
 #include "dispatch/RunLoopBackend.h"
+#include "foundation/Clock.h"
 #include "foundation/Console.h"
 
 namespace dispatch::detail {
@@ -37,7 +37,7 @@ void runGuarded(const std::function<void()>& work) {
 EventQueue::EventQueue() {
     // Touching the clock and the backends first makes their statics outlive every static queue, whose
     // threads use them until they are joined at exit.
-    Clock::current();
+    foundation::Clock::current();
     RunLoopBackend::forCurrentClock();
     auto& reg = registry();
     std::lock_guard lock(reg.mutex);
@@ -61,7 +61,7 @@ void EventQueue::wakeAll() {
 }
 
 void EventQueue::post(std::function<void()> work) {
-    const double now = Clock::current().now();
+    const double now = foundation::Clock::current().now();
     std::lock_guard lock(mutex_);
     immediate_.push_back({now, nextSequence_++, std::move(work)});
     wake_.notify_all();
@@ -142,8 +142,8 @@ std::size_t EventQueue::runPass(double now, StopPolicy policy) {
 
 std::size_t EventQueue::runPending() {
     std::size_t ran = 0;
-    while (hasRunnable(Clock::current().now())) {
-        ran += runPass(Clock::current().now());
+    while (hasRunnable(foundation::Clock::current().now())) {
+        ran += runPass(foundation::Clock::current().now());
     }
     return ran;
 }
@@ -173,7 +173,7 @@ bool EventQueue::waitForWork(const RunLoopBackend& backend, std::optional<double
                         std::chrono::duration<double>(*realTimeout));
     }
     std::unique_lock lock(mutex_);
-    while (!stopped_ && !runnableLocked(Clock::current().now())) {
+    while (!stopped_ && !runnableLocked(foundation::Clock::current().now())) {
         if (realLimit && std::chrono::steady_clock::now() >= *realLimit) {
             break;
         }
@@ -186,7 +186,7 @@ bool EventQueue::waitForWork(const RunLoopBackend& backend, std::optional<double
 
 void EventQueue::serve() {
     while (waitForWork(RunLoopBackend::forCurrentClock())) {
-        runPass(Clock::current().now());
+        runPass(foundation::Clock::current().now());
     }
     for (auto drained = takeImmediate(); !drained.empty(); drained = takeImmediate()) {
         for (auto& work : drained) {

@@ -2,7 +2,6 @@
 
 namespace dispatch {
 
-class Clock;
 class DispatchGroup;
 class DisplayLink;
 class Queue;
@@ -11,7 +10,6 @@ class RunLoopBackend;
 class SerialQueue;
 class TestDriver;
 class Timer;
-class VirtualClock;
 class WorkItem;
 
 } // namespace dispatch

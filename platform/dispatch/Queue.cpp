@@ -1,7 +1,7 @@
 #include "dispatch/Queue.h"
 
-#include "dispatch/Clock.h"
 #include "dispatch/WorkItem.h"
+#include "foundation/Clock.h"
 #include "foundation/Console.h"
 
 namespace dispatch {
@@ -26,7 +26,7 @@ void Queue::asyncAfter(double delaySeconds, std::function<void()> work) {
         enqueue(std::move(work));
         return;
     }
-    enqueueAt(Clock::current().now() + delaySeconds, std::move(work));
+    enqueueAt(foundation::Clock::current().now() + delaySeconds, std::move(work));
 }
 
 void Queue::async(std::shared_ptr<WorkItem> item) {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "foundation/Executor.h"
+
 namespace dispatch {
 
 class WorkItem;
@@ -13,9 +15,9 @@ class WorkItem;
 /// Every form is safe from any thread and never runs the work inside the call, not even when the caller
 /// is already on the queue's own thread. An exception escaping the work is a programming error.
 /// A queue owns the work sent to it until the work has run; the work does not own the queue.
-class Queue {
+class Queue : public foundation::Executor {
 public:
-    virtual ~Queue() = default;
+    ~Queue() override = default;
     Queue(const Queue&) = delete;
     Queue& operator=(const Queue&) = delete;
 
@@ -30,6 +32,9 @@ public:
     /// The same for a work item: it is skipped if cancelled before its turn.
     void async(std::shared_ptr<WorkItem> item);
     void asyncAfter(double delaySeconds, std::shared_ptr<WorkItem> item);
+
+    /// `async`, for the types below dispatch that take any executor.
+    void execute(std::function<void()> work) final { async(std::move(work)); }
 
     /// The queue's name, for logs ("main", "global", or a serial queue's label).
     virtual std::string label() const = 0;

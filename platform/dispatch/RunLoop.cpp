@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "dispatch/Clock.h"
 #include "dispatch/EventQueue.h"
 #include "dispatch/RunLoopBackend.h"
+#include "foundation/Clock.h"
 #include "foundation/Console.h"
 
 namespace dispatch {
@@ -39,8 +39,8 @@ void RunLoop::run() {
     requireMainThread("run");
     events_->resume();
     while (!events_->isStopped()) {
-        events_->runPass(Clock::current().now(), detail::EventQueue::StopPolicy::endPassOnStop);
-        if (!events_->isStopped() && !events_->hasRunnable(Clock::current().now())) {
+        events_->runPass(foundation::Clock::current().now(), detail::EventQueue::StopPolicy::endPassOnStop);
+        if (!events_->isStopped() && !events_->hasRunnable(foundation::Clock::current().now())) {
             events_->waitForWork(RunLoopBackend::forCurrentClock());
         }
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dispatch/Clock.h"
+#include "foundation/Clock.h"
 
 namespace dispatch {
 namespace {
@@ -27,7 +27,7 @@ public:
             sleepUntil(lock, wake, realLimit);
             return;
         }
-        const double seconds = std::clamp(*deadline - Clock::current().now(), 0.0, longestSleepSeconds);
+        const double seconds = std::clamp(*deadline - foundation::Clock::current().now(), 0.0, longestSleepSeconds);
         auto limit = std::chrono::steady_clock::now() +
                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                          std::chrono::duration<double>(seconds));
@@ -51,7 +51,7 @@ public:
 const RunLoopBackend& RunLoopBackend::forCurrentClock() {
     static const SystemBackend system;
     static const VirtualBackend virtualTime;
-    if (Clock::current().isVirtual()) {
+    if (foundation::Clock::current().isVirtual()) {
         return virtualTime;
     }
     return system;

@@ -23,16 +23,16 @@ RunLoop& mainLoop() {
 
 } // namespace
 
-TestDriver::TestDriver(double start) : clock_(std::make_shared<VirtualClock>(start)) {
+TestDriver::TestDriver(double start) : clock_(std::make_shared<foundation::VirtualClock>(start)) {
     auto& loop = mainLoop();
     loop.reset();
-    Clock::install(clock_);
+    foundation::Clock::install(clock_);
     detail::EventQueue::wakeAll();
 }
 
 TestDriver::~TestDriver() {
     mainLoop().reset();
-    Clock::install(std::make_shared<SystemClock>());
+    foundation::Clock::install(std::make_shared<foundation::SystemClock>());
     detail::EventQueue::wakeAll();
 }
 

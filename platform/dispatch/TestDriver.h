@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "dispatch/Clock.h"
+#include "foundation/Clock.h"
 
 namespace dispatch {
 
@@ -20,7 +20,7 @@ namespace dispatch {
 ///     driver.advance(0.5);   // runs it, with the clock at exactly +0.5 s
 class TestDriver {
 public:
-    explicit TestDriver(double start = VirtualClock::defaultStart);
+    explicit TestDriver(double start = foundation::VirtualClock::defaultStart);
     ~TestDriver();
     TestDriver(const TestDriver&) = delete;
     TestDriver& operator=(const TestDriver&) = delete;
@@ -39,10 +39,10 @@ public:
     /// The current virtual time, in seconds since 1970.
     double now() const;
     /// The installed virtual clock.
-    VirtualClock& clock() { return *clock_; }
+    foundation::VirtualClock& clock() { return *clock_; }
 
 private:
-    std::shared_ptr<VirtualClock> clock_;
+    std::shared_ptr<foundation::VirtualClock> clock_;
 };
 
 } // namespace dispatch

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
-#include "dispatch/Clock.h"
 #include "dispatch/EventQueue.h"
 #include "dispatch/RunLoop.h"
+#include "foundation/Clock.h"
 #include "foundation/Console.h"
 
 namespace dispatch {
@@ -28,7 +28,7 @@ std::shared_ptr<Timer> Timer::scheduledTimer(double interval, bool repeats, Bloc
         foundation::fatalError("A timer needs a block.");
     }
     auto timer = std::make_shared<Timer>(CreateKey{}, interval, repeats, std::move(block));
-    timer->scheduleAt(Clock::current().now() + std::max(0.0, interval));
+    timer->scheduleAt(foundation::Clock::current().now() + std::max(0.0, interval));
     return timer;
 }
 
@@ -70,7 +70,7 @@ void Timer::fireScheduled() {
     scheduledId_ = 0;
     if (repeats_) {
         // Scheduled before the block runs, so the block may invalidate the timer or read its next date.
-        scheduleAt(nextDeadlineAfter(deadline_, Clock::current().now()));
+        scheduleAt(nextDeadlineAfter(deadline_, foundation::Clock::current().now()));
     }
     fire();
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "dispatch/Clock.h"
+#include "foundation/Clock.h"
 
 namespace foundation {
 namespace {
@@ -48,7 +48,7 @@ CivilDate civilFromJulianDay(std::int64_t jdn) {
 } // namespace
 
 Date Date::now() {
-    return Date::fromTimeIntervalSince1970(dispatch::Clock::current().now());
+    return Date::fromTimeIntervalSince1970(foundation::Clock::current().now());
 }
 
 std::string Date::description() const {

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <utility>
 
-#include "dispatch/Queue.h"
 #include "foundation/Console.h"
 
 namespace foundation {
@@ -23,12 +22,12 @@ struct NotificationCenter::State {
 };
 
 struct NotificationCenter::Observer::Entry {
-    Entry(std::weak_ptr<State> center, Notification::Name name, dispatch::Queue* queue, Block block)
+    Entry(std::weak_ptr<State> center, Notification::Name name, Executor* queue, Block block)
         : center(std::move(center)), name(std::move(name)), queue(queue), block(std::move(block)) {}
 
     std::weak_ptr<State> center;
     Notification::Name name;
-    dispatch::Queue* queue = nullptr;
+    Executor* queue = nullptr;
     // Guarded by the center's mutex: delivery copies it, removal releases it.
     Block block;
     std::atomic<bool> active{true};
@@ -83,7 +82,7 @@ std::shared_ptr<NotificationCenter> NotificationCenter::create() {
 }
 
 NotificationCenter::Observer NotificationCenter::addObserver(const Notification::Name& name,
-                                                             dispatch::Queue* queue, Block block) {
+                                                             Executor* queue, Block block) {
     if (!block) {
         fatalError("A notification observer needs a block.");
     }
@@ -94,7 +93,7 @@ NotificationCenter::Observer NotificationCenter::addObserver(const Notification:
 }
 
 NotificationCenter::Observer NotificationCenter::addObserver(const Notification::Name& name,
-                                                             dispatch::Queue& queue, Block block) {
+                                                             Executor& queue, Block block) {
     return addObserver(name, &queue, std::move(block));
 }
 
@@ -107,7 +106,7 @@ void NotificationCenter::post(const Notification& notification) {
     }
     for (const auto& entry : matching) {
         if (entry->queue) {
-            entry->queue->async([entry, notification] { deliver(entry, notification); });
+            entry->queue->execute([entry, notification] { deliver(entry, notification); });
         } else {
             deliver(entry, notification);
         }

@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace dispatch {
-class Queue;
-}
+#include "foundation/Executor.h"
 
 namespace foundation {
 
@@ -63,7 +61,7 @@ private:
 /// Delivers notifications by name to the blocks registered for it.
 ///
 /// Observers added without a queue are called synchronously, on the posting thread, inside `post`.
-/// Observers added with a queue receive each notification asynchronously on that queue, in posting
+/// Observers added with a queue (any `Executor`, such as `dispatch::main()`) receive each notification asynchronously on that queue, in posting
 /// order for a serial queue. An observer lives as long as its `Observer` token: destroying the token
 /// (or `remove()`) ends it, and a notification already on its way to a queue is then not delivered.
 /// Removing an observer from inside a block, including its own, is safe. All members are safe from any
@@ -101,8 +99,8 @@ public:
 
     /// Calls `block` for each notification named `name`; on `queue` (asynchronously) when given, else
     /// synchronously inside `post`. The queue must outlive the registration.
-    Observer addObserver(const Notification::Name& name, dispatch::Queue* queue, Block block);
-    Observer addObserver(const Notification::Name& name, dispatch::Queue& queue, Block block);
+    Observer addObserver(const Notification::Name& name, Executor* queue, Block block);
+    Observer addObserver(const Notification::Name& name, Executor& queue, Block block);
 
     /// Delivers `notification` to every observer of its name, in the order they were added.
     void post(const Notification& notification);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "dispatch/Clock.h"
+#include "foundation/Clock.h"
 #include "ui/ControlStyle.h"
 #include "ui/Window.h"
 
@@ -56,7 +56,7 @@ void ActivityIndicator::startAnimating() {
         return;
     }
     animating_ = true;
-    startTime_ = dispatch::Clock::current().now();
+    startTime_ = foundation::Clock::current().now();
     setHidden(false);
     updateDisplayLink();
 }

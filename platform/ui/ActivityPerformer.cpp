@@ -4,13 +4,13 @@
 #include <cerrno>
 
 #include "device/Clipboard.h"
+#include "device/URLOpener.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/Console.h"
 #include "foundation/Date.h"
 #include "foundation/DateFormatter.h"
 #include "foundation/FileLocations.h"
-#include "services/links/ShareURLs.h"
-#include "services/links/URLOpener.h"
+#include "ui/ShareURLs.h"
 
 namespace ui::detail {
 
@@ -92,11 +92,11 @@ bool postToTwitter(const ActivityContent& content) {
     if (!content.links.empty()) {
         link = content.links.front();
     }
-    return links::open(links::twitterShareURL(joined(words, " "), link));
+    return device::openURL(twitterShareURL(joined(words, " "), link));
 }
 
 bool postToFacebook(const ActivityContent& content) {
-    return !content.links.empty() && links::open(links::facebookShareURL(content.links.front()));
+    return !content.links.empty() && device::openURL(facebookShareURL(content.links.front()));
 }
 
 bool mail(const ActivityContent& content) {
@@ -104,7 +104,7 @@ bool mail(const ActivityContent& content) {
     if (body.empty() && content.subject.empty()) {
         return false;
     }
-    return links::open(links::mailComposeURL(content.subject, body));
+    return device::openURL(mailComposeURL(content.subject, body));
 }
 
 } // namespace

@@ -14,7 +14,7 @@ AnimationEngine& AnimationEngine::shared() {
 }
 
 void AnimationEngine::forgetIfClockChanged() {
-    const dispatch::Clock* clock = &dispatch::Clock::current();
+    const foundation::Clock* clock = &foundation::Clock::current();
     if (clock == clock_) {
         return;
     }
@@ -51,7 +51,7 @@ void AnimationEngine::refresh() {
     if (advancing_) {
         return;
     }
-    compose(dispatch::Clock::current().now());
+    compose(foundation::Clock::current().now());
     updateFrames();
 }
 
@@ -62,7 +62,7 @@ void AnimationEngine::update(double time) {
         return;
     }
     advancing_ = true;
-    const double now = std::max(time, dispatch::Clock::current().now());
+    const double now = std::max(time, foundation::Clock::current().now());
     const auto ended = advanceAll(now);
     compose(now);
     advancing_ = false;
@@ -107,7 +107,7 @@ void AnimationEngine::updateFrames() {
     const bool needed = std::any_of(drivers_.begin(), drivers_.end(), [](const auto& d) { return d->isTimeDriven(); });
     if (needed && frameTimer_ == 0) {
         // The grid starts now, so an animation that wakes the engine is sampled at whole frames of its time.
-        frameOrigin_ = dispatch::Clock::current().now();
+        frameOrigin_ = foundation::Clock::current().now();
         scheduleFrame(1);
     } else if (!needed && frameTimer_ != 0) {
         dispatch::RunLoop::main().cancel(std::exchange(frameTimer_, 0));
@@ -126,7 +126,7 @@ void AnimationEngine::frame(std::int64_t frame, std::uint64_t generation) {
     if (generation != frameGeneration_) {
         return;
     }
-    const double now = dispatch::Clock::current().now();
+    const double now = foundation::Clock::current().now();
     // A frame that passed while the loop was busy is skipped, not delivered late in a burst.
     std::int64_t next = frame + 1;
     while (frameOrigin_ + static_cast<double>(next) / framesPerSecond - earliness <= now) {
@@ -144,7 +144,7 @@ void AnimationEngine::scheduleUpdate(double deadline) {
 bool AnimationEngine::isAnimating(const View& view) const { return animated_.contains(&view); }
 
 bool AnimationEngine::ignoresTouches(const View& view) const {
-    if (clock_ != &dispatch::Clock::current()) {
+    if (clock_ != &foundation::Clock::current()) {
         return false; // a new clock: everything that blocked is forgotten
     }
     const auto found = blocking_.find(&view);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "dispatch/Clock.h"
+#include "foundation/Clock.h"
 #include "ui/AnimationDriver.h"
 #include "ui/Forward.h"
 
@@ -71,7 +71,7 @@ private:
     void scheduleFrame(std::int64_t frame);
     void frame(std::int64_t frame, std::uint64_t generation);
 
-    const dispatch::Clock* clock_ = nullptr;
+    const foundation::Clock* clock_ = nullptr;
     std::vector<std::shared_ptr<AnimationDriver>> drivers_;
     std::map<const View*, std::weak_ptr<View>> presented_;
     std::map<const View*, std::weak_ptr<View>> animated_;

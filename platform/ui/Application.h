@@ -18,16 +18,12 @@ enum class ApplicationState { notRunning, inactive, active, background, terminat
 
 /// The application runner: creates the window and the main storyboard's initial controller, drives the
 /// delegate's life cycle and posts the matching notifications (after the delegate heard of each step),
-/// and turns the interface when the device rotates. The device host calls the life-cycle steps; tests
+/// and turns the interface when the device rotates. The device host (`device::runApplication`) calls the life-cycle steps; tests
 /// call them directly. Main thread only.
 class Application {
 public:
     /// The running application (one per process).
     static Application& shared();
-
-    /// Runs `delegate` on the device the command line describes (see `vayuna --help`); returns the exit
-    /// status. The storyboard "Main" gives the root controller; without one the window stays empty.
-    static int main(int argc, char** argv, std::shared_ptr<ApplicationDelegate> delegate);
 
     /// Launches into `window`: `didFinishLaunching`, then the root controller from `storyboard` (when
     /// registered) loads and appears, then the window becomes key and visible. Inactive afterwards.

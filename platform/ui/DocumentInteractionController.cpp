@@ -6,8 +6,8 @@
 
 #include <sys/stat.h>
 
+#include "device/Spawner.h"
 #include "foundation/Console.h"
-#include "services/links/Spawner.h"
 
 namespace ui {
 
@@ -32,7 +32,7 @@ std::string firstLine(const std::string& output) {
 }
 
 std::optional<std::string> ask(const std::vector<std::string>& argv) {
-    const auto answer = links::Spawner::current().run(argv);
+    const auto answer = device::Spawner::current().run(argv);
     auto line = firstLine(answer.output);
     if (answer.exitStatus != 0 || line.empty()) {
         return std::nullopt;
@@ -102,7 +102,7 @@ bool DocumentInteractionController::presentOpenInMenu(const gfx::Rect& /*rect*/,
     if (auto listener = delegate()) {
         listener->willBeginSendingToApplication(*this, *application);
     }
-    return links::Spawner::current().launch({"xdg-open", url_.string()});
+    return device::Spawner::current().launch({"xdg-open", url_.string()});
 }
 
 } // namespace ui

@@ -23,7 +23,7 @@ public:
 };
 
 /// Hands a local file to another application. On this desktop the application is the desktop's default
-/// one for the file's type, asked of `xdg-mime` (argument vectors through `links::Spawner`, never a
+/// one for the file's type, asked of `xdg-mime` (argument vectors through `device::Spawner`, never a
 /// shell), and it opens the file through `xdg-open`; no menu is drawn, and the annotation stays with the
 /// controller (desktop programs take no such dictionary). Main thread only.
 class DocumentInteractionController {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "dispatch/Clock.h"
+#include "foundation/Clock.h"
 #include "graphics/Point.h"
 #include "ui/Forward.h"
 #include "ui/Touch.h"
@@ -39,22 +39,22 @@ public:
     EventDispatcher& operator=(const EventDispatcher&) = delete;
 
     /// The mouse's button went down: a finger comes down. Ignored while the mouse's finger is down.
-    void mouseDown(gfx::Point location, double timestamp = dispatch::Clock::current().now());
+    void mouseDown(gfx::Point location, double timestamp = foundation::Clock::current().now());
     /// The mouse moved; it only matters while the button is down (a drag).
-    void mouseMoved(gfx::Point location, double timestamp = dispatch::Clock::current().now());
+    void mouseMoved(gfx::Point location, double timestamp = foundation::Clock::current().now());
     /// The mouse's button went up: the finger lifts.
-    void mouseUp(gfx::Point location, double timestamp = dispatch::Clock::current().now());
+    void mouseUp(gfx::Point location, double timestamp = foundation::Clock::current().now());
 
     /// A new finger at `location`; returns its id for the later calls.
-    Touch::Id beginTouch(gfx::Point location, double timestamp = dispatch::Clock::current().now());
+    Touch::Id beginTouch(gfx::Point location, double timestamp = foundation::Clock::current().now());
     /// Moves a finger that is down; an unknown id does nothing.
-    void moveTouch(Touch::Id id, gfx::Point location, double timestamp = dispatch::Clock::current().now());
+    void moveTouch(Touch::Id id, gfx::Point location, double timestamp = foundation::Clock::current().now());
     /// Lifts a finger at `location`; an unknown id does nothing.
-    void endTouch(Touch::Id id, gfx::Point location, double timestamp = dispatch::Clock::current().now());
+    void endTouch(Touch::Id id, gfx::Point location, double timestamp = foundation::Clock::current().now());
     /// Takes a finger away (the system interrupted it): every handler gets `cancelled`.
-    void cancelTouch(Touch::Id id, double timestamp = dispatch::Clock::current().now());
+    void cancelTouch(Touch::Id id, double timestamp = foundation::Clock::current().now());
     /// Cancels every finger that is down (the window lost the pointer).
-    void cancelAllTouches(double timestamp = dispatch::Clock::current().now());
+    void cancelAllTouches(double timestamp = foundation::Clock::current().now());
 
     /// How many fingers are down.
     std::size_t activeTouchCount() const { return sequences_.size(); }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "dispatch/Clock.h"
 #include "dispatch/RunLoop.h"
+#include "foundation/Clock.h"
 #include "foundation/Console.h"
 #include "ui/AnimationCapture.h"
 #include "ui/AnimationEngine.h"
@@ -15,7 +15,7 @@
 namespace ui {
 namespace {
 
-double now() { return dispatch::Clock::current().now(); }
+double now() { return foundation::Clock::current().now(); }
 
 } // namespace
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dispatch/Clock.h"
 #include "dispatch/Queue.h"
+#include "foundation/Clock.h"
 #include "ui/ScrollGestures.h"
 
 namespace ui {
@@ -321,7 +321,7 @@ gfx::Point ScrollView::pageOffset(gfx::Vector velocity) const {
 // A finger on moving content stops it where it is now.
 void ScrollView::fingerDown() {
     if (motion_) {
-        tick(dispatch::Clock::current().now());
+        tick(foundation::Clock::current().now());
         stopMotion();
     }
 }
@@ -338,7 +338,7 @@ void ScrollView::startMotion(MotionKind kind, gfx::Point target, double rate) {
     stopMotion();
     const gfx::Point offset = contentOffset();
     motion_ = Motion{kind, Deceleration(offset.x, target.x, rate), Deceleration(offset.y, target.y, rate),
-                     dispatch::Clock::current().now()};
+                     foundation::Clock::current().now()};
     displayLink_ = dispatch::DisplayLink::create([weak = weak_from_this()](double timestamp) {
         if (const auto self = std::static_pointer_cast<ScrollView>(weak.lock())) {
             self->tick(timestamp);

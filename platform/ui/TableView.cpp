@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dispatch/Clock.h"
+#include "foundation/Clock.h"
 #include "foundation/Console.h"
 #include "ui/Appearance.h"
 #include "ui/Button.h"
@@ -457,7 +457,7 @@ void TableView::deleteRows(const std::vector<IndexPath>& indexPaths, TableViewRo
         return;
     }
     checkCountsAfterDeletion(indexPaths);
-    deletion_ = PendingDeletion{indexPaths, dispatch::Clock::current().now()};
+    deletion_ = PendingDeletion{indexPaths, foundation::Clock::current().now()};
     const bool anyShown = std::ranges::any_of(indexPaths, [&](IndexPath path) { return visible_.contains(path); });
     if (animation == TableViewRowAnimation::none || !anyShown) {
         finishDeletion();

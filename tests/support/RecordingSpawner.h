@@ -5,20 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "services/links/Spawner.h"
+#include "device/Spawner.h"
 
 namespace testing_support {
 
 /// A spawner that starts nothing: it writes down every argument vector, answers the queries it was
 /// told about and says an empty "yes" (status 0, no output, as `xdg-mime` does) to any other.
-class RecordingSpawner final : public links::Spawner {
+class RecordingSpawner final : public device::Spawner {
 public:
     using Arguments = std::vector<std::string>;
 
     /// `run(argv)` will give `output` with status 0.
     void answer(Arguments argv, std::string output) { answers_[std::move(argv)] = std::move(output); }
 
-    links::SpawnResult run(const Arguments& argv) override {
+    device::SpawnResult run(const Arguments& argv) override {
         runs.push_back(argv);
         const auto found = answers_.find(argv);
         return {0, found == answers_.end() ? "" : found->second};
@@ -38,8 +38,8 @@ private:
 /// Installs a recording spawner for its lifetime and puts the previous one back.
 class ScopedRecordingSpawner {
 public:
-    ScopedRecordingSpawner() : previous_(links::Spawner::install(spawner_)) {}
-    ~ScopedRecordingSpawner() { links::Spawner::install(previous_); }
+    ScopedRecordingSpawner() : previous_(device::Spawner::install(spawner_)) {}
+    ~ScopedRecordingSpawner() { device::Spawner::install(previous_); }
     ScopedRecordingSpawner(const ScopedRecordingSpawner&) = delete;
     ScopedRecordingSpawner& operator=(const ScopedRecordingSpawner&) = delete;
 
@@ -48,7 +48,7 @@ public:
 
 private:
     std::shared_ptr<RecordingSpawner> spawner_ = std::make_shared<RecordingSpawner>();
-    std::shared_ptr<links::Spawner> previous_;
+    std::shared_ptr<device::Spawner> previous_;
 };
 
 } // namespace testing_support

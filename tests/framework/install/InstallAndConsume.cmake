@@ -30,6 +30,24 @@ run("${CMAKE_COMMAND}" -S "${CONSUMER}" -B "${SCRATCH}/cmake-consumer" -G "${GEN
 run("${CMAKE_COMMAND}" --build "${SCRATCH}/cmake-consumer")
 run_consumer("${SCRATCH}/cmake-consumer/consumer")
 
+# A data library's user loads no window, display or audio library.
+run(ldd "${SCRATCH}/cmake-consumer/consumer")
+string(REGEX MATCHALL "[^\n]*lib(SDL2|X11|xcb|wayland|pulse|asound)[^\n]*" unwanted "${last_output}")
+if(unwanted)
+  message(FATAL_ERROR "the consumer loads window, display or audio libraries:\n${unwanted}")
+endif()
+string(REGEX MATCHALL "\n" lines "\n${last_output}")
+list(LENGTH lines loaded)
+message(STATUS "the consumer loads ${loaded} shared libraries")
+
+# Configure names a dependency that is missing.
+execute_process(COMMAND "${CMAKE_COMMAND}" -S "${CONSUMER}" -B "${SCRATCH}/missing-dependency" -G "${GENERATOR}"
+    "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_CXX_COMPILER=${CXX}" -DCMAKE_DISABLE_FIND_PACKAGE_nlohmann_json=ON
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(status EQUAL 0 OR NOT output MATCHES "Stratocore needs nlohmann_json 3.10, which was not found")
+  message(FATAL_ERROR "configure without nlohmann_json did not name it (${status}):\n${output}")
+endif()
+
 # pkg-config
 find_program(PKG_CONFIG pkg-config REQUIRED)
 file(GLOB pc_file "${prefix}/lib*/pkgconfig/stratocore.pc" "${prefix}/lib/*/pkgconfig/stratocore.pc")

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "device/DeviceState.h"
-#include "device/HeadlessDevice.h"
+#include "host/ApplicationHost.h"
+#include "host/HeadlessDevice.h"
 #include "platform/ui/ControllerTestSupport.h"
 #include "ui/Appearance.h"
 #include "ui/Application.h"
-#include "ui/ApplicationHost.h"
 #include "ui/MotionEffects.h"
 #include "ui/PageControl.h"
 #include "ui/Screen.h"
@@ -86,7 +86,7 @@ protected:
     std::shared_ptr<Log> log = std::make_shared<Log>();
     std::vector<foundation::NotificationCenter::Observer> observers = controller_testing::logLifeCycleNotifications(log);
     device::HeadlessDevice phone{device::DeviceProfile::defaultProfile(),
-                                 std::make_shared<ui::ApplicationHost>(std::make_shared<LoggingDelegate>(log))};
+                                 std::make_shared<device::ApplicationHost>(std::make_shared<LoggingDelegate>(log))};
 };
 
 TEST_F(ApplicationHostTest, TheHostsStepsReachTheDelegateOnceEachThenTheirNotification) {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "device/ViewHostedApp.h"
 #include "graphics/Color.h"
+#include "host/ViewHostedApp.h"
 #include "ui/Control.h"
 #include "ui/PanGestureRecognizer.h"
 #include "ui/View.h"

@@ -27,6 +27,7 @@ TEST(DeviceOptions, ValidCommandLines) {
              EXPECT_FALSE(o.runsHeadless());
              EXPECT_FALSE(o.location);
              EXPECT_EQ(o.windowScale, 1);
+             EXPECT_EQ(o.weatherSource, device::WeatherSource::service);
          }},
         {{"--device", "tablet"}, [](const DeviceOptions& o) { EXPECT_EQ(o.profile().name, "tablet"); }},
         {{"--device=phone-small"}, [](const DeviceOptions& o) { EXPECT_EQ(o.deviceName, "phone-small"); }},
@@ -36,6 +37,8 @@ TEST(DeviceOptions, ValidCommandLines) {
         {{"--location=-90,180"}, [](const DeviceOptions& o) { EXPECT_EQ(*o.location, (device::Coordinate{-90, 180})); }},
         {{"--weather-endpoint", "http://127.0.0.1:8080"},
          [](const DeviceOptions& o) { EXPECT_EQ(*o.weatherEndpoint, "http://127.0.0.1:8080"); }},
+        {{"--weather", "sample"},
+         [](const DeviceOptions& o) { EXPECT_EQ(o.weatherSource, device::WeatherSource::sample); }},
         {{"--headless"}, [](const DeviceOptions& o) { EXPECT_TRUE(o.runsHeadless()); }},
         {{"--snapshot", "out.png"}, [](const DeviceOptions& o) {
              EXPECT_EQ(*o.snapshot, "out.png");
@@ -77,6 +80,8 @@ TEST(DeviceOptions, InvalidCommandLinesSayWhatIsWrong) {
         {{"--weather-endpoint", "ftp://x"}, "--weather-endpoint"},
         {{"--weather-endpoint", "https://"}, "--weather-endpoint"},
         {{"--weather-endpoint", "https://a b"}, "--weather-endpoint"},
+        {{"--weather", "live"}, "--weather takes \"sample\""},
+        {{"--weather=sample", "--weather-endpoint", "http://127.0.0.1:8080"}, "takes no --weather-endpoint"},
         {{"--home", ""}, "empty path"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--window-scale", "3"}, "--window-scale"},
@@ -100,7 +105,7 @@ TEST(DeviceOptions, HelpWinsAndListsEveryDevice) {
     for (const auto& profile : device::DeviceProfile::all()) {
         EXPECT_NE(usage.find("  " + profile.name + " "), std::string::npos) << profile.name;
     }
-    for (const char* option : {"--device", "--home", "--location", "--weather-endpoint", "--headless", "--snapshot",
+    for (const char* option : {"--device", "--home", "--location", "--weather-endpoint", "--weather ", "--headless", "--snapshot",
                                "--script", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }

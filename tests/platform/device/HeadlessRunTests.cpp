@@ -5,9 +5,9 @@
 
 #include "DemoScene.h"
 #include "device/DeviceState.h"
-#include "device/HeadlessDevice.h"
-#include "device/HeadlessHost.h"
 #include "graphics/Image.h"
+#include "host/HeadlessDevice.h"
+#include "host/HeadlessHost.h"
 #include "support/TestEnvironment.h"
 
 namespace {

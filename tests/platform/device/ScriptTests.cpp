@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "device/Script.h"
+#include "host/Script.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "device/StatusBar.h"
 #include "graphics/ImageContext.h"
+#include "host/StatusBar.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "device/Clipboard.h"
 #include "device/DeviceState.h"
 #include "dispatch/Queue.h"
-#include "device/WindowGeometry.h"
-#include "device/WindowHost.h"
+#include "host/ApplicationHost.h"
+#include "host/WindowGeometry.h"
+#include "host/WindowHost.h"
 #include "ui/Application.h"
-#include "ui/ApplicationHost.h"
 #include "ui/Screen.h"
 #include "ui/Storyboard.h"
 
@@ -133,7 +133,7 @@ TEST(WindowHost, TurnsTheWindowOnlyWhenTheApplicationAcceptsTheRotation) {
             });
         });
     });
-    ASSERT_EQ(host.run(std::make_shared<ui::ApplicationHost>(nullptr)), 0);
+    ASSERT_EQ(host.run(std::make_shared<device::ApplicationHost>(nullptr)), 0);
     ui::Application::shared().reset();
     ui::Screen::main().setOrientation(ui::InterfaceOrientation::portrait);
     // Refused: still portrait. Then the device, held in landscape, turns back to portrait (nothing to

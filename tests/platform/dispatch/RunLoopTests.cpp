@@ -97,7 +97,7 @@ TEST(MainQueue, WorkPostedFromAnotherThreadWakesAndRunsOnTheMainThread) {
 TEST(RunLoop, RunSleepsUntilWorkArrivesAndStopEndsIt) {
     // The product's path: the system clock and a blocking run().
     dispatch::TestDriver driver;
-    dispatch::Clock::install(std::make_shared<dispatch::SystemClock>());
+    foundation::Clock::install(std::make_shared<foundation::SystemClock>());
     Log log;
     std::thread poster([&] {
         dispatch::main().async([&] { log.push_back("from thread"); });

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dispatch/Clock.h"
+#include "foundation/Clock.h"
 #include "foundation/Date.h"
 
 using foundation::Date;
@@ -51,12 +51,12 @@ TEST(Date, NonFiniteDatesDescribeThemselvesWithoutFailing) {
 }
 
 TEST(Date, NowReadsTheProcessClock) {
-    auto clock = std::make_shared<dispatch::VirtualClock>(1000.0);
-    dispatch::Clock::install(clock);
+    auto clock = std::make_shared<foundation::VirtualClock>(1000.0);
+    foundation::Clock::install(clock);
     EXPECT_EQ(Date::now().timeIntervalSince1970(), 1000.0);
     clock->advance(2.5);
     clock->advance(-100.0);
     EXPECT_EQ(Date::now().timeIntervalSince1970(), 1002.5);
-    dispatch::Clock::install(std::make_shared<dispatch::SystemClock>());
+    foundation::Clock::install(std::make_shared<foundation::SystemClock>());
     EXPECT_GT(Date::now().timeIntervalSince1970(), 1.7e9);
 }

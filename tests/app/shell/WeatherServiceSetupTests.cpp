@@ -1,0 +1,52 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "device/DeviceOptions.h"
+#include "device/DeviceState.h"
+#include "foundation/Console.h"
+#include "services/weather/OpenMeteoWeatherService.h"
+#include "services/weather/WeatherService.h"
+#include "shell/WeatherServiceSetup.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+// Runs the setup on a device started with `options`; puts the device and the service back afterwards.
+class WeatherServiceSetup : public ::testing::Test {
+protected:
+    ~WeatherServiceSetup() override {
+        device::DeviceState::shared().configure(device::DeviceOptions{});
+        weather::WeatherService::setShared(nullptr);
+    }
+
+    std::shared_ptr<weather::WeatherService> installFrom(const device::DeviceOptions& options) {
+        device::DeviceState::shared().configure(options);
+        vayuna::installWeatherService(device::DeviceState::shared());
+        return weather::WeatherService::shared();
+    }
+};
+
+TEST_F(WeatherServiceSetup, AnEndpointPointsTheOpenMeteoClientAtIt) {
+    device::DeviceOptions options;
+    options.weatherEndpoint = "http://127.0.0.1:8080/mirror";
+    const auto service = std::dynamic_pointer_cast<weather::OpenMeteoWeatherService>(installFrom(options));
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->settings().baseURL, "http://127.0.0.1:8080/mirror");
+}
+
+TEST_F(WeatherServiceSetup, WithoutWeatherOptionsOrWithTheSampleTheInstalledServiceStays) {
+    const auto installed = weather::OpenMeteoWeatherService::create();
+    weather::WeatherService::setShared(installed);
+    EXPECT_EQ(installFrom(device::DeviceOptions{}), installed);
+
+    device::DeviceOptions sample;
+    sample.weatherSource = device::WeatherSource::sample;
+    const auto log = std::make_shared<testing_support::CapturingSink>();
+    const auto previous = foundation::setSystemLogSink(log);
+    EXPECT_EQ(installFrom(sample), installed);
+    foundation::setSystemLogSink(previous);
+    EXPECT_TRUE(log->contains("--weather sample is not available yet")) << "the run says why it is live";
+}
+
+} // namespace

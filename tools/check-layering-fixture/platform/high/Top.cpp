@@ -1,0 +1,3 @@
+#include "high/Top.h"
+#include "Top.h"
+#include "shell/Screen.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include <vector>
+#include "low/Base.h"
+#include "high/Top.h"
