@@ -3,7 +3,7 @@
 #include "foundation/AtomicFile.h"
 #include "foundation/Console.h"
 #include "foundation/FileLocations.h"
-#include "services/links/URLOpener.h"
+#include "device/URLOpener.h"
 #include "shell/ImageProvider.h"
 #include "shell/TextProvider.h"
 #include "ui/ActivityViewController.h"
@@ -87,7 +87,7 @@ std::shared_ptr<ui::AlertController> SocialExport::showMenu() {
 }
 
 void SocialExport::shareToInstagram() {
-    if (links::canOpenURL(settings_.instagramAppURL)) {
+    if (device::canOpenURL(settings_.instagramAppURL)) {
         handOffToInstagram();
     } else {
         openStorePage(StoreApp::instagram);

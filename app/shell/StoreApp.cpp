@@ -1,6 +1,6 @@
 #include "shell/StoreApp.h"
 
-#include "services/links/BrowserViewController.h"
+#include "ui/BrowserViewController.h"
 
 namespace vayuna {
 
@@ -23,7 +23,7 @@ const StoreSettings& StoreSettings::standard() {
 }
 
 void openStorePage(StoreApp app, ui::ViewController& presenter, const StoreSettings& settings) {
-    auto browser = links::BrowserViewController::create(settings.productPage(app));
+    auto browser = ui::BrowserViewController::create(settings.productPage(app));
     if (!browser) {
         return;
     }

@@ -15,7 +15,7 @@
 #include "backgrounds/BackgroundImageStore.h"
 #include "backgrounds/PulseHint.h"
 #include "graphics/ImageAssetCatalogue.h"
-#include "services/links/URLOpener.h"
+#include "device/URLOpener.h"
 #include "shell/AppSettings.h"
 #include "shell/StoreApp.h"
 #include "shell/ExportAction.h"
@@ -242,7 +242,7 @@ void WeatherViewController::scheduleAfterUpdateTasks() {
 }
 
 void WeatherViewController::showCrossPromotion() {
-    if (presentedViewController() || links::canOpenURL(promotedAppURL) ||
+    if (presentedViewController() || device::canOpenURL(promotedAppURL) ||
         AppSettings::appLaunchCount() < promotionFromLaunch) {
         return;
     }

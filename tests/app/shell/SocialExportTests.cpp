@@ -6,7 +6,7 @@
 #include "dispatch/TestDriver.h"
 #include "foundation/AtomicFile.h"
 #include "graphics/ImageContext.h"
-#include "services/links/BrowserViewController.h"
+#include "ui/BrowserViewController.h"
 #include "shell/ImageProvider.h"
 #include "shell/SocialExport.h"
 #include "shell/TextProvider.h"
@@ -194,7 +194,7 @@ TEST_F(SocialExportTest, InstagramGetsAPrivateJPEGWrittenForThisExportOnly) {
 TEST_F(SocialExportTest, WithoutInstagramItsStorePageOpensInTheInAppBrowser) {
     const auto made = exportOf(picture(40, 80, gfx::Color::blue()));
     EXPECT_EQ(made->instagramShareFile(), nullptr);
-    const auto browser = std::dynamic_pointer_cast<links::BrowserViewController>(page->presentedViewController());
+    const auto browser = std::dynamic_pointer_cast<ui::BrowserViewController>(page->presentedViewController());
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->url(), vayuna::StoreSettings::standard().productPage(vayuna::StoreApp::instagram));
     EXPECT_EQ(browser->modalPresentationStyle(), ui::ModalPresentationStyle::pageSheet);
