@@ -10,8 +10,11 @@ void BaseViewController::loadLayout(ui::NibOwner& owner, const std::string& nib)
     setView(root);
     for (const auto& content : ui::NibRegistry::loadNib(nib, owner)) {
         root->addSubview(content);
+        content->setFrame(root->bounds());
         content->pinEdges(*root);
     }
+    // Hosted views are measured against their containers as soon as they are embedded.
+    root->layoutIfNeeded();
 }
 
 } // namespace vayuna

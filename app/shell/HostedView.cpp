@@ -13,6 +13,7 @@ std::shared_ptr<declarative::HostingController> embedHostedView(ui::ViewControll
     const auto target = container ? container : parent.view();
     parent.addChild(host);
     target->addSubview(host->view());
+    host->view()->setFrame(target->bounds());
     host->didMove(parent.shared_from_this());
     pinEdges(*host->view(), *target);
     return host;
