@@ -152,17 +152,18 @@ TEST_F(AppSettingsTest, TheOlderBooleanMigratesOnceAndCountsAPictureOnlyWhenItsF
         const char* name;
         Screen screen;
         PropertyList older;
-        bool pictureLeft;
+        const char* pictureLeft; // none: no picture in the documents folder
         std::optional<bool> expectedAllCustom; // none: no migration
     };
     const Case cases[] = {
-        {"main, true, picture there", Screen::mainScreen, true, true, true},
-        {"main, true, picture gone", Screen::mainScreen, true, false, false},
-        {"main, false, picture there", Screen::mainScreen, false, true, false},
-        {"city, true, picture there", Screen::changeCity, true, true, true},
-        {"city, true, picture gone", Screen::changeCity, true, false, false},
-        {"main, a number", Screen::mainScreen, 1, true, std::nullopt},
-        {"city, a text", Screen::changeCity, "true", true, std::nullopt},
+        {"main, true, picture there", Screen::mainScreen, true, "mainScreen.png", true},
+        {"main, true, picture gone", Screen::mainScreen, true, nullptr, false},
+        {"main, true, picture already moved", Screen::mainScreen, true, "Mainscreen_all.png", true},
+        {"main, false, picture there", Screen::mainScreen, false, "mainScreen.png", false},
+        {"city, true, picture there", Screen::changeCity, true, "changeCity.png", true},
+        {"city, true, only the other screen's picture", Screen::changeCity, true, "mainScreen.png", false},
+        {"main, a number", Screen::mainScreen, 1, "mainScreen.png", std::nullopt},
+        {"city, a text", Screen::changeCity, "true", "changeCity.png", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,8 +173,8 @@ TEST_F(AppSettingsTest, TheOlderBooleanMigratesOnceAndCountsAPictureOnlyWhenItsF
         const auto olderKey = main ? AppSettings::mainscreenCustomImageKey : AppSettings::changecityCustomImageKey;
         const auto key = main ? AppSettings::mainscreenBackgroundsKey : AppSettings::changecityBackgroundsKey;
         store(olderKey, c.older);
-        if (c.pictureLeft) {
-            putLegacyPicture(main ? "mainScreen.png" : "changeCity.png");
+        if (c.pictureLeft != nullptr) {
+            putLegacyPicture(c.pictureLeft);
         }
         SavedBackgrounds customised = SavedBackgrounds::defaultSet();
         customised.rainyWeather.customBackground = true;
