@@ -20,13 +20,17 @@ std::shared_ptr<T> pinned(std::shared_ptr<T> view, ui::View& root) {
 
 } // namespace
 
-std::shared_ptr<BackgroundViewController> BackgroundViewController::create(const ui::Coder& /*coder*/) { return create(); }
+std::shared_ptr<BackgroundViewController> BackgroundViewController::create(const ui::Coder& /*coder*/) {
+    return create();
+}
 
 std::shared_ptr<BackgroundViewController> BackgroundViewController::create() {
     return std::make_shared<BackgroundViewController>(CreateKey{});
 }
 
-void BackgroundViewController::setScene(BackgroundScene scene) { pendingScene_ = std::move(scene); }
+void BackgroundViewController::setScene(BackgroundScene scene) {
+    pendingScene_ = std::move(scene);
+}
 
 void buildBackgroundScene(BackgroundViewController& controller) {
     BackgroundScene scene;

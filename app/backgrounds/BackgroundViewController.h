@@ -4,12 +4,13 @@
 #include <memory>
 #include <optional>
 
-#include "backgrounds/ChangeableBackground.h"
-#include "backgrounds/ChangeableOverlay.h"
-#include "backgrounds/ParallaxHost.h"
 #include "graphics/Size.h"
 #include "ui/Storyboard.h"
 #include "ui/ViewController.h"
+
+#include "backgrounds/ChangeableBackground.h"
+#include "backgrounds/ChangeableOverlay.h"
+#include "backgrounds/ParallaxHost.h"
 
 namespace vayuna {
 
@@ -42,7 +43,9 @@ public:
     void setScene(BackgroundScene scene);
 
     /// The pager's background refresh, run by `resetBackground`.
-    void setResetBackgroundHandler(std::function<void()> handler) { resetBackgroundHandler_ = std::move(handler); }
+    void setResetBackgroundHandler(std::function<void()> handler) {
+        resetBackgroundHandler_ = std::move(handler);
+    }
 
     std::shared_ptr<ui::View> backgroundContainer() const { return backgroundContainer_.lock(); }
     /// Rebuilds the gradient over (0, 0, size), leaving no older one behind.

@@ -32,20 +32,22 @@ void ChangeableBackground::animateBlur(double target) {
     const std::weak_ptr<ChangeableBackground> weak = weakBackground();
     for (std::size_t step = 0; step < values.size(); ++step) {
         const bool last = step + 1 == values.size();
-        dispatch::main().asyncAfter(static_cast<double>(step) * blurStepInterval, [weak, value = values[step], last] {
-            if (const auto background = weak.lock()) {
-                background->blurAnimator()->setFractionComplete(value);
-                if (last) {
-                    background->setBlurAnimationInProgress(false);
-                }
-            }
-        });
+        dispatch::main().asyncAfter(static_cast<double>(step) * blurStepInterval,
+                                    [weak, value = values[step], last] {
+                                        if (const auto background = weak.lock()) {
+                                            background->blurAnimator()->setFractionComplete(value);
+                                            if (last) {
+                                                background->setBlurAnimationInProgress(false);
+                                            }
+                                        }
+                                    });
     }
 }
 
 void ChangeableBackground::setBrightness(double value) {
-    const gfx::Color layer = value >= 0.8 ? gfx::Color::white().withAlphaComponent((value - 0.8) * 0.5)
-                                          : gfx::Color::black().withAlphaComponent(1.0 - (value * 0.625 + 0.5));
+    const gfx::Color layer = value >= 0.8
+                                 ? gfx::Color::white().withAlphaComponent((value - 0.8) * 0.5)
+                                 : gfx::Color::black().withAlphaComponent(1.0 - (value * 0.625 + 0.5));
     backgroundBrightness()->setBackgroundColor(layer);
 }
 

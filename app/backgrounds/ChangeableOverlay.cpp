@@ -1,7 +1,8 @@
 #include "backgrounds/ChangeableOverlay.h"
 
-#include "backgrounds/AnimationToken.h"
 #include "foundation/Console.h"
+
+#include "backgrounds/AnimationToken.h"
 
 namespace vayuna {
 
@@ -12,8 +13,9 @@ void ChangeableOverlay::updateUniformTint(bool hidden) {
     }
     const double alpha = hidden ? 0.0 : 1.0;
     // Released at once: the fade starts now.
-    AnimationToken::inSequence(std::move(tint), {VYAnimation::custom([alpha](ui::View& view) { view.setAlpha(alpha); },
-                                                                      uniformTintFadeDuration)});
+    AnimationToken::inSequence(
+        std::move(tint),
+        {VYAnimation::custom([alpha](ui::View& view) { view.setAlpha(alpha); }, uniformTintFadeDuration)});
 }
 
 } // namespace vayuna

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "backgrounds/BackgroundViewController.h"
 #include "dispatch/TestDriver.h"
 #include "graphics/Blur.h"
 #include "graphics/ImageContext.h"
@@ -13,6 +12,8 @@
 #include "ui/Storyboard.h"
 #include "ui/Window.h"
 
+#include "backgrounds/BackgroundViewController.h"
+
 namespace {
 
 using vayuna::BackgroundViewController;
@@ -20,8 +21,9 @@ using vayuna::BackgroundViewController;
 class BackgroundController : public ::testing::Test {
 protected:
     BackgroundController() {
-        ui::Storyboard::registerStoryboard("BackgroundTests", "background",
-                                           {{"background", ui::Scene::of<BackgroundViewController>(vayuna::buildBackgroundScene)}});
+        ui::Storyboard::registerStoryboard(
+            "BackgroundTests", "background",
+            {{"background", ui::Scene::of<BackgroundViewController>(vayuna::buildBackgroundScene)}});
         controller = std::static_pointer_cast<BackgroundViewController>(
             ui::Storyboard::named("BackgroundTests")->instantiateViewController("background"));
         window->addSubview(controller->view());
@@ -47,7 +49,8 @@ TEST_F(BackgroundController, TheSceneStacksTheLayersAndTheGradientFollowsTheSize
     const auto root = controller->view();
     EXPECT_EQ(root->frame().size, gfx::Size(393, 852));
     const auto container = controller->backgroundContainer();
-    ASSERT_TRUE(container && controller->backgroundImage() && controller->gradientTint() && controller->uniformTint());
+    ASSERT_TRUE(container && controller->backgroundImage() && controller->gradientTint() &&
+                controller->uniformTint());
     ASSERT_EQ(container->subviews().size(), 2u);
     EXPECT_EQ(container->subviews()[0], controller->backgroundBlur());
     EXPECT_EQ(container->subviews()[1], controller->backgroundBrightness());
@@ -55,7 +58,8 @@ TEST_F(BackgroundController, TheSceneStacksTheLayersAndTheGradientFollowsTheSize
         EXPECT_EQ(layer->transform(), gfx::AffineTransform::scale(10, 10));
         EXPECT_EQ(layer->bounds().size, gfx::Size(393, 852));
     }
-    EXPECT_EQ(controller->backgroundBlur()->style(), gfx::BlurStyle::none) << "no blur until the animator is scrubbed";
+    EXPECT_EQ(controller->backgroundBlur()->style(), gfx::BlurStyle::none)
+        << "no blur until the animator is scrubbed";
 
     auto shades = gradients(*controller->gradientTint());
     ASSERT_EQ(shades.size(), 1u);
@@ -118,8 +122,8 @@ TEST_F(BackgroundController, BrightnessLaysWhiteOrBlackOverThePicture) {
         double alpha;
     };
     const Case cases[] = {
-        {0.8, gfx::Color::white(), 0.0},      {0.7999, gfx::Color::black(), 0.0000625},
-        {0.0, gfx::Color::black(), 0.5},      {1.0, gfx::Color::white(), 0.1},
+        {0.8, gfx::Color::white(), 0.0},   {0.7999, gfx::Color::black(), 0.0000625},
+        {0.0, gfx::Color::black(), 0.5},   {1.0, gfx::Color::white(), 0.1},
         {0.6, gfx::Color::black(), 0.125},
     };
     for (const auto& c : cases) {
@@ -143,8 +147,10 @@ TEST_F(BackgroundController, TheUniformTintFadesAndTheParallaxGrowsOnce) {
         if (!group || group->motionEffects().size() != 2) {
             return std::pair(0.0, 0.0);
         }
-        const auto effect = std::dynamic_pointer_cast<ui::InterpolatingMotionEffect>(group->motionEffects()[1]);
-        return effect ? std::pair(effect->minimumRelativeValue(), effect->maximumRelativeValue()) : std::pair(0.0, 0.0);
+        const auto effect =
+            std::dynamic_pointer_cast<ui::InterpolatingMotionEffect>(group->motionEffects()[1]);
+        return effect ? std::pair(effect->minimumRelativeValue(), effect->maximumRelativeValue())
+                      : std::pair(0.0, 0.0);
     };
     EXPECT_TRUE(picture.motionEffects().empty());
     driver.runPending();
@@ -187,7 +193,8 @@ TEST_F(BackgroundController, TheFullBlurShowsThePictureBlurredInScreenPoints) {
         const double drawn = frame->image.pixelAt(x, 300).greenComponent();
         EXPECT_NEAR(drawn, expected.pixelAt(x, 300).greenComponent(), 3.0 / 255) << x;
     }
-    EXPECT_GT(frame->image.pixelAt(190, 300).greenComponent(), 0.05) << "the white side bleeds into the black";
+    EXPECT_GT(frame->image.pixelAt(190, 300).greenComponent(), 0.05)
+        << "the white side bleeds into the black";
     EXPECT_LT(frame->image.pixelAt(202, 300).greenComponent(), 0.45) << "and the black into the white";
 }
 
