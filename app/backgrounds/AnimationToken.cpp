@@ -12,7 +12,8 @@ using Steps = std::shared_ptr<const std::vector<VYAnimation>>;
 
 // Animates `step` of `steps` and the ones after it, then runs `done`; the view and the steps ride along
 // in the completions, so they outlive the token.
-void runSequenceFrom(std::size_t step, std::shared_ptr<ui::View> view, Steps steps, std::function<void()> done) {
+void runSequenceFrom(std::size_t step, std::shared_ptr<ui::View> view, Steps steps,
+                     std::function<void()> done) {
     if (step >= steps->size()) {
         if (done) {
             done();
@@ -38,29 +39,31 @@ void runTogether(const std::shared_ptr<ui::View>& view, const Steps& steps, std:
     auto remaining = std::make_shared<std::size_t>(steps->size());
     auto finish = std::make_shared<std::function<void()>>(std::move(done));
     for (std::size_t step = 0; step < steps->size(); ++step) {
-        ui::animate(
-            (*steps)[step].duration, [view, steps, step] { (*steps)[step].closure(*view); },
-            [view, steps, step, remaining, finish](bool) {
-                (*steps)[step].performCompletion();
-                if (--*remaining == 0 && *finish) {
-                    (*finish)();
-                }
-            });
+        ui::animate((*steps)[step].duration, [view, steps, step] { (*steps)[step].closure(*view); },
+                    [view, steps, step, remaining, finish](bool) {
+                        (*steps)[step].performCompletion();
+                        if (--*remaining == 0 && *finish) {
+                            (*finish)();
+                        }
+                    });
     }
 }
 
 } // namespace
 
-std::shared_ptr<AnimationToken> AnimationToken::create(std::shared_ptr<ui::View> view, std::vector<VYAnimation> animations,
+std::shared_ptr<AnimationToken> AnimationToken::create(std::shared_ptr<ui::View> view,
+                                                       std::vector<VYAnimation> animations,
                                                        AnimationMode mode) {
     return std::make_shared<AnimationToken>(CreateKey{}, std::move(view), std::move(animations), mode);
 }
 
-std::shared_ptr<AnimationToken> AnimationToken::inSequence(std::shared_ptr<ui::View> view, std::vector<VYAnimation> animations) {
+std::shared_ptr<AnimationToken> AnimationToken::inSequence(std::shared_ptr<ui::View> view,
+                                                           std::vector<VYAnimation> animations) {
     return create(std::move(view), std::move(animations), AnimationMode::inSequence);
 }
 
-std::shared_ptr<AnimationToken> AnimationToken::inParallel(std::shared_ptr<ui::View> view, std::vector<VYAnimation> animations) {
+std::shared_ptr<AnimationToken> AnimationToken::inParallel(std::shared_ptr<ui::View> view,
+                                                           std::vector<VYAnimation> animations) {
     return create(std::move(view), std::move(animations), AnimationMode::inParallel);
 }
 
@@ -102,7 +105,8 @@ void runInSequence(std::vector<std::shared_ptr<AnimationToken>> tokens, std::fun
     });
 }
 
-void runInParallel(const std::vector<std::shared_ptr<AnimationToken>>& tokens, std::function<void()> completion) {
+void runInParallel(const std::vector<std::shared_ptr<AnimationToken>>& tokens,
+                   std::function<void()> completion) {
     auto group = dispatch::DispatchGroup::create();
     for (const auto& token : tokens) {
         group->enter();

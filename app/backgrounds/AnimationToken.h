@@ -15,14 +15,17 @@ enum class AnimationMode { inSequence, inParallel };
 /// owner lets it go), unless it was invalidated first. The view and the steps stay alive until the
 /// animations that use them have completed. Main thread only.
 ///
-///     vayuna::AnimationToken::create(tint, {vayuna::VYAnimation::fadeOut(0.25)}, vayuna::AnimationMode::inSequence);
+///     vayuna::AnimationToken::create(tint, {vayuna::VYAnimation::fadeOut(0.25)},
+///     vayuna::AnimationMode::inSequence);
 ///     // released at once: the fade starts now
 class AnimationToken {
 public:
-    static std::shared_ptr<AnimationToken> create(std::shared_ptr<ui::View> view, std::vector<VYAnimation> animations,
-                                                  AnimationMode mode);
-    static std::shared_ptr<AnimationToken> inSequence(std::shared_ptr<ui::View> view, std::vector<VYAnimation> animations);
-    static std::shared_ptr<AnimationToken> inParallel(std::shared_ptr<ui::View> view, std::vector<VYAnimation> animations);
+    static std::shared_ptr<AnimationToken> create(std::shared_ptr<ui::View> view,
+                                                  std::vector<VYAnimation> animations, AnimationMode mode);
+    static std::shared_ptr<AnimationToken> inSequence(std::shared_ptr<ui::View> view,
+                                                      std::vector<VYAnimation> animations);
+    static std::shared_ptr<AnimationToken> inParallel(std::shared_ptr<ui::View> view,
+                                                      std::vector<VYAnimation> animations);
     ~AnimationToken();
     AnimationToken(const AnimationToken&) = delete;
     AnimationToken& operator=(const AnimationToken&) = delete;
@@ -42,7 +45,8 @@ private:
     struct CreateKey {};
 
 public:
-    AnimationToken(CreateKey, std::shared_ptr<ui::View> view, std::vector<VYAnimation> animations, AnimationMode mode)
+    AnimationToken(CreateKey, std::shared_ptr<ui::View> view, std::vector<VYAnimation> animations,
+                   AnimationMode mode)
         : view_(std::move(view)), animations_(std::move(animations)), mode_(mode) {}
 
 private:
@@ -54,9 +58,11 @@ private:
 
 /// Runs the tokens one after the other, each as its mode says, then `completion`. A token that is no
 /// longer valid is skipped.
-void runInSequence(std::vector<std::shared_ptr<AnimationToken>> tokens, std::function<void()> completion = {});
+void runInSequence(std::vector<std::shared_ptr<AnimationToken>> tokens,
+                   std::function<void()> completion = {});
 /// Runs every token at once and delivers `completion` on the main queue when all have completed. A
 /// token that is no longer valid is skipped, so the completion still comes.
-void runInParallel(const std::vector<std::shared_ptr<AnimationToken>>& tokens, std::function<void()> completion = {});
+void runInParallel(const std::vector<std::shared_ptr<AnimationToken>>& tokens,
+                   std::function<void()> completion = {});
 
 } // namespace vayuna

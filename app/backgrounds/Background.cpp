@@ -25,7 +25,8 @@ bool isOtherVersionedValue(const foundation::Data& bytes) {
     if (bytes.size() < 5 || std::equal(colourMagic.begin(), colourMagic.end(), bytes.begin())) {
         return false;
     }
-    return std::all_of(bytes.begin(), bytes.begin() + 4, [](std::uint8_t byte) { return byte >= 'A' && byte <= 'Z'; });
+    return std::all_of(bytes.begin(), bytes.begin() + 4,
+                       [](std::uint8_t byte) { return byte >= 'A' && byte <= 'Z'; });
 }
 
 // A stored number as the slot's 32-bit value; one beyond the float range fails the decoding.

@@ -9,9 +9,10 @@
 #include "foundation/FileLocations.h"
 #include "foundation/PercentEncoding.h"
 #include "graphics/ImageAssetCatalogue.h"
+#include "ui/Device.h"
+
 #include "shell/AppSettings.h"
 #include "shell/ImageExtensions.h"
-#include "ui/Device.h"
 
 namespace vayuna {
 
@@ -33,7 +34,9 @@ StoreState& state() {
     return shared;
 }
 
-std::string resizedKey(std::string_view key) { return std::string(key) + std::string(resizedSuffix); }
+std::string resizedKey(std::string_view key) {
+    return std::string(key) + std::string(resizedSuffix);
+}
 
 const gfx::Image* cached(std::string_view key) {
     const auto& cache = state().cache;
@@ -68,8 +71,9 @@ std::string fileURL(const std::filesystem::path& path) {
 }
 
 PickerHostType allConditionsSlot(PickerHostType slot) {
-    return slot.screen() == PickerHostType::Screen::mainScreen ? PickerHostType::mainScreen(ImageWeatherType::all)
-                                                               : PickerHostType::changeCity(ImageWeatherType::all);
+    return slot.screen() == PickerHostType::Screen::mainScreen
+               ? PickerHostType::mainScreen(ImageWeatherType::all)
+               : PickerHostType::changeCity(ImageWeatherType::all);
 }
 
 std::optional<gfx::Image> decodePicture(const foundation::Data& bytes) {
@@ -102,7 +106,9 @@ int draw(int upTo) {
     return std::uniform_int_distribution<int>(1, upTo)(generator);
 }
 
-bool onPhone() { return ui::Device::current().userInterfaceIdiom() == ui::UserInterfaceIdiom::phone; }
+bool onPhone() {
+    return ui::Device::current().userInterfaceIdiom() == ui::UserInterfaceIdiom::phone;
+}
 
 bool isOneOf(std::string_view icon, std::initializer_list<std::string_view> codes) {
     return std::find(codes.begin(), codes.end(), icon) != codes.end();
@@ -125,9 +131,13 @@ bool saveBackgroundImage(const gfx::Image& image, PickerHostType slot) {
     return true;
 }
 
-std::optional<gfx::Image> loadBackgroundImage(PickerHostType slot) { return load(slot, false); }
+std::optional<gfx::Image> loadBackgroundImage(PickerHostType slot) {
+    return load(slot, false);
+}
 
-std::optional<gfx::Image> loadResizedBackgroundImage(PickerHostType slot) { return load(slot, true); }
+std::optional<gfx::Image> loadResizedBackgroundImage(PickerHostType slot) {
+    return load(slot, true);
+}
 
 gfx::Image cachedBackgroundImage(PickerHostType slot, bool resized) {
     const std::string key = resized ? resizedKey(slot.fileName()) : slot.fileName();
@@ -165,12 +175,18 @@ std::optional<gfx::Image> migrateLegacyBackgroundImage(PickerHostType slot) {
 
 std::string_view builtInBackgroundName(ImageWeatherType type) {
     switch (type) {
-    case ImageWeatherType::all: return "bg3clear";
-    case ImageWeatherType::clear: return "bg2clear";
-    case ImageWeatherType::cloudy: return "bg2cloudy";
-    case ImageWeatherType::rainy: return "bglight_rain";
-    case ImageWeatherType::stormy: return "bgtstorm";
-    case ImageWeatherType::snowy: return "bg2snow";
+    case ImageWeatherType::all:
+        return "bg3clear";
+    case ImageWeatherType::clear:
+        return "bg2clear";
+    case ImageWeatherType::cloudy:
+        return "bg2cloudy";
+    case ImageWeatherType::rainy:
+        return "bglight_rain";
+    case ImageWeatherType::stormy:
+        return "bgtstorm";
+    case ImageWeatherType::snowy:
+        return "bg2snow";
     }
     return "bg3clear";
 }
@@ -201,7 +217,8 @@ bool hasCustomBackground(PickerHostType slot) {
 
 std::optional<gfx::Image> mainScreenBackgroundImage() {
     const SavedBackgrounds set = AppSettings::mainscreenBackgrounds();
-    const ImageWeatherType shown = set.singleBackgroundInEffect() ? ImageWeatherType::all : currentImageWeatherType();
+    const ImageWeatherType shown =
+        set.singleBackgroundInEffect() ? ImageWeatherType::all : currentImageWeatherType();
     if (set.background(shown).customBackground) {
         if (auto photo = loadBackgroundImage(PickerHostType::mainScreen(shown))) {
             return photo;
@@ -214,9 +231,13 @@ std::optional<gfx::Image> mainScreenBackgroundImage() {
     return builtInBackgroundImage(currentDefaultBackgroundName(), BuiltInForm::full);
 }
 
-ImageWeatherType currentImageWeatherType() { return state().currentType; }
+ImageWeatherType currentImageWeatherType() {
+    return state().currentType;
+}
 
-const std::string& currentDefaultBackgroundName() { return state().defaultName; }
+const std::string& currentDefaultBackgroundName() {
+    return state().defaultName;
+}
 
 void setCurrentImageWeatherType(std::string_view icon) {
     ImageWeatherType type = ImageWeatherType::clear;
@@ -253,6 +274,8 @@ void setDefaultBackgroundName(std::string_view icon) {
     state().defaultName = std::move(name);
 }
 
-void resetBackgroundImageStore() { state() = StoreState{}; }
+void resetBackgroundImageStore() {
+    state() = StoreState{};
+}
 
 } // namespace vayuna

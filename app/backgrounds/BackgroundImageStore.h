@@ -4,9 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/Image.h"
+
 #include "backgrounds/ImageWeatherType.h"
 #include "backgrounds/PickerHostType.h"
-#include "graphics/Image.h"
 
 namespace vayuna {
 

@@ -45,8 +45,9 @@ void ImageButton::layoutSubviews() {
 void ImageButton::initialSetup() {
     const auto self = std::static_pointer_cast<ImageButton>(shared_from_this());
     addTarget(ui::ControlEvent::touchDown | ui::ControlEvent::touchDragEnter, self, &ImageButton::pressed);
-    addTarget(ui::ControlEvent::touchUpInside | ui::ControlEvent::touchDragExit | ui::ControlEvent::touchCancel, self,
-              &ImageButton::released);
+    addTarget(ui::ControlEvent::touchUpInside | ui::ControlEvent::touchDragExit |
+                  ui::ControlEvent::touchCancel,
+              self, &ImageButton::released);
     setUserInteractionEnabled(true);
     setBackgroundColor(gfx::Color::clear());
     if (imageView_) {
@@ -58,7 +59,8 @@ void ImageButton::initialSetup() {
 void ImageButton::configureImage(PickerHostType hostType, std::function<void()> action) {
     hostType_ = hostType;
     auto imageView = ui::ImageView::create(frame());
-    std::optional<gfx::Image> picture = hasCustomImage() ? loadResizedBackgroundImage(hostType_) : std::nullopt;
+    std::optional<gfx::Image> picture =
+        hasCustomImage() ? loadResizedBackgroundImage(hostType_) : std::nullopt;
     if (!picture) {
         picture = defaultBackgroundImage(hostType_.weatherType());
     }
@@ -83,8 +85,9 @@ void ImageButton::configureImage(PickerHostType hostType, std::function<void()> 
     buttonActionHandler_ = std::move(action);
     // Registered once: a button configured again still runs its action once a tap.
     if (!tapAction_) {
-        tapAction_ = addTarget(ui::ControlEvent::touchUpInside,
-                               std::static_pointer_cast<ImageButton>(shared_from_this()), &ImageButton::tapped);
+        tapAction_ =
+            addTarget(ui::ControlEvent::touchUpInside,
+                      std::static_pointer_cast<ImageButton>(shared_from_this()), &ImageButton::tapped);
     }
 }
 
@@ -105,9 +108,13 @@ gfx::Image ImageButton::defaultImage() const {
     return builtInBackgroundImage(builtInBackgroundName(hostType_.weatherType()), BuiltInForm::full);
 }
 
-void ImageButton::touchDown() { animateScale(ui::PropertyAnimator::create(0.5, 0.4), normalScale_ * pressedScale); }
+void ImageButton::touchDown() {
+    animateScale(ui::PropertyAnimator::create(0.5, 0.4), normalScale_ * pressedScale);
+}
 
-void ImageButton::touchUp() { animateScale(ui::PropertyAnimator::create(0.08, ui::TimingCurve::easeOut()), normalScale_); }
+void ImageButton::touchUp() {
+    animateScale(ui::PropertyAnimator::create(0.08, ui::TimingCurve::easeOut()), normalScale_);
+}
 
 void ImageButton::animateScale(std::shared_ptr<ui::PropertyAnimator> animator, double scale) {
     std::weak_ptr<ui::View> weak = weak_from_this();
@@ -120,9 +127,13 @@ void ImageButton::animateScale(std::shared_ptr<ui::PropertyAnimator> animator, d
     growAnimator_->startAnimation();
 }
 
-void ImageButton::pressed(ui::Control&) { touchDown(); }
+void ImageButton::pressed(ui::Control&) {
+    touchDown();
+}
 
-void ImageButton::released(ui::Control&) { touchUp(); }
+void ImageButton::released(ui::Control&) {
+    touchUp();
+}
 
 void ImageButton::tapped(ui::Control&) {
     if (buttonActionHandler_) {
@@ -130,6 +141,8 @@ void ImageButton::tapped(ui::Control&) {
     }
 }
 
-bool ImageButton::pointInside(gfx::Point point) const { return bounds().insetBy(-tapMargin, -tapMargin).contains(point); }
+bool ImageButton::pointInside(gfx::Point point) const {
+    return bounds().insetBy(-tapMargin, -tapMargin).contains(point);
+}
 
 } // namespace vayuna

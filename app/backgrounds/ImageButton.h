@@ -4,12 +4,13 @@
 #include <memory>
 #include <optional>
 
-#include "backgrounds/PickerHostType.h"
 #include "graphics/Image.h"
 #include "ui/Control.h"
 #include "ui/ImageView.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/PropertyAnimator.h"
+
+#include "backgrounds/PickerHostType.h"
 
 namespace vayuna {
 
@@ -62,7 +63,8 @@ private:
     void animateScale(std::shared_ptr<ui::PropertyAnimator> animator, double scale);
 
     double normalScale_ = 1.0;
-    std::shared_ptr<ui::PropertyAnimator> growAnimator_ = ui::PropertyAnimator::create(0, ui::TimingCurve::linear());
+    std::shared_ptr<ui::PropertyAnimator> growAnimator_ =
+        ui::PropertyAnimator::create(0, ui::TimingCurve::linear());
     std::function<void()> buttonActionHandler_;
     std::shared_ptr<ui::ImageView> imageView_;
     PickerHostType hostType_ = PickerHostType::mainScreen(ImageWeatherType::clear);

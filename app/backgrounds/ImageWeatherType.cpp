@@ -4,12 +4,18 @@ namespace vayuna {
 
 std::string_view rawValue(ImageWeatherType type) {
     switch (type) {
-    case ImageWeatherType::all: return "all";
-    case ImageWeatherType::clear: return "clear";
-    case ImageWeatherType::cloudy: return "cloudy";
-    case ImageWeatherType::rainy: return "rainy";
-    case ImageWeatherType::stormy: return "stormy";
-    case ImageWeatherType::snowy: return "snowy";
+    case ImageWeatherType::all:
+        return "all";
+    case ImageWeatherType::clear:
+        return "clear";
+    case ImageWeatherType::cloudy:
+        return "cloudy";
+    case ImageWeatherType::rainy:
+        return "rainy";
+    case ImageWeatherType::stormy:
+        return "stormy";
+    case ImageWeatherType::snowy:
+        return "snowy";
     }
     return "all";
 }

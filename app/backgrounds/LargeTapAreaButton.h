@@ -12,7 +12,8 @@ class LargeTapAreaButton : public ui::Button {
 public:
     static constexpr double tapMargin = 20.0;
 
-    static std::shared_ptr<LargeTapAreaButton> create(ui::ButtonType type = ui::ButtonType::custom, const gfx::Rect& frame = {});
+    static std::shared_ptr<LargeTapAreaButton> create(ui::ButtonType type = ui::ButtonType::custom,
+                                                      const gfx::Rect& frame = {});
 
     /// Inside the bounds grown by `tapMargin` on every side (own space).
     bool pointInside(gfx::Point point) const override;

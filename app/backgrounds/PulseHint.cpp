@@ -1,7 +1,8 @@
 #include "backgrounds/PulseHint.h"
 
-#include "shell/AppSettings.h"
 #include "ui/KeyframeAnimation.h"
+
+#include "shell/AppSettings.h"
 
 namespace vayuna {
 
@@ -18,14 +19,18 @@ void addPulseKeyframes(std::weak_ptr<ui::View> view, double scale) {
     });
 }
 
-bool pulseHintApplies() { return AppSettings::appLaunchCount() <= 2; }
+bool pulseHintApplies() {
+    return AppSettings::appLaunchCount() <= 2;
+}
 
 namespace {
 
 void playPulse(const std::weak_ptr<ui::View>& view, int nextCount) {
     ui::animateKeyframes(
-        pulseDuration, 0, ui::AnimationOptions::allowUserInteraction | ui::AnimationOptions::calculationModeCubic,
-        [view] { addPulseKeyframes(view, pulseScale); }, [view, nextCount](bool) { pulseHint(view, nextCount); });
+        pulseDuration, 0,
+        ui::AnimationOptions::allowUserInteraction | ui::AnimationOptions::calculationModeCubic,
+        [view] { addPulseKeyframes(view, pulseScale); },
+        [view, nextCount](bool) { pulseHint(view, nextCount); });
 }
 
 } // namespace

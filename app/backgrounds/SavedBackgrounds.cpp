@@ -12,12 +12,18 @@ SavedBackgrounds SavedBackgrounds::defaultSet() {
 
 const Background& SavedBackgrounds::background(ImageWeatherType type) const {
     switch (type) {
-    case ImageWeatherType::all: return allWeather;
-    case ImageWeatherType::clear: return clearWeather;
-    case ImageWeatherType::cloudy: return cloudyWeather;
-    case ImageWeatherType::rainy: return rainyWeather;
-    case ImageWeatherType::stormy: return stormyWeather;
-    case ImageWeatherType::snowy: return snowyWeather;
+    case ImageWeatherType::all:
+        return allWeather;
+    case ImageWeatherType::clear:
+        return clearWeather;
+    case ImageWeatherType::cloudy:
+        return cloudyWeather;
+    case ImageWeatherType::rainy:
+        return rainyWeather;
+    case ImageWeatherType::stormy:
+        return stormyWeather;
+    case ImageWeatherType::snowy:
+        return snowyWeather;
     }
     return allWeather;
 }
@@ -26,10 +32,13 @@ Background& SavedBackgrounds::background(ImageWeatherType type) {
     return const_cast<Background&>(std::as_const(*this).background(type));
 }
 
-void SavedBackgrounds::setBackground(const Background& slot, ImageWeatherType type) { background(type) = slot; }
+void SavedBackgrounds::setBackground(const Background& slot, ImageWeatherType type) {
+    background(type) = slot;
+}
 
 bool SavedBackgrounds::hasAnyCustomBackground() const {
-    return std::ranges::any_of(allImageWeatherTypes, [this](ImageWeatherType type) { return background(type).customBackground; });
+    return std::ranges::any_of(allImageWeatherTypes,
+                               [this](ImageWeatherType type) { return background(type).customBackground; });
 }
 
 bool SavedBackgrounds::singleBackgroundInEffect() const {

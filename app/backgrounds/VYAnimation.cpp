@@ -10,7 +10,8 @@ VYAnimation VYAnimation::fadeOut(double duration, std::function<void()> completi
     return custom([](ui::View& view) { view.setAlpha(0); }, duration, std::move(completion));
 }
 
-VYAnimation VYAnimation::resize(double width, double height, double duration, std::function<void()> completion) {
+VYAnimation VYAnimation::resize(double width, double height, double duration,
+                                std::function<void()> completion) {
     return custom(
         [width, height](ui::View& view) {
             const gfx::Rect bounds = view.bounds();
@@ -20,13 +21,14 @@ VYAnimation VYAnimation::resize(double width, double height, double duration, st
 }
 
 VYAnimation VYAnimation::scale(double factor, double duration, std::function<void()> completion) {
-    return custom([factor](ui::View& view) { view.setTransform(gfx::AffineTransform::scale(factor, factor)); }, duration,
-                  std::move(completion));
+    return custom(
+        [factor](ui::View& view) { view.setTransform(gfx::AffineTransform::scale(factor, factor)); },
+        duration, std::move(completion));
 }
 
 VYAnimation VYAnimation::move(double x, double y, double duration, std::function<void()> completion) {
-    return custom([x, y](ui::View& view) { view.setTransform(gfx::AffineTransform::translation(x, y)); }, duration,
-                  std::move(completion));
+    return custom([x, y](ui::View& view) { view.setTransform(gfx::AffineTransform::translation(x, y)); },
+                  duration, std::move(completion));
 }
 
 VYAnimation VYAnimation::resetTransform(double duration, std::function<void()> completion) {
@@ -34,7 +36,8 @@ VYAnimation VYAnimation::resetTransform(double duration, std::function<void()> c
                   std::move(completion));
 }
 
-VYAnimation VYAnimation::custom(std::function<void(ui::View&)> change, double duration, std::function<void()> completion) {
+VYAnimation VYAnimation::custom(std::function<void(ui::View&)> change, double duration,
+                                std::function<void()> completion) {
     return {duration, std::move(change), std::move(completion)};
 }
 

@@ -17,11 +17,13 @@ struct VYAnimation {
     static VYAnimation fadeIn(double duration, std::function<void()> completion = {});
     static VYAnimation fadeOut(double duration, std::function<void()> completion = {});
     /// The bounds size becomes (width, height); the bounds origin stays.
-    static VYAnimation resize(double width, double height, double duration, std::function<void()> completion = {});
+    static VYAnimation resize(double width, double height, double duration,
+                              std::function<void()> completion = {});
     static VYAnimation scale(double factor, double duration, std::function<void()> completion = {});
     static VYAnimation move(double x, double y, double duration, std::function<void()> completion = {});
     static VYAnimation resetTransform(double duration, std::function<void()> completion = {});
-    static VYAnimation custom(std::function<void(ui::View&)> change, double duration, std::function<void()> completion = {});
+    static VYAnimation custom(std::function<void(ui::View&)> change, double duration,
+                              std::function<void()> completion = {});
 
     /// Runs the completion now, when there is one.
     void performCompletion() const;

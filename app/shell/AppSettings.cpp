@@ -15,14 +15,18 @@ namespace {
 
 using Screen = PickerHostType::Screen;
 
-std::shared_ptr<foundation::UserDefaults> defaults() { return foundation::UserDefaults::standard(); }
+std::shared_ptr<foundation::UserDefaults> defaults() {
+    return foundation::UserDefaults::standard();
+}
 
 std::string_view backgroundsKey(Screen screen) {
-    return screen == Screen::mainScreen ? AppSettings::mainscreenBackgroundsKey : AppSettings::changecityBackgroundsKey;
+    return screen == Screen::mainScreen ? AppSettings::mainscreenBackgroundsKey
+                                        : AppSettings::changecityBackgroundsKey;
 }
 
 std::string_view legacyKey(Screen screen) {
-    return screen == Screen::mainScreen ? AppSettings::mainscreenCustomImageKey : AppSettings::changecityCustomImageKey;
+    return screen == Screen::mainScreen ? AppSettings::mainscreenCustomImageKey
+                                        : AppSettings::changecityCustomImageKey;
 }
 
 bool legacyPictureExists(Screen screen) {
@@ -53,27 +57,45 @@ void storeIfPresent(std::string_view key, const std::optional<foundation::Proper
 
 } // namespace
 
-std::string appVersionString() { return foundation::Bundle::main()->shortVersionString().value_or("1"); }
+std::string appVersionString() {
+    return foundation::Bundle::main()->shortVersionString().value_or("1");
+}
 
-std::string AppSettings::launchCountForVersionKey() { return "appLaunchCount-" + appVersionString(); }
+std::string AppSettings::launchCountForVersionKey() {
+    return "appLaunchCount-" + appVersionString();
+}
 
-std::string AppSettings::alreadySubmittedReviewKey() { return "alreadySubmittedReview" + appVersionString(); }
+std::string AppSettings::alreadySubmittedReviewKey() {
+    return "alreadySubmittedReview" + appVersionString();
+}
 
-std::int64_t AppSettings::appLaunchCount() { return storedInteger(appLaunchCountKey); }
+std::int64_t AppSettings::appLaunchCount() {
+    return storedInteger(appLaunchCountKey);
+}
 
-foundation::Date AppSettings::firstAppLaunch() { return storedDate(firstAppLaunchKey).value_or(foundation::Date::now()); }
+foundation::Date AppSettings::firstAppLaunch() {
+    return storedDate(firstAppLaunchKey).value_or(foundation::Date::now());
+}
 
-std::optional<foundation::Date> AppSettings::lastReviewDate() { return storedDate(lastReviewDateKey); }
+std::optional<foundation::Date> AppSettings::lastReviewDate() {
+    return storedDate(lastReviewDateKey);
+}
 
-void AppSettings::setLastReviewDate(std::optional<foundation::Date> date) { storeIfPresent(lastReviewDateKey, date); }
+void AppSettings::setLastReviewDate(std::optional<foundation::Date> date) {
+    storeIfPresent(lastReviewDateKey, date);
+}
 
-std::optional<foundation::Date> AppSettings::crossPromotionDate() { return storedDate(crossPromotionDateKey); }
+std::optional<foundation::Date> AppSettings::crossPromotionDate() {
+    return storedDate(crossPromotionDateKey);
+}
 
 void AppSettings::setCrossPromotionDate(std::optional<foundation::Date> date) {
     storeIfPresent(crossPromotionDateKey, date);
 }
 
-std::int64_t AppSettings::launchCountForVersion() { return storedInteger(launchCountForVersionKey()); }
+std::int64_t AppSettings::launchCountForVersion() {
+    return storedInteger(launchCountForVersionKey());
+}
 
 void AppSettings::setLaunchCountForVersion(std::optional<std::int64_t> count) {
     storeIfPresent(launchCountForVersionKey(), count);
@@ -84,13 +106,17 @@ bool AppSettings::alreadySubmittedReview() {
     return value && value->asBool().value_or(false);
 }
 
-SavedBackgrounds AppSettings::mainscreenBackgrounds() { return backgrounds(Screen::mainScreen); }
+SavedBackgrounds AppSettings::mainscreenBackgrounds() {
+    return backgrounds(Screen::mainScreen);
+}
 
 void AppSettings::setMainscreenBackgrounds(const std::optional<SavedBackgrounds>& set) {
     setBackgrounds(Screen::mainScreen, set);
 }
 
-SavedBackgrounds AppSettings::changecityBackgrounds() { return backgrounds(Screen::changeCity); }
+SavedBackgrounds AppSettings::changecityBackgrounds() {
+    return backgrounds(Screen::changeCity);
+}
 
 void AppSettings::setChangecityBackgrounds(const std::optional<SavedBackgrounds>& set) {
     setBackgrounds(Screen::changeCity, set);
@@ -101,7 +127,9 @@ SavedBackgrounds AppSettings::backgrounds(Screen screen) {
     return launchCountForVersion() < 2 ? set.withDefaultBrightness() : set;
 }
 
-SavedBackgrounds AppSettings::storedBackgrounds(Screen screen) { return loadSavedBackgrounds(screen); }
+SavedBackgrounds AppSettings::storedBackgrounds(Screen screen) {
+    return loadSavedBackgrounds(screen);
+}
 
 void AppSettings::setBackgrounds(Screen screen, const std::optional<SavedBackgrounds>& set) {
     saveSavedBackgrounds(set, backgroundsKey(screen));

@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/Date.h"
+
 #include "backgrounds/PickerHostType.h"
 #include "backgrounds/SavedBackgrounds.h"
-#include "foundation/Date.h"
 
 namespace vayuna {
 

@@ -5,7 +5,8 @@ namespace ui {
 namespace {
 
 bool sameGradient(const gfx::Gradient& a, const gfx::Gradient& b) {
-    return a.colors == b.colors && a.locations == b.locations && a.startPoint == b.startPoint && a.endPoint == b.endPoint;
+    return a.colors == b.colors && a.locations == b.locations && a.startPoint == b.startPoint &&
+           a.endPoint == b.endPoint;
 }
 
 } // namespace

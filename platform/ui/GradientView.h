@@ -11,7 +11,8 @@ namespace ui {
 /// gradient's start and end points are unit coordinates of the bounds, so it follows the view's size
 /// (a new size redraws it). Takes no touches.
 ///
-///     auto shade = ui::GradientView::create({.colors = {gfx::Color::clear(), gfx::Color::black()}}, {0, 0, 390, 844});
+///     auto shade = ui::GradientView::create({.colors = {gfx::Color::clear(), gfx::Color::black()}}, {0, 0,
+///     390, 844});
 class GradientView : public View {
 public:
     static std::shared_ptr<GradientView> create(gfx::Gradient gradient = {}, const gfx::Rect& frame = {});

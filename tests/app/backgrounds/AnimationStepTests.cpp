@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "backgrounds/AnimationToken.h"
 #include "dispatch/TestDriver.h"
+
+#include "backgrounds/AnimationToken.h"
 
 namespace {
 
@@ -31,18 +32,21 @@ TEST_F(AnimationSteps, AReleasedTokenRunsItsStepsInSequenceOrTogether) {
         AnimationMode mode;
         std::vector<double> ends;
     };
-    for (const auto& c : {Case{AnimationMode::inSequence, {0.1, 0.2, 0.3}}, Case{AnimationMode::inParallel, {0.1, 0.1, 0.1}}}) {
+    for (const auto& c : {Case{AnimationMode::inSequence, {0.1, 0.2, 0.3}},
+                          Case{AnimationMode::inParallel, {0.1, 0.1, 0.1}}}) {
         SCOPED_TRACE(c.mode == AnimationMode::inSequence ? "in sequence" : "in parallel");
         log.clear();
         start = driver.now();
         view->setAlpha(1);
         {
-            auto token = AnimationToken::create(view, {step("a", 0.8), step("b", 0.5), step("c", 0.2)}, c.mode);
+            auto token =
+                AnimationToken::create(view, {step("a", 0.8), step("b", 0.5), step("c", 0.2)}, c.mode);
             driver.advance(0.2);
             EXPECT_TRUE(log.empty()) << "nothing runs while the token is held";
             start = driver.now();
         }
-        EXPECT_EQ(view->alpha(), c.mode == AnimationMode::inSequence ? 0.8 : 0.2) << "only the first step has begun";
+        EXPECT_EQ(view->alpha(), c.mode == AnimationMode::inSequence ? 0.8 : 0.2)
+            << "only the first step has begun";
         driver.advance(0.5);
         ASSERT_EQ(log.size(), 3u);
         for (std::size_t index = 0; index < 3; ++index) {
@@ -71,8 +75,9 @@ TEST_F(AnimationSteps, ListRunnersSkipInvalidTokensAndStillComplete) {
         start = driver.now();
         auto cancelled = AnimationToken::inSequence(view, {step("cancelled", 0.1)});
         cancelled->setValid(false);
-        std::vector<std::shared_ptr<AnimationToken>> tokens{AnimationToken::inSequence(view, {step("a", 0.5), step("b", 0.4)}),
-                                                            cancelled, AnimationToken::inParallel(view, {step("c", 0.3)})};
+        std::vector<std::shared_ptr<AnimationToken>> tokens{
+            AnimationToken::inSequence(view, {step("a", 0.5), step("b", 0.4)}), cancelled,
+            AnimationToken::inParallel(view, {step("c", 0.3)})};
         double finished = -1;
         const auto done = [&] { finished = driver.now() - start; };
         if (parallel) {

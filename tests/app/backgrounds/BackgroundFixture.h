@@ -7,12 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "backgrounds/BackgroundImageStore.h"
 #include "foundation/FileLocations.h"
 #include "graphics/Image.h"
 #include "graphics/ImageAssetCatalogue.h"
-#include "support/TestEnvironment.h"
 #include "ui/Device.h"
+
+#include "backgrounds/BackgroundImageStore.h"
+#include "support/TestEnvironment.h"
 
 namespace background_testing {
 
@@ -46,7 +47,9 @@ protected:
     /// The colour of the built-in picture `name`.
     static gfx::Color assetColour(const std::string& name) { return colours().at(name); }
     /// The colour in the middle of `image`.
-    static gfx::Color middle(const gfx::Image& image) { return image.pixelAt(image.pixelWidth() / 2, image.pixelHeight() / 2); }
+    static gfx::Color middle(const gfx::Image& image) {
+        return image.pixelAt(image.pixelWidth() / 2, image.pixelHeight() / 2);
+    }
     /// Whether `image` is the built-in picture `name` (or a reduced copy of it).
     static bool isAsset(const std::optional<gfx::Image>& image, const std::string& name) {
         if (!image || image->isEmpty()) {
@@ -88,6 +91,8 @@ private:
 };
 
 /// A photo of one colour, as the picker would hand it over.
-inline gfx::Image photo(gfx::Color colour, gfx::Size size = {600, 300}) { return gfx::Image::filled(size, 1, colour); }
+inline gfx::Image photo(gfx::Color colour, gfx::Size size = {600, 300}) {
+    return gfx::Image::filled(size, 1, colour);
+}
 
 } // namespace background_testing

@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "BackgroundFixture.h"
-#include "backgrounds/BackgroundImageStore.h"
 #include "foundation/JSONEncoder.h"
 #include "foundation/UserDefaults.h"
+
+#include "BackgroundFixture.h"
+#include "backgrounds/BackgroundImageStore.h"
 #include "shell/AppSettings.h"
 
 namespace {
@@ -24,7 +25,8 @@ const auto mainAll = PickerHostType::mainScreen(ImageWeatherType::all);
 const auto cityAll = PickerHostType::changeCity(ImageWeatherType::all);
 
 bool sameColour(gfx::Color a, gfx::Color b) {
-    return std::abs(a.redComponent() - b.redComponent()) < 0.01 && std::abs(a.greenComponent() - b.greenComponent()) < 0.01 &&
+    return std::abs(a.redComponent() - b.redComponent()) < 0.01 &&
+           std::abs(a.greenComponent() - b.greenComponent()) < 0.01 &&
            std::abs(a.blueComponent() - b.blueComponent()) < 0.01;
 }
 
@@ -80,7 +82,8 @@ TEST_F(PictureStore, AMissingOrUndecodableFileLoadsNothingAndCachesNothing) {
     writeFile(documents() / "Mainscreen_cloudy.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
     EXPECT_EQ(vayuna::loadBackgroundImage(cloudy), std::nullopt);
     EXPECT_EQ(vayuna::loadResizedBackgroundImage(cloudy), std::nullopt);
-    EXPECT_TRUE(isAsset(vayuna::cachedBackgroundImage(cloudy, false), "bg1clear")) << "not cached: the fallback";
+    EXPECT_TRUE(isAsset(vayuna::cachedBackgroundImage(cloudy, false), "bg1clear"))
+        << "not cached: the fallback";
 }
 
 TEST_F(PictureStore, TheOlderSinglePictureMovesOnlyOnceItsCopyIsWritten) {
@@ -136,7 +139,12 @@ TEST_F(PictureStore, TheMainScreenShowsWhatTheSetAndTheWeatherSay) {
     using enum ImageWeatherType;
     const Case cases[] = {
         {"nothing picked: the weather's default name", false, {}, {}, clear, "bg1clear"},
-        {"another condition picked: the condition's fixed picture", false, {clear}, {clear}, rainy, "bglight_rain"},
+        {"another condition picked: the condition's fixed picture",
+         false,
+         {clear},
+         {clear},
+         rainy,
+         "bglight_rain"},
         {"the condition's own photo", false, {rainy}, {rainy}, rainy, "", rainy},
         {"its photo is gone: the condition's picture", false, {rainy}, {}, rainy, "bglight_rain"},
         {"flag absent, all-conditions photo", std::nullopt, {all}, {all}, stormy, "", all},
@@ -158,10 +166,14 @@ TEST_F(PictureStore, TheMainScreenShowsWhatTheSetAndTheWeatherSay) {
         }
         vayuna::AppSettings::setMainscreenBackgrounds(set);
         for (const auto type : c.photosOnDisk) {
-            ASSERT_TRUE(vayuna::saveBackgroundImage(photo(photoColours[static_cast<int>(type)]), PickerHostType::mainScreen(type)));
+            ASSERT_TRUE(vayuna::saveBackgroundImage(photo(photoColours[static_cast<int>(type)]),
+                                                    PickerHostType::mainScreen(type)));
         }
         vayuna::resetBackgroundImageStore(); // read from the files, as at launch
-        vayuna::setCurrentImageWeatherType(c.weather == rainy ? "light_rain" : c.weather == stormy ? "tstorm1" : c.weather == snowy ? "snow" : "clear");
+        vayuna::setCurrentImageWeatherType(c.weather == rainy    ? "light_rain"
+                                           : c.weather == stormy ? "tstorm1"
+                                           : c.weather == snowy  ? "snow"
+                                                                 : "clear");
         ASSERT_EQ(vayuna::currentImageWeatherType(), c.weather);
 
         const auto shown = vayuna::mainScreenBackgroundImage();
@@ -181,12 +193,15 @@ TEST_F(PictureStore, BuiltInPicturesComeThroughTheCacheInTheirTwoForms) {
     const auto thumbnail = vayuna::defaultBackgroundImage(ImageWeatherType::stormy);
     EXPECT_EQ(thumbnail.size(), gfx::Size(60, 150));
     EXPECT_TRUE(isAsset(thumbnail, "bgtstorm"));
-    EXPECT_EQ(vayuna::builtInBackgroundImage("bgtstorm", vayuna::BuiltInForm::full).identity(), first.identity());
-    EXPECT_TRUE(vayuna::builtInBackgroundImage("bgsleet", vayuna::BuiltInForm::full).isEmpty()) << "no such asset";
+    EXPECT_EQ(vayuna::builtInBackgroundImage("bgtstorm", vayuna::BuiltInForm::full).identity(),
+              first.identity());
+    EXPECT_TRUE(vayuna::builtInBackgroundImage("bgsleet", vayuna::BuiltInForm::full).isEmpty())
+        << "no such asset";
 
     const std::pair<ImageWeatherType, const char*> table[] = {
-        {ImageWeatherType::all, "bg3clear"},       {ImageWeatherType::clear, "bg2clear"}, {ImageWeatherType::cloudy, "bg2cloudy"},
-        {ImageWeatherType::rainy, "bglight_rain"}, {ImageWeatherType::stormy, "bgtstorm"}, {ImageWeatherType::snowy, "bg2snow"},
+        {ImageWeatherType::all, "bg3clear"},     {ImageWeatherType::clear, "bg2clear"},
+        {ImageWeatherType::cloudy, "bg2cloudy"}, {ImageWeatherType::rainy, "bglight_rain"},
+        {ImageWeatherType::stormy, "bgtstorm"},  {ImageWeatherType::snowy, "bg2snow"},
     };
     for (const auto& [type, name] : table) {
         EXPECT_EQ(vayuna::builtInBackgroundName(type), name);
@@ -195,11 +210,13 @@ TEST_F(PictureStore, BuiltInPicturesComeThroughTheCacheInTheirTwoForms) {
 
 TEST_F(PictureStore, TheIconCodeSetsTheConditionAndTheDefaultName) {
     const std::pair<const char*, ImageWeatherType> conditions[] = {
-        {"clear", ImageWeatherType::clear},       {"clearnight", ImageWeatherType::clear},  {"cloudy2night", ImageWeatherType::cloudy},
-        {"cloudy2", ImageWeatherType::cloudy},    {"fog", ImageWeatherType::cloudy},        {"overcast", ImageWeatherType::cloudy},
-        {"snow", ImageWeatherType::snowy},        {"light_rain", ImageWeatherType::rainy},  {"shower3", ImageWeatherType::rainy},
-        {"tstorm1", ImageWeatherType::stormy},    {"tstorm2", ImageWeatherType::stormy},    {"wind", ImageWeatherType::stormy},
-        {"sleet", ImageWeatherType::clear},       {"Snow", ImageWeatherType::clear},
+        {"clear", ImageWeatherType::clear},         {"clearnight", ImageWeatherType::clear},
+        {"cloudy2night", ImageWeatherType::cloudy}, {"cloudy2", ImageWeatherType::cloudy},
+        {"fog", ImageWeatherType::cloudy},          {"overcast", ImageWeatherType::cloudy},
+        {"snow", ImageWeatherType::snowy},          {"light_rain", ImageWeatherType::rainy},
+        {"shower3", ImageWeatherType::rainy},       {"tstorm1", ImageWeatherType::stormy},
+        {"tstorm2", ImageWeatherType::stormy},      {"wind", ImageWeatherType::stormy},
+        {"sleet", ImageWeatherType::clear},         {"Snow", ImageWeatherType::clear},
     };
     EXPECT_EQ(vayuna::currentImageWeatherType(), ImageWeatherType::clear);
     EXPECT_EQ(vayuna::currentDefaultBackgroundName(), "bg1clear");
@@ -217,7 +234,8 @@ TEST_F(PictureStore, TheIconCodeSetsTheConditionAndTheDefaultName) {
         return names;
     };
     using Names = std::set<std::string>;
-    EXPECT_EQ(namesFor("clear"), (Names{"bg1clear", "bg3clear", "bg2cleariPhone1", "bg2cleariPhone2", "bg2cleariPhone3"}));
+    EXPECT_EQ(namesFor("clear"),
+              (Names{"bg1clear", "bg3clear", "bg2cleariPhone1", "bg2cleariPhone2", "bg2cleariPhone3"}));
     EXPECT_EQ(namesFor("fog"), (Names{"bg1fog", "bg2fog"}));
     EXPECT_EQ(namesFor("cloudy2night"), (Names{"bg1cloudy2night", "bg2cloudy2night"}));
     EXPECT_EQ(namesFor("overcast"), (Names{"bg2cloudyiPhone"}));

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "backgrounds/PickerHostType.h"
-#include "backgrounds/SavedBackgrounds.h"
 #include "foundation/Base64.h"
 #include "foundation/JSONDecoder.h"
 #include "foundation/JSONEncoder.h"
+
+#include "backgrounds/PickerHostType.h"
+#include "backgrounds/SavedBackgrounds.h"
 
 namespace {
 
@@ -15,14 +16,16 @@ using vayuna::ImageWeatherType;
 using vayuna::PickerHostType;
 using vayuna::SavedBackgrounds;
 
-std::string slotJSON(const std::string& colour, const char* custom = "false", const char* brightness = "0.6") {
+std::string slotJSON(const std::string& colour, const char* custom = "false",
+                     const char* brightness = "0.6") {
     return std::string(R"({"background":)") + custom + R"(,"brightness":)" + brightness +
            R"(,"blur":0.0,"shadows":false,"textBrightness":1.0,"color":")" + colour + R"("})";
 }
 
 std::string setJSON(const std::string& slot, const std::string& tail) {
     std::string text = "{";
-    for (const char* key : {"allWeather", "clearWeather", "cloudyWeather", "rainyWeather", "stormyWeather", "snowyWeather"}) {
+    for (const char* key :
+         {"allWeather", "clearWeather", "cloudyWeather", "rainyWeather", "stormyWeather", "snowyWeather"}) {
         text += std::string("\"") + key + "\":" + slot + ",";
     }
     text.pop_back();
@@ -39,8 +42,10 @@ TEST(BackgroundModel, TheStoredFormHasTheKeysInOrderAndReadsBack) {
     set.stormyWeather = {true, 0.25f, 0.7f, true, gfx::Color::rgb(0.2, 0.4, 0.6, 0.8), 0.35f};
     const auto text = foundation::JSONEncoder{}.encode(set);
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->find("singleBackground_preMigration"), std::string::npos) << "an absent flag writes no key";
-    EXPECT_NE(text->find(R"("brightness":0.25,"blur":0.7,"shadows":true,"textBrightness":0.35)"), std::string::npos)
+    EXPECT_EQ(text->find("singleBackground_preMigration"), std::string::npos)
+        << "an absent flag writes no key";
+    EXPECT_NE(text->find(R"("brightness":0.25,"blur":0.7,"shadows":true,"textBrightness":0.35)"),
+              std::string::npos)
         << "32-bit values are written in their shortest form";
     const auto back = foundation::JSONDecoder{}.decode<SavedBackgrounds>(*text);
     ASSERT_TRUE(back);
@@ -61,7 +66,8 @@ TEST(BackgroundModel, TheColourReadsAsStoredAsRedOrFails) {
         std::optional<gfx::Color> expected; // none: the set fails
     };
     const Case cases[] = {
-        {"a colour", base64(gfx::Color::rgb(0.1, 0.2, 0.3, 0.4).encode()), gfx::Color::rgb(0.1, 0.2, 0.3, 0.4)},
+        {"a colour", base64(gfx::Color::rgb(0.1, 0.2, 0.3, 0.4).encode()),
+         gfx::Color::rgb(0.1, 0.2, 0.3, 0.4)},
         {"empty", "", gfx::Color::red()},
         {"the versioned form of another value", base64(otherKind), gfx::Color::red()},
         {"a colour of another version", base64(wrongVersion), std::nullopt},
@@ -70,7 +76,8 @@ TEST(BackgroundModel, TheColourReadsAsStoredAsRedOrFails) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto decoded = foundation::JSONDecoder{}.decode<SavedBackgrounds>(setJSON(slotJSON(c.colour), ""));
+        const auto decoded =
+            foundation::JSONDecoder{}.decode<SavedBackgrounds>(setJSON(slotJSON(c.colour), ""));
         ASSERT_EQ(decoded.hasValue(), c.expected.has_value());
         if (decoded) {
             EXPECT_EQ(decoded->snowyWeather.textColor, *c.expected);

@@ -2,18 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "dispatch/TestDriver.h"
+#include "foundation/UserDefaults.h"
+#include "ui/EventDispatcher.h"
+#include "ui/SyntheticTouches.h"
+#include "ui/Window.h"
+
 #include "BackgroundFixture.h"
 #include "backgrounds/BackgroundImageStore.h"
 #include "backgrounds/CustomImageButton.h"
 #include "backgrounds/ImageButton.h"
 #include "backgrounds/LargeTapAreaButton.h"
 #include "backgrounds/PulseHint.h"
-#include "dispatch/TestDriver.h"
-#include "foundation/UserDefaults.h"
 #include "shell/AppSettings.h"
-#include "ui/EventDispatcher.h"
-#include "ui/SyntheticTouches.h"
-#include "ui/Window.h"
 
 namespace {
 
@@ -21,7 +22,9 @@ using vayuna::ImageButton;
 using vayuna::ImageWeatherType;
 using vayuna::PickerHostType;
 
-double drawnScale(const ui::View& view) { return view.presentationTransform().a; }
+double drawnScale(const ui::View& view) {
+    return view.presentationTransform().a;
+}
 
 class Buttons : public background_testing::BackgroundTest {
 protected:
@@ -39,9 +42,9 @@ TEST_F(Buttons, TouchesReachTheButtonsBeyondTheirBoundsUpToTheirMargins) {
         std::shared_ptr<ui::View> expected;
     };
     const Case cases[] = {
-        {{81, 120}, large},  {{79, 120}, window}, {{120, 159}, large}, {{120, 161}, window},
-        {{81, 81}, large},   {{159, 159}, large}, {{160, 120}, window},
-        {{236, 120}, picture}, {{234, 120}, window}, {{270, 154}, picture}, {{270, 156}, window},
+        {{81, 120}, large},   {{79, 120}, window},   {{120, 159}, large},  {{120, 161}, window},
+        {{81, 81}, large},    {{159, 159}, large},   {{160, 120}, window}, {{236, 120}, picture},
+        {{234, 120}, window}, {{270, 154}, picture}, {{270, 156}, window},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(window->hitTest(c.point), c.expected) << c.point.x << ", " << c.point.y;
@@ -110,9 +113,16 @@ TEST_F(Buttons, APressGrowsTheButtonOnceAndEveryWayOutShrinksItBack) {
         std::function<void()> leave;
     };
     const Case ways[] = {
-        {"dragged out", [&] { touches.moveTo({350, 350}); }},
+        {"dragged out",
+         [&] {
+             touches.moveTo({350, 350});
+         }},
         {"cancelled", [&] { touches.cancel(); }},
-        {"lifted while disabled", [&] { button->setEnabled(false); touches.touchUp(); }},
+        {"lifted while disabled",
+         [&] {
+             button->setEnabled(false);
+             touches.touchUp();
+         }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
@@ -138,14 +148,16 @@ TEST_F(Buttons, TheThumbnailCoversTheButtonAndATapRunsTheActionOnce) {
     vayuna::SavedBackgrounds set = vayuna::SavedBackgrounds::defaultSet();
     set.rainyWeather.customBackground = true;
     vayuna::AppSettings::setMainscreenBackgrounds(set);
-    ASSERT_TRUE(vayuna::saveBackgroundImage(background_testing::photo(gfx::Color::orange(), {1200, 800}), PickerHostType::mainScreen(ImageWeatherType::rainy)));
+    ASSERT_TRUE(vayuna::saveBackgroundImage(background_testing::photo(gfx::Color::orange(), {1200, 800}),
+                                            PickerHostType::mainScreen(ImageWeatherType::rainy)));
     button->configureImage(PickerHostType::mainScreen(ImageWeatherType::clear), [&] { ++taps; });
     button->configureImage(PickerHostType::mainScreen(ImageWeatherType::rainy), [&] { ++taps; });
     window->layoutIfNeeded();
     ASSERT_EQ(button->subviews().size(), 1u) << "the older image view is gone";
     EXPECT_EQ(button->imageView()->frame(), gfx::Rect(-25, -25, 150, 150));
     EXPECT_EQ(button->imageView()->image().size(), gfx::Size(150, 100)) << "the photo's reduced copy";
-    EXPECT_EQ(button->imageView()->contentMode(), gfx::ContentMode::scaleAspectFit) << "configured before its first layout";
+    EXPECT_EQ(button->imageView()->contentMode(), gfx::ContentMode::scaleAspectFit)
+        << "configured before its first layout";
 
     ui::EventDispatcher dispatcher(window);
     ui::SyntheticTouches touches(dispatcher, driver);

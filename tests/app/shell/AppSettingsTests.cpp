@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "backgrounds/PickerHostType.h"
 #include "dispatch/TestDriver.h"
 #include "foundation/Bundle.h"
 #include "foundation/FileLocations.h"
 #include "foundation/JSONEncoder.h"
 #include "foundation/UserDefaults.h"
+
+#include "backgrounds/PickerHostType.h"
 #include "shell/AppSettings.h"
 #include "support/TestEnvironment.h"
 
@@ -35,8 +36,12 @@ protected:
         foundation::FileLocations::setStorageRoot(std::nullopt);
     }
 
-    static std::shared_ptr<foundation::UserDefaults> defaults() { return foundation::UserDefaults::standard(); }
-    static void store(std::string_view key, const PropertyList& value) { ASSERT_TRUE(defaults()->set(key, value)); }
+    static std::shared_ptr<foundation::UserDefaults> defaults() {
+        return foundation::UserDefaults::standard();
+    }
+    static void store(std::string_view key, const PropertyList& value) {
+        ASSERT_TRUE(defaults()->set(key, value));
+    }
     static void storeSet(std::string_view key, const SavedBackgrounds& set) {
         const auto text = foundation::JSONEncoder{}.encode(set);
         ASSERT_TRUE(text);
@@ -63,8 +68,9 @@ TEST_F(AppSettingsTest, AFreshInstallationReadsTheFallbacksAndStoresNothing) {
     EXPECT_EQ(AppSettings::mainscreenBackgrounds(), SavedBackgrounds::defaultSet());
     EXPECT_EQ(AppSettings::changecityBackgrounds(), SavedBackgrounds::defaultSet());
 
-    for (const std::string& key : {std::string(AppSettings::firstAppLaunchKey), std::string(AppSettings::mainscreenBackgroundsKey),
-                                   std::string(AppSettings::changecityBackgroundsKey), AppSettings::launchCountForVersionKey()}) {
+    for (const std::string& key :
+         {std::string(AppSettings::firstAppLaunchKey), std::string(AppSettings::mainscreenBackgroundsKey),
+          std::string(AppSettings::changecityBackgroundsKey), AppSettings::launchCountForVersionKey()}) {
         EXPECT_EQ(defaults()->object(key), std::nullopt) << key;
     }
 }
@@ -76,8 +82,8 @@ TEST_F(AppSettingsTest, AValueOfAnotherKindReadsAsTheFallbackAndStaysStored) {
         PropertyList stored;
     };
     const Case cases[] = {
-        {"appLaunchCount", true},   // a Boolean is not a number
-        {"appLaunchCount", 4.0},    // nor is a double a counter
+        {"appLaunchCount", true}, // a Boolean is not a number
+        {"appLaunchCount", 4.0},  // nor is a double a counter
         {"appLaunchCount", "4"},
         {AppSettings::launchCountForVersionKey(), false},
         {"lastReviewDate", 800'000'000},
@@ -139,7 +145,8 @@ TEST_F(AppSettingsTest, PerVersionKeysFollowTheVersionAndFallBackToOne) {
     EXPECT_EQ(AppSettings::appLaunchCount(), 12);
     EXPECT_EQ(AppSettings::lastReviewDate(), foundation::Date(1000));
 
-    for (const auto& info : {PropertyList::Dictionary{}, PropertyList::Dictionary{{"CFBundleShortVersionString", 3}}}) {
+    for (const auto& info :
+         {PropertyList::Dictionary{}, PropertyList::Dictionary{{"CFBundleShortVersionString", 3}}}) {
         foundation::Bundle::main()->setInfoDictionary(info);
         EXPECT_EQ(vayuna::appVersionString(), "1");
         EXPECT_EQ(AppSettings::launchCountForVersionKey(), "appLaunchCount-1");
@@ -152,28 +159,30 @@ TEST_F(AppSettingsTest, TheOlderBooleanMigratesOnceAndCountsAPictureOnlyWhenItsF
         const char* name;
         Screen screen;
         PropertyList older;
-        bool pictureLeft;
+        const char* pictureLeft;               // none: no picture in the documents folder
         std::optional<bool> expectedAllCustom; // none: no migration
     };
     const Case cases[] = {
-        {"main, true, picture there", Screen::mainScreen, true, true, true},
-        {"main, true, picture gone", Screen::mainScreen, true, false, false},
-        {"main, false, picture there", Screen::mainScreen, false, true, false},
-        {"city, true, picture there", Screen::changeCity, true, true, true},
-        {"city, true, picture gone", Screen::changeCity, true, false, false},
-        {"main, a number", Screen::mainScreen, 1, true, std::nullopt},
-        {"city, a text", Screen::changeCity, "true", true, std::nullopt},
+        {"main, true, picture there", Screen::mainScreen, true, "mainScreen.png", true},
+        {"main, true, picture gone", Screen::mainScreen, true, nullptr, false},
+        {"main, true, picture already moved", Screen::mainScreen, true, "Mainscreen_all.png", true},
+        {"main, false, picture there", Screen::mainScreen, false, "mainScreen.png", false},
+        {"city, true, picture there", Screen::changeCity, true, "changeCity.png", true},
+        {"city, true, only the other screen's picture", Screen::changeCity, true, "mainScreen.png", false},
+        {"main, a number", Screen::mainScreen, 1, "mainScreen.png", std::nullopt},
+        {"city, a text", Screen::changeCity, "true", "changeCity.png", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::TemporaryDirectory device;
         foundation::FileLocations::setStorageRoot(device.path());
         const bool main = c.screen == Screen::mainScreen;
-        const auto olderKey = main ? AppSettings::mainscreenCustomImageKey : AppSettings::changecityCustomImageKey;
+        const auto olderKey =
+            main ? AppSettings::mainscreenCustomImageKey : AppSettings::changecityCustomImageKey;
         const auto key = main ? AppSettings::mainscreenBackgroundsKey : AppSettings::changecityBackgroundsKey;
         store(olderKey, c.older);
-        if (c.pictureLeft) {
-            putLegacyPicture(main ? "mainScreen.png" : "changeCity.png");
+        if (c.pictureLeft != nullptr) {
+            putLegacyPicture(c.pictureLeft);
         }
         SavedBackgrounds customised = SavedBackgrounds::defaultSet();
         customised.rainyWeather.customBackground = true;
@@ -207,12 +216,12 @@ TEST_F(AppSettingsTest, UndecodableSetsFallBackToTheDefaultsWithoutTouchingWhatI
     const std::string cases[] = {
         "not json",
         "[]",
-        replaced("\"snowyWeather\"", "\"snowWeather\""),          // a required slot missing
-        replaced("\"blur\":0.0", "\"blur\":false"),               // a Boolean is not a number
-        replaced("\"background\":false", "\"background\":0"),     // nor a number a Boolean
-        replaced("\"brightness\":0.6", "\"brightness\":1e39"),    // beyond a 32-bit float
-        replaced("\"color\":\"", "\"color\":\"@@@@"),              // not Base64
-        replaced("\"color\":\"", "\"color\":\"AAAA"),              // Base64, but no colour
+        replaced("\"snowyWeather\"", "\"snowWeather\""),       // a required slot missing
+        replaced("\"blur\":0.0", "\"blur\":false"),            // a Boolean is not a number
+        replaced("\"background\":false", "\"background\":0"),  // nor a number a Boolean
+        replaced("\"brightness\":0.6", "\"brightness\":1e39"), // beyond a 32-bit float
+        replaced("\"color\":\"", "\"color\":\"@@@@"),          // not Base64
+        replaced("\"color\":\"", "\"color\":\"AAAA"),          // Base64, but no colour
         replaced("\"singleBackground_preMigration\":false", "\"singleBackground_preMigration\":\"no\""),
     };
     for (const auto& corrupt : cases) {
@@ -246,17 +255,20 @@ TEST_F(AppSettingsTest, TheFirstLaunchOfAVersionShowsDefaultBrightnessButNeverSt
     AppSettings::setLaunchCountForVersion(1);
 
     EXPECT_EQ(AppSettings::mainscreenBackgrounds(), stored.withDefaultBrightness());
-    EXPECT_FLOAT_EQ(PickerHostType::mainScreen(ImageWeatherType::rainy).backgroundSettings().brightnessSetting, 0.6f);
+    EXPECT_FLOAT_EQ(
+        PickerHostType::mainScreen(ImageWeatherType::rainy).backgroundSettings().brightnessSetting, 0.6f);
     EXPECT_EQ(AppSettings::storedBackgrounds(Screen::mainScreen), stored);
 
     // An edit of one field in that launch changes that field only.
-    PickerHostType::mainScreen(ImageWeatherType::cloudy).updateBackgroundSettings([](vayuna::Background& slot) { slot.blurSetting = 0.5f; });
+    PickerHostType::mainScreen(ImageWeatherType::cloudy)
+        .updateBackgroundSettings([](vayuna::Background& slot) { slot.blurSetting = 0.5f; });
     SavedBackgrounds expected = stored;
     expected.cloudyWeather.blurSetting = 0.5f;
     EXPECT_EQ(AppSettings::storedBackgrounds(Screen::mainScreen), expected);
 
     AppSettings::setLaunchCountForVersion(2);
-    EXPECT_EQ(AppSettings::mainscreenBackgrounds(), expected) << "from the second launch the stored values show";
+    EXPECT_EQ(AppSettings::mainscreenBackgrounds(), expected)
+        << "from the second launch the stored values show";
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ViewsTestSupport.h"
 #include "ui/GradientView.h"
+
+#include "ViewsTestSupport.h"
 
 namespace {
 
@@ -9,7 +10,8 @@ TEST(GradientView, FillsItsBoundsAndFollowsANewSize) {
     views_test::Harness harness;
     harness.window->setBackgroundColor(gfx::Color::white());
     const gfx::Color shade = gfx::Color::black().withAlphaComponent(0.22);
-    auto view = ui::GradientView::create({.colors = {gfx::Color::clear(), gfx::Color::clear(), shade}}, {0, 0, 100, 200});
+    auto view = ui::GradientView::create({.colors = {gfx::Color::clear(), gfx::Color::clear(), shade}},
+                                         {0, 0, 100, 200});
     harness.window->addSubview(view);
     EXPECT_FALSE(view->isUserInteractionEnabled());
 
@@ -26,7 +28,8 @@ TEST(GradientView, FillsItsBoundsAndFollowsANewSize) {
     view->setFrame({0, 0, 200, 400});
     frame = harness.window->renderIfNeeded();
     ASSERT_TRUE(frame);
-    EXPECT_NEAR(at(frame->image, 150, 150), 1.0, 1.0 / 255) << "stretched to the new size: still clear at 150";
+    EXPECT_NEAR(at(frame->image, 150, 150), 1.0, 1.0 / 255)
+        << "stretched to the new size: still clear at 150";
     EXPECT_NEAR(at(frame->image, 150, 300), 1.0 - 0.22 * 0.5, 2.0 / 255);
 
     view->setGradient(view->gradient());
