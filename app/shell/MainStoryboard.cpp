@@ -4,6 +4,7 @@
 #include "ui/Storyboard.h"
 #include "ui/View.h"
 
+#include "backgrounds/BackgroundViewController.h"
 #include "backgrounds/CustomImageButton.h"
 #include "shell/ExportAction.h"
 #include "shell/ForecastPageController.h"
@@ -61,6 +62,7 @@ void registerMainStoryboard() {
                                            {"first", ui::Scene::of<DailyForecastViewController>()},
                                            {"second", ui::Scene::of<WeatherViewController>()},
                                            {"third", ui::Scene::of<WeeklyForecastViewController>()},
+                                           {"background", ui::Scene::of<BackgroundViewController>(buildBackgroundScene)},
                                        });
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "foundation/Console.h"
 #include "ui/Device.h"
+#include "ui/ImageView.h"
 #include "ui/PageControl.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
@@ -10,6 +12,7 @@
 #include "ui/View.h"
 
 #include "backgrounds/BackgroundImageStore.h"
+#include "shell/AppSettings.h"
 #include "shell/ForecastPageController.h"
 #include "shell/WeatherViewController.h"
 
@@ -19,6 +22,8 @@ namespace {
 
 constexpr std::size_t mainPageIndex = 1;
 constexpr double dashboardSide = 550;
+// How much a forecast page blurs an unblurred background while it shows.
+constexpr double uniformBlur = 0.125;
 
 template <class T>
 std::shared_ptr<T> firstDirectSubview(ui::View& view) {
@@ -57,6 +62,7 @@ void PageViewController::viewDidLoad() {
     setCurrentImageWeatherType(icon);
     setDefaultBackgroundName(icon);
     setupViewControllers();
+    (void)changeableBackground();
     enablePaging();
 }
 
@@ -100,12 +106,23 @@ void PageViewController::setupViewControllers() {
             const auto self = weak.lock();
             return self ? self->snapshotForExport() : std::nullopt;
         };
+        page->updateTintToUniform = [weak](bool uniform) {
+            if (const auto self = weak.lock()) {
+                self->tintToUniform(uniform);
+            }
+        };
     }
     setViewControllers({main}, ui::PageDirection::reverse, false);
 }
 
 void PageViewController::configureMainScreen(WeatherViewController& page) {
     setForeground(page.shared_from_this());
+    const std::weak_ptr<PageViewController> weak = std::static_pointer_cast<PageViewController>(shared_from_this());
+    page.updateBackground = [weak] {
+        if (const auto self = weak.lock()) {
+            self->updateBackground();
+        }
+    };
 }
 
 void PageViewController::enablePaging() {
@@ -116,6 +133,57 @@ void PageViewController::enablePaging() {
     const auto self = std::static_pointer_cast<PageViewController>(shared_from_this());
     setDataSource(self);
     setDelegate(self);
+}
+
+// MARK: The background
+
+std::shared_ptr<BackgroundViewController> PageViewController::changeableBackground() {
+    if (background_) {
+        return background_;
+    }
+    const auto board = storyboard();
+    auto made = board ? std::dynamic_pointer_cast<BackgroundViewController>(board->instantiateViewController("background"))
+                      : nullptr;
+    if (!made) {
+        foundation::fatalError("Unable to instantiate changeable background");
+    }
+    background_ = made;
+    const std::weak_ptr<PageViewController> weak = std::static_pointer_cast<PageViewController>(shared_from_this());
+    made->setResetBackgroundHandler([weak] {
+        if (const auto self = weak.lock()) {
+            self->updateBackground();
+        }
+    });
+    addChild(made);
+    const auto root = view();
+    root->addSubview(made->view());
+    made->didMove(shared_from_this());
+    made->view()->pinEdges(*root);
+    root->sendSubviewToBack(made->view());
+    return made;
+}
+
+void PageViewController::updateBackground() {
+    const auto picture = changeableBackground()->backgroundImage();
+    if (!picture) {
+        foundation::fatalError("The background has no picture view to update.");
+    }
+    picture->setImage(mainScreenBackgroundImage().value_or(gfx::Image()));
+}
+
+ImageWeatherType PageViewController::backgroundWeatherType() const {
+    return AppSettings::mainscreenBackgrounds().singleBackgroundInEffect() ? ImageWeatherType::all
+                                                                          : currentImageWeatherType();
+}
+
+// Until the background editor exists its blur slider is the shown slot's stored blur.
+void PageViewController::tintToUniform(bool uniform) {
+    const auto background = changeableBackground();
+    const double blur = AppSettings::mainscreenBackgrounds().background(backgroundWeatherType()).blurSetting;
+    if (blur <= 0) {
+        background->animateBlur(uniform ? uniformBlur : 0);
+    }
+    background->updateUniformTint(uniform);
 }
 
 // MARK: Paging

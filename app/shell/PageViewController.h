@@ -11,6 +11,8 @@
 
 #include "stratocore/Stratocore.h"
 
+#include "backgrounds/BackgroundViewController.h"
+#include "backgrounds/ImageWeatherType.h"
 #include "shell/BaseViewController.h"
 #include "shell/ReviewHosting.h"
 #include "shell/ScreenProtocols.h"
@@ -60,6 +62,18 @@ public:
     /// The whole pager drawn without its page control (the export picture); none once the pager is gone.
     std::optional<gfx::Image> snapshotForExport();
 
+    /// The background controller behind the pages, made from the storyboard's "background" scene on first
+    /// use and kept for the pager's life.
+    std::shared_ptr<BackgroundViewController> changeableBackground();
+    /// Shows the main screen's picture for the current weather in the background.
+    void updateBackground();
+    /// The condition whose background the pages show: all conditions while a single background is in
+    /// effect, else the current weather's.
+    ImageWeatherType backgroundWeatherType() const;
+    /// A forecast page appeared (true) or is leaving (false): unless the background is blurred by its
+    /// own setting, it blurs a little while the page shows; the uniform tint fades with the argument.
+    void tintToUniform(bool uniform);
+
     ui::StatusBarStyle preferredStatusBarStyle() const override { return ui::StatusBarStyle::lightContent; }
     ui::InterfaceOrientationMask supportedInterfaceOrientations() const override;
 
@@ -92,6 +106,7 @@ private:
     std::vector<std::shared_ptr<BaseViewController>> pages_;
     std::shared_ptr<stratocore::Stratocore> manager_;
     Foreground foreground_;
+    std::shared_ptr<BackgroundViewController> background_;
 };
 
 } // namespace vayuna

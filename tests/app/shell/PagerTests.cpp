@@ -121,21 +121,28 @@ TEST_F(PagerTest, ACancelledSwipeGivesTheEditorBackThePageStillShown) {
 TEST_F(PagerTest, TheExportPictureLeavesOutThePageControlAndPutsItBack) {
     const auto dots = shown.pager->pageControl();
     const gfx::Rect area = dots->frame();
-    const gfx::Point centre{area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2};
-    auto inkAround = [&](const gfx::Image& picture) {
-        int ink = 0;
-        for (double dx = -30; dx <= 30; dx += 1) {
-            for (double dy = -4; dy <= 4; dy += 1) {
-                ink += picture.pixelAt(static_cast<int>(centre.x + dx), static_cast<int>(centre.y + dy)).alphaComponent() > 0.2;
+    auto differences = [&](const gfx::Image& one, const gfx::Image& other) {
+        int count = 0;
+        for (double x = area.origin.x; x < area.origin.x + area.size.width; x += 1) {
+            for (double y = area.origin.y; y < area.origin.y + area.size.height; y += 1) {
+                const int px = static_cast<int>(x * one.scale());
+                const int py = static_cast<int>(y * one.scale());
+                count += one.pixelAt(px, py) != other.pixelAt(px, py);
             }
         }
-        return ink;
+        return count;
     };
-    EXPECT_GT(inkAround(ui::snapshot(*shown.pager->view(), {.scale = 1})), 0) << "the dots are drawn on screen";
+    auto& root = *shown.pager->view();
+    const gfx::Image onScreen = ui::snapshot(root);
+    dots->setHidden(true);
+    const gfx::Image withoutDots = ui::snapshot(root);
+    dots->setHidden(false);
+    ASSERT_GT(differences(onScreen, withoutDots), 0) << "the dots are drawn on screen";
 
     const auto picture = shown.pager->snapshotForExport();
     ASSERT_TRUE(picture);
-    EXPECT_EQ(inkAround(*picture), 0);
+    ASSERT_EQ(picture->scale(), withoutDots.scale());
+    EXPECT_EQ(differences(*picture, withoutDots), 0);
     EXPECT_FALSE(dots->isHidden());
 }
 

@@ -4,9 +4,9 @@
 
 #include "device/DeviceOptions.h"
 #include "device/DeviceState.h"
-#include "foundation/Console.h"
 #include "services/weather/OpenMeteoWeatherService.h"
 #include "services/weather/WeatherService.h"
+#include "shell/SampleWeatherService.h"
 #include "shell/WeatherServiceSetup.h"
 #include "support/TestEnvironment.h"
 
@@ -35,18 +35,14 @@ TEST_F(WeatherServiceSetup, AnEndpointPointsTheOpenMeteoClientAtIt) {
     EXPECT_EQ(service->settings().baseURL, "http://127.0.0.1:8080/mirror");
 }
 
-TEST_F(WeatherServiceSetup, WithoutWeatherOptionsOrWithTheSampleTheInstalledServiceStays) {
+TEST_F(WeatherServiceSetup, WithoutWeatherOptionsTheInstalledServiceStaysAndTheSampleReplacesIt) {
     const auto installed = weather::OpenMeteoWeatherService::create();
     weather::WeatherService::setShared(installed);
     EXPECT_EQ(installFrom(device::DeviceOptions{}), installed);
 
     device::DeviceOptions sample;
     sample.weatherSource = device::WeatherSource::sample;
-    const auto log = std::make_shared<testing_support::CapturingSink>();
-    const auto previous = foundation::setSystemLogSink(log);
-    EXPECT_EQ(installFrom(sample), installed);
-    foundation::setSystemLogSink(previous);
-    EXPECT_TRUE(log->contains("--weather sample is not available yet")) << "the run says why it is live";
+    EXPECT_NE(std::dynamic_pointer_cast<vayuna::SampleWeatherService>(installFrom(sample)), nullptr);
 }
 
 } // namespace

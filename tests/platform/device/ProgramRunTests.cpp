@@ -132,11 +132,15 @@ struct ProductScreen {
         }
         return count;
     }
-    /// The page control's dot that stands out from the other two (the shown page), or -1.
+    /// The page control's dot that is clearly the brightest (the shown page's), or -1.
     int currentDot() const {
-        const gfx::Color dots[] = {at(171, 653), at(187, 653), at(203, 653)};
+        double light[3];
         for (int i = 0; i < 3; ++i) {
-            if (dots[(i + 1) % 3] == dots[(i + 2) % 3] && dots[i] != dots[(i + 1) % 3]) {
+            const gfx::Color dot = at(171 + 16 * i, 653);
+            light[i] = dot.alphaComponent() * (dot.redComponent() + dot.greenComponent() + dot.blueComponent());
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (light[i] > light[(i + 1) % 3] + 0.3 && light[i] > light[(i + 2) % 3] + 0.3) {
                 return i;
             }
         }
