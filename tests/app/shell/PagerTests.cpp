@@ -10,6 +10,7 @@
 
 #include "ShellTestSupport.h"
 #include "shell/ForecastPageController.h"
+#include "shell/SampleWeatherService.h"
 #include "shell/WeatherViewController.h"
 
 namespace {
@@ -21,6 +22,16 @@ using shell_test::Units;
 constexpr std::size_t daily = 0;
 constexpr std::size_t main = 1;
 constexpr std::size_t weekly = 2;
+
+/// The weather of a saved city from the recorded sample, so no alert (a failed request, a denied
+/// location) comes over the pages while they are swiped.
+struct QuietWeather {
+    QuietWeather() {
+        weather::WeatherService::setShared(vayuna::SampleWeatherService::create());
+        EXPECT_TRUE(stratocore::DataPersistor::saveCity("Los Angeles", {34.05, -118.24}));
+    }
+    ~QuietWeather() { weather::WeatherService::setShared(nullptr); }
+};
 
 class PagerTest : public ::testing::Test {
 protected:
@@ -57,6 +68,7 @@ protected:
 
     dispatch::TestDriver driver;
     shell_test::StoredState stored;
+    QuietWeather quiet;
     std::shared_ptr<stratocore::Stratocore> manager =
         stratocore::Stratocore::create(stratocore::WeatherData::getSample(Units::imperial));
     ShownPager shown{manager};
@@ -156,6 +168,7 @@ TEST_F(PagerTest, TheDashboardSquareIsCentredAndAtMost550PointsASide) {
 TEST(PagerOnATablet, ShowsTheMainPageOnlyAndTurnsEveryWay) {
     dispatch::TestDriver driver;
     shell_test::StoredState stored;
+    QuietWeather quiet;
     ui::Device::current().setUserInterfaceIdiom(ui::UserInterfaceIdiom::pad);
     {
         ShownPager shown(stratocore::Stratocore::create(stratocore::WeatherData::getSample(Units::metric)),

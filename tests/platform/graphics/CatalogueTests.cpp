@@ -17,7 +17,7 @@ namespace {
 const char* const weatherSymbols[] = {
     "sun.max", "moon.stars", "cloud.sun", "cloud.moon", "cloud", "cloud.rain", "cloud.heavyrain", "cloud.drizzle",
     "cloud.bolt", "cloud.bolt.rain", "cloud.snow", "cloud.sleet", "cloud.hail", "cloud.fog", "wind", "snowflake",
-    "sunrise", "sunset", "thermometer", "humidity", "drop", "location", "magnifyingglass", "camera", "photo",
+    "sunrise", "sunset", "thermometer", "humidity", "drop", "location", "magnifyingglass", "camera", "photo", "rectangle.stack",
     "square.and.arrow.up", "xmark", "checkmark", "bird", "f.square", "envelope", "doc.on.doc",
     "square.and.arrow.down", "safari", "moonphase.new.moon", "moonphase.waxing.crescent",
     "moonphase.first.quarter", "moonphase.waxing.gibbous", "moonphase.full.moon", "moonphase.waning.gibbous",
