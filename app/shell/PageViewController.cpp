@@ -62,7 +62,8 @@ void PageViewController::viewDidLoad() {
     setCurrentImageWeatherType(icon);
     setDefaultBackgroundName(icon);
     setupViewControllers();
-    (void)changeableBackground();
+    // Shown from the start, not only after the first update (the menus' reset does the same later).
+    changeableBackground()->resetBackground();
     enablePaging();
 }
 

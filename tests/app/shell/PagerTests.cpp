@@ -158,6 +158,21 @@ TEST_F(PagerTest, TheExportPictureLeavesOutThePageControlAndPutsItBack) {
     EXPECT_FALSE(dots->isHidden());
 }
 
+TEST_F(PagerTest, TheBackgroundLiesBehindThePagesWithThePictureAndFadesItsTintForTheForecastPages) {
+    const auto background = shown.pager->changeableBackground();
+    EXPECT_EQ(shown.pager->view()->subviews().front(), background->view());
+    EXPECT_EQ(background->parent(), shown.pager);
+    ASSERT_TRUE(background->backgroundImage());
+    EXPECT_GT(background->backgroundImage()->image().pixelWidth(), 0) << "a picture before any update";
+    const auto tint = background->uniformTint();
+    ASSERT_TRUE(tint);
+    const double mainPageTint = tint->alpha();
+    flick(true);
+    EXPECT_EQ(tint->alpha(), 0.0) << "lifted while the daily page shows";
+    flick(false);
+    EXPECT_EQ(tint->alpha(), mainPageTint);
+}
+
 TEST_F(PagerTest, TheDashboardSquareIsCentredAndAtMost550PointsASide) {
     EXPECT_EQ(shown.pager->dashboardFrame(), (gfx::Rect{{0, 229.5}, {393, 393}}));
     ui::Device::current().setUserInterfaceIdiom(ui::UserInterfaceIdiom::pad);
