@@ -26,6 +26,7 @@ set(VAYUNA_SYMBOL_TABLE
   "magnifyingglass=magnify"
   "camera=camera"
   "photo=image"
+  "rectangle.stack=cards-outline"
   "square.and.arrow.up=export-variant"
   "xmark=close"
   "checkmark=check"
@@ -42,4 +43,6 @@ set(VAYUNA_SYMBOL_TABLE
   "moonphase.full.moon=moon-full"
   "moonphase.waning.gibbous=moon-waning-gibbous"
   "moonphase.last.quarter=moon-last-quarter"
-  "moonphase.waning.crescent=moon-waning-crescent")
+  "moonphase.waning.crescent=moon-waning-crescent"
+  "star=star-outline"
+  "star.fill=star")

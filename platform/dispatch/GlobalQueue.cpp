@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <thread>
 #include <vector>
 
@@ -31,23 +33,39 @@ public:
     }
 
     std::string label() const override { return "global"; }
+    std::size_t running() const { return running_->load(); }
 
 protected:
-    void enqueue(std::function<void()> work) override { events_->post(std::move(work)); }
+    void enqueue(std::function<void()> work) override {
+        running_->fetch_add(1);
+        events_->post([running = running_, work = std::move(work)] {
+            work();
+            running->fetch_sub(1);
+        });
+    }
     void enqueueAt(double deadline, std::function<void()> work) override {
         events_->postAt(deadline, std::move(work));
     }
 
 private:
     std::shared_ptr<detail::EventQueue> events_ = std::make_shared<detail::EventQueue>();
+    std::shared_ptr<std::atomic<std::size_t>> running_ = std::make_shared<std::atomic<std::size_t>>(0);
     std::vector<std::thread> workers_;
 };
+
+GlobalQueue& pool() {
+    static GlobalQueue instance;
+    return instance;
+}
 
 } // namespace
 
 Queue& global() {
-    static GlobalQueue instance;
-    return instance;
+    return pool();
+}
+
+std::size_t globalWorkInFlight() {
+    return pool().running();
 }
 
 } // namespace dispatch

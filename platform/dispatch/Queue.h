@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +55,9 @@ Queue& main();
 /// The global task pool: a fixed set of worker threads (the hardware's concurrency, at least two);
 /// work sent there runs concurrently and in no promised order. Any thread.
 Queue& global();
+/// How many pieces of work sent to the global pool with `async` have not finished running (delayed
+/// work is not counted until its deadline). Any thread; the answer may be stale by the time it is read.
+std::size_t globalWorkInFlight();
 
 /// True on the main thread: the thread that made the main run loop, which happens while the library
 /// loads, so it is the process's main thread (in tests, the test program's main thread). Any thread.

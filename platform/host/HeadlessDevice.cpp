@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "device/DeviceState.h"
+#include "dispatch/Queue.h"
 #include "host/StatusBar.h"
 
 namespace device {
@@ -65,7 +66,7 @@ foundation::Result<void> HeadlessDevice::perform(const Script::Command& command)
                    [&](const Script::Swipe& swipe) { this->swipe(swipe.direction, swipe.duration); },
                    [&](const Script::Type& type) { lifecycle_.app().textInput(TextInputEvent::insert(type.text)); },
                    [&](const Script::Press& press) { lifecycle_.app().textInput(TextInputEvent::pressed(press.key)); },
-                   [&](const Script::Wait& wait) { driver_.advance(wait.seconds); },
+                   [&](const Script::Wait& wait) { this->wait(wait.seconds); },
                    [&](const Script::Rotate& rotate) { this->rotate(rotate.orientation); },
                    [&](const Script::Background&) { lifecycle_.enterBackground(); },
                    [&](const Script::Foreground&) {
@@ -93,6 +94,20 @@ foundation::Result<void> HeadlessDevice::play(const Script& script) {
 }
 
 // Hit testing reads model geometry, so pending layout is applied before a finger comes down.
+// Background work (a forecast fetch, a geocoding) takes real time, which the virtual clock does not
+// pass: a wait gives it that time first, then lets the virtual seconds pass, then settles again.
+void HeadlessDevice::finishBackgroundWork() {
+    do {
+        (void)driver_.runUntil([] { return dispatch::globalWorkInFlight() == 0; }, backgroundWorkSeconds);
+    } while (driver_.runPending() > 0 && dispatch::globalWorkInFlight() > 0);
+}
+
+void HeadlessDevice::wait(double seconds) {
+    finishBackgroundWork();
+    driver_.advance(seconds);
+    finishBackgroundWork();
+}
+
 void HeadlessDevice::tap(gfx::Point location) {
     window_->layoutIfNeeded();
     touches_.tap(location);

@@ -64,7 +64,14 @@ public:
     /// How the screen shows the app: the device's orientation, unless the app refused to turn.
     Orientation screenOrientation() const { return screenOrientation_; }
 
+    /// How long, in real time, a wait gives work on the global pool to finish.
+    static constexpr double backgroundWorkSeconds = 20.0;
+
 private:
+    /// Lets work running on the global pool finish (up to `backgroundWorkSeconds`) and runs what it
+    /// hands to the main queue, until neither has anything left.
+    void finishBackgroundWork();
+    void wait(double seconds);
     void tap(gfx::Point location);
     void drag(gfx::Point from, gfx::Point to, double duration);
     void swipe(Script::Direction direction, double duration);

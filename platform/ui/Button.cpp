@@ -32,12 +32,16 @@ constexpr double systemHighlightAlpha = 0.2;
 
 std::shared_ptr<Button> Button::create(ButtonType type, const gfx::Rect& frame) {
     std::shared_ptr<Button> button(new Button(type));
-    button->setFrame(frame);
-    button->addSubview(button->imageView_);
-    button->addSubview(button->titleLabel_);
-    button->updateAppearance();
-    Appearance<Button>::apply(*button);
+    button->finishCreating(frame);
     return button;
+}
+
+void Button::finishCreating(const gfx::Rect& frame) {
+    setFrame(frame);
+    addSubview(imageView_);
+    addSubview(titleLabel_);
+    updateAppearance();
+    Appearance<Button>::apply(*this);
 }
 
 Button::Button(ButtonType type) : type_(type), imageView_(ImageView::create()), titleLabel_(Label::create()) {

@@ -67,6 +67,9 @@ public:
 
 protected:
     explicit Button(ButtonType type);
+    /// What `create` does once the object exists: the frame, the image and title subviews, the type's
+    /// look and the appearance proxy. A subclass's own `create` calls it after constructing.
+    void finishCreating(const gfx::Rect& frame);
 
     void layoutSubviews() override;
     void stateDidChange() override;

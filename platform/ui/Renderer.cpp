@@ -132,6 +132,12 @@ void Renderer::drawBackground(View& view, gfx::Canvas& canvas) {
 }
 
 void Renderer::drawBacking(View& view, gfx::Canvas& canvas) {
+    // What is drawn from the backdrop is worked out in screen terms by the view itself, which keeps it:
+    // a backing image of its bounds would blur and magnify it under a scaling transform.
+    if (view.drawsBackdrop()) {
+        drawBackdropView(view, canvas);
+        return;
+    }
     ViewRenderState& state = view.renderState(Passkey<Renderer>{});
     if (state.drawsContent == false) {
         view.didDisplay(Passkey<Renderer>{});
@@ -167,6 +173,24 @@ void Renderer::drawBacking(View& view, gfx::Canvas& canvas) {
         canvas.drawImage(state.backing, shown, view.contentMode() == gfx::ContentMode::redraw
                                                    ? gfx::ContentMode::scaleToFill
                                                    : view.contentMode());
+    }
+}
+
+// Drawn onto the target at every composite; only a due redraw (the view reworks its effect then) counts
+// as a draw call.
+void Renderer::drawBackdropView(View& view, gfx::Canvas& canvas) {
+    const bool due = view.needsDisplay();
+    {
+        gfx::CanvasStateSaver saver(canvas);
+        canvas.clipToRect(view.bounds());
+        view.renderState(Passkey<Renderer>{}).drawsContent = view.drawBacking(Passkey<Renderer>{}, canvas);
+    }
+    if (due) {
+        ++lastPass_.drawCalls;
+        ++totals_.drawCalls;
+    }
+    if (cache_ == BackingCache::update) {
+        view.didDisplay(Passkey<Renderer>{});
     }
 }
 

@@ -63,6 +63,7 @@ private:
     void drawBackground(View& view, gfx::Canvas& canvas);
     void drawBacking(View& view, gfx::Canvas& canvas);
     void drawUncached(View& view, gfx::Canvas& canvas);
+    void drawBackdropView(View& view, gfx::Canvas& canvas);
     void drawBorder(View& view, gfx::Canvas& canvas);
     void drawShadowPath(View& view, gfx::Canvas& canvas);
     bool isCulled(const View& view) const;

@@ -104,6 +104,21 @@ void View::pinEdges(View& container) {
     });
 }
 
+namespace {
+
+// Whether every view `constraint` names is `view` or one of its subviews: a subview's constraints on its
+// own subviews belong to that subview's pass, and would only confuse this one.
+bool relatesOnlyTo(const LayoutConstraint& constraint, const View& view) {
+    auto belongs = [&](const LayoutAnchor& anchor) {
+        const std::shared_ptr<View> named = anchor.view();
+        return named && (named.get() == &view || named->superview().get() == &view);
+    };
+    const auto& second = constraint.secondAnchor();
+    return belongs(constraint.firstAnchor()) && (!second || belongs(*second));
+}
+
+} // namespace
+
 void View::applyConstraints() {
     std::vector<View*> targets;
     std::vector<std::shared_ptr<LayoutConstraint>> constraints;
@@ -114,7 +129,7 @@ void View::applyConstraints() {
         targets.push_back(subview.get());
         for (const std::weak_ptr<LayoutConstraint>& weak : subview->affectingConstraints_) {
             const std::shared_ptr<LayoutConstraint> constraint = weak.lock();
-            if (constraint && constraint->isActive() &&
+            if (constraint && constraint->isActive() && relatesOnlyTo(*constraint, *this) &&
                 std::find(constraints.begin(), constraints.end(), constraint) == constraints.end()) {
                 constraints.push_back(constraint);
             }

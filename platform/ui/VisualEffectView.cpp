@@ -71,24 +71,51 @@ bool VisualEffectView::drawsBackdrop() const {
 
 void VisualEffectView::layoutSubviews() { contentView_->setFrame(bounds()); }
 
-void VisualEffectView::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
+void VisualEffectView::draw(gfx::Canvas& canvas, const gfx::Rect& /*rect*/) {
     if (!drawsBackdrop()) {
         return;
     }
-    const gfx::Image backdrop = renderBackdrop(canvas.backingScale());
-    if (!backdrop.isEmpty()) {
-        canvas.drawImage(gfx::VisualEffect::apply(backdrop, drawnStyle(), presentationEffectAmount()), rect);
+    // The effect is worked out where the panel shows on screen, in the root's points at the target's
+    // pixel scale, so a panel under a transform (the background's, scaled by 10) blurs what lies behind
+    // it by the same screen distance as an untransformed one, at full resolution.
+    const gfx::AffineTransform ownToRoot = toRoot(*this);
+    const gfx::Rect visible = ownToRoot.apply(bounds()).intersection(rootBounds()).integral();
+    if (visible.isEmpty()) {
+        return;
+    }
+    const double scale = canvas.backingScale();
+    const double amount = presentationEffectAmount();
+    const bool fresh = !needsDisplay() && effectRect_ == visible && effectScale_ == scale &&
+                       effectAmount_ == amount && effectStyle_ == drawnStyle();
+    if (!fresh) {
+        const gfx::Image backdrop = renderBackdrop(visible, scale);
+        effect_ = backdrop.isEmpty() ? gfx::Image() : gfx::VisualEffect::apply(backdrop, drawnStyle(), amount);
+        effectRect_ = visible;
+        effectScale_ = scale;
+        effectAmount_ = amount;
+        effectStyle_ = drawnStyle();
+    }
+    if (!effect_.isEmpty()) {
+        gfx::CanvasStateSaver saver(canvas);
+        canvas.concat(ownToRoot.inverted());
+        canvas.drawImage(effect_, visible);
     }
 }
 
+gfx::Rect VisualEffectView::rootBounds() const {
+    const View* root = this;
+    while (const std::shared_ptr<View> parent = root->superview()) {
+        root = parent.get(); // the tree keeps it alive
+    }
+    return root->presentationBounds();
+}
+
 // Walks from the root down to this view, drawing each ancestor's own layer and the siblings behind the
-// path, each in its place, into a picture of this view's bounds.
-gfx::Image VisualEffectView::renderBackdrop(double scale) {
-    const gfx::Rect shown = bounds();
-    gfx::ImageContext context(shown.size, {.scale = scale, .opaque = false});
+// path, each in its place, into a picture of `area` (root space).
+gfx::Image VisualEffectView::renderBackdrop(const gfx::Rect& area, double scale) {
+    gfx::ImageContext context(area.size, {.scale = scale, .opaque = false});
     gfx::Canvas& canvas = context.canvas();
-    canvas.translate(-shown.minX(), -shown.minY());
-    canvas.concat(toRoot(*this).inverted());
+    canvas.translate(-area.minX(), -area.minY());
     // Not owning: the tree keeps every view on the path alive while it draws.
     std::vector<View*> path{this};
     while (const std::shared_ptr<View> parent = path.back()->superview()) {

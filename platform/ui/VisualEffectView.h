@@ -14,10 +14,13 @@ namespace ui {
 /// with a `contentView` on top for its own subviews.
 ///
 /// The backdrop is the window's tree behind this view (ancestors' backgrounds and contents, and the
-/// subtrees of siblings behind the path to it), rendered at the canvas's scale and passed through
-/// `gfx::VisualEffect::apply` with the style and the effect amount. The result is the view's backing
-/// image, kept until the style, the amount or the size change, or until something painted behind the
-/// panel changes under it (the window redraws it then); views in front of the panel never show in it.
+/// subtrees of siblings behind the path to it), rendered where the panel shows on screen (in the root's
+/// points, within the root's bounds) at the target's pixel scale and passed through
+/// `gfx::VisualEffect::apply` with the style and the effect amount, so the blur is measured in screen
+/// points whatever the panel's transform. The renderer draws the result straight onto its target rather
+/// than through a backing image of the bounds (which a scaled panel would magnify); it is kept until the
+/// style, the amount, the panel's place or the scale change, or until something painted behind the panel
+/// changes under it (the window redraws it then); views in front of the panel never show in it.
 ///
 /// The amount is animatable: setting a style inside an animation block animates the amount from 0 (no
 /// effect) to 1, so a paused animator's `fractionComplete` sets how much blur shows; what is drawn is the
@@ -51,7 +54,8 @@ protected:
     void layoutSubviews() override;
 
 private:
-    gfx::Image renderBackdrop(double scale);
+    gfx::Image renderBackdrop(const gfx::Rect& area, double scale);
+    gfx::Rect rootBounds() const;
     /// The style drawn: the current one, or while the amount fades out after `setStyle(none)`, the last.
     gfx::BlurStyle drawnStyle() const { return style_ != gfx::BlurStyle::none ? style_ : fadingStyle_; }
 
@@ -60,6 +64,12 @@ private:
     AnimatableScalar amount_;
     std::shared_ptr<View> contentView_;
     Renderer backdropRenderer_;
+    // The effect last worked out, over `effectRect_` in the root's space, and what it was made from.
+    gfx::Image effect_;
+    gfx::Rect effectRect_ = gfx::Rect::null();
+    double effectScale_ = 0.0;
+    double effectAmount_ = -1.0;
+    gfx::BlurStyle effectStyle_ = gfx::BlurStyle::none;
 };
 
 } // namespace ui

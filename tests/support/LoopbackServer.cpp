@@ -150,7 +150,7 @@ std::string LoopbackServer::baseURL() const {
 void LoopbackServer::respond(int status, std::string body, std::string contentType) {
     std::lock_guard lock(mutex_);
     hang_ = false;
-    answer_ = [status, body = std::move(body), contentType = std::move(contentType)](int socket) {
+    answer_ = [status, body = std::move(body), contentType = std::move(contentType)](int socket, const SeenRequest&) {
         sendAll(socket, statusLine(status, contentType) + "Content-Length: " + std::to_string(body.size()) +
                             "\r\nConnection: close\r\n\r\n" + body);
     };
@@ -164,11 +164,28 @@ void LoopbackServer::respondWithFixture(const std::string& name, int status) {
     respond(status, fixture(fixturePath(name)));
 }
 
+void LoopbackServer::respondByParameter(const std::vector<std::pair<std::string, std::string>>& fixtures) {
+    std::vector<std::pair<std::string, std::string>> bodies;
+    for (const auto& [parameter, name] : fixtures) {
+        bodies.emplace_back(parameter, fixture(fixturePath(name)));
+    }
+    std::lock_guard lock(mutex_);
+    hang_ = false;
+    answer_ = [bodies = std::move(bodies)](int socket, const SeenRequest& request) {
+        const auto found = std::ranges::find_if(
+            bodies, [&](const auto& entry) { return request.params.count(entry.first) != 0; });
+        const int status = found != bodies.end() ? 200 : 400;
+        const std::string body = found != bodies.end() ? found->second : "";
+        sendAll(socket, statusLine(status) + "Content-Length: " + std::to_string(body.size()) +
+                            "\r\nConnection: close\r\n\r\n" + body);
+    };
+}
+
 void LoopbackServer::respondGzipped(const std::string& name) {
     auto body = fixture(fixturePath(name));
     std::lock_guard lock(mutex_);
     hang_ = false;
-    answer_ = [body = std::move(body)](int socket) {
+    answer_ = [body = std::move(body)](int socket, const SeenRequest&) {
         sendAll(socket, statusLine(200) + "Content-Encoding: gzip\r\nContent-Length: " +
                             std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     };
@@ -182,7 +199,7 @@ void LoopbackServer::hang() {
 void LoopbackServer::streamForever() {
     std::lock_guard lock(mutex_);
     hang_ = false;
-    answer_ = [](int socket) {
+    answer_ = [](int socket, const SeenRequest&) {
         const std::string chunk(64 * 1024, ' ');
         if (sendAll(socket, statusLine(200) + "Connection: close\r\n\r\n")) {
             while (sendAll(socket, chunk)) {
@@ -194,7 +211,7 @@ void LoopbackServer::streamForever() {
 void LoopbackServer::breakOff(std::string body, std::size_t announced) {
     std::lock_guard lock(mutex_);
     hang_ = false;
-    answer_ = [body = std::move(body), announced](int socket) {
+    answer_ = [body = std::move(body), announced](int socket, const SeenRequest&) {
         sendAll(socket, statusLine(200) + "Content-Length: " + std::to_string(announced) + "\r\n\r\n" + body);
     };
 }
@@ -221,13 +238,14 @@ void LoopbackServer::acceptLoop() {
 void LoopbackServer::serve(int socket) {
     const std::string head = readHead(socket);
     std::unique_lock lock(mutex_);
-    requests_.push_back(parseRequest(head));
+    const SeenRequest request = parseRequest(head);
+    requests_.push_back(request);
     if (hang_) {
         stopping_.wait(lock, [this] { return stopped_; });
     } else {
         const Answer answer = answer_;
         lock.unlock();
-        answer(socket);
+        answer(socket, request);
     }
     ::close(socket);
 }

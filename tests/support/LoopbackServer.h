@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -40,6 +41,9 @@ public:
     void respond(int status, std::string body, std::string contentType = "application/json");
     /// Answers with the fixture `name` of the server's fixture folder.
     void respondWithFixture(const std::string& name, int status = 200);
+    /// Answers 200 with the fixture paired with the first of the listed query parameters the request
+    /// carries (parameter, fixture name), and 400 when it carries none of them.
+    void respondByParameter(const std::vector<std::pair<std::string, std::string>>& fixtures);
     /// Answers 200 with the gzip-compressed fixture `name` and "Content-Encoding: gzip".
     void respondGzipped(const std::string& name);
     /// Never answers (until destruction).
@@ -52,7 +56,7 @@ public:
     std::vector<SeenRequest> requests() const;
 
 private:
-    using Answer = std::function<void(int socket)>;
+    using Answer = std::function<void(int socket, const SeenRequest& request)>;
 
     void acceptLoop();
     void serve(int socket);

@@ -9,10 +9,11 @@
 
 // fontconfig keeps its caches for the life of the process and never frees them, which the leak checker
 // of sanitizer builds reports at exit; everything else it still checks. Every test program that lays out
-// text meets this, so it lives here.
+// text meets this, so it lives here. OpenSSL's error-state allocation for a thread that made a TLS-capable
+// request through libcurl is the same kind of process-lifetime state.
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libcrypto.so\n";
 }
 
 // Every test program gets a private device: its storage lives in a scratch folder that is removed at

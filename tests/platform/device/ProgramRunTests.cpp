@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -9,18 +10,21 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/AtomicFile.h"
 #include "foundation/Data.h"
 #include "graphics/Image.h"
+#include "support/LoopbackServer.h"
 #include "support/TestEnvironment.h"
 
 extern char** environ;
 
 namespace {
 
-// Runs `program` with `arguments` (no shell) and gives its exit status, or -1 if it did not exit.
-// Under the leak checker the child is told, as the test programs are, that fontconfig's process-lifetime
-// caches are no leak.
-int run(const std::string& program, std::vector<std::string> arguments, const std::filesystem::path& scratch) {
+// Runs `program` with `arguments` (no shell) and gives its exit status, or -1 if it did not exit; its
+// standard error goes to `errors` when given. Under the leak checker the child is told, as the test
+// programs are, that fontconfig's process-lifetime caches are no leak.
+int run(const std::string& program, std::vector<std::string> arguments, const std::filesystem::path& scratch,
+        const std::filesystem::path& errors = {}) {
     arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (auto& argument : arguments) {
@@ -40,8 +44,15 @@ int run(const std::string& program, std::vector<std::string> arguments, const st
         envp.push_back(variable.data());
     }
     envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errors.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
         return -1;
     }
     int status = 0;
@@ -104,18 +115,113 @@ TEST_F(ProgramRun, TheDemoPagerSwipesThroughItsPagesOnAScript) {
     }
 }
 
-// With no "Main" storyboard the runner shows an empty screen under the status bar and exits cleanly.
-TEST_F(ProgramRun, VayunaRunsTheApplicationRunnerHeadless) {
-    ASSERT_EQ(run(VAYUNA_PROGRAM, {"--home", folder.path().string(), "--headless", "--snapshot", file("empty.png")}),
-              0);
-    const gfx::Image screen = readPng(file("empty.png"), 3);
-    ASSERT_EQ(screen.pixelWidth(), 393 * 3);
-    ASSERT_EQ(screen.pixelHeight(), 852 * 3);
-    const int batteryX = static_cast<int>(3 * (393 - 393 / 6.0));
-    EXPECT_EQ(screen.pixelAt(batteryX, 3 * 29), gfx::Color::black()) << "the status bar in dark content";
-    EXPECT_EQ(screen.pixelAt(3 * 196, 3 * 400).alphaComponent(), 0.0);
+// What the product's snapshots show on the small phone (2x), looked up in points.
+struct ProductScreen {
+    gfx::Image image;
 
+    gfx::Color at(double x, double y) const { return image.pixelAt(static_cast<int>(2 * x), static_cast<int>(2 * y)); }
+    /// Pixels of white ink (the forecast's text and icons) in a box of points.
+    int whiteInk(double x0, double y0, double x1, double y1) const {
+        int count = 0;
+        for (double y = y0; y < y1; y += 0.5) {
+            for (double x = x0; x < x1; x += 0.5) {
+                const gfx::Color pixel = at(x, y);
+                count += pixel.alphaComponent() > 0.9 && pixel.redComponent() > 0.9 && pixel.greenComponent() > 0.9 &&
+                         pixel.blueComponent() > 0.9;
+            }
+        }
+        return count;
+    }
+    /// The page control's dot that is clearly the brightest (the shown page's), or -1.
+    int currentDot() const {
+        double light[3];
+        for (int i = 0; i < 3; ++i) {
+            const gfx::Color dot = at(171 + 16 * i, 653);
+            light[i] = dot.alphaComponent() * (dot.redComponent() + dot.greenComponent() + dot.blueComponent());
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (light[i] > light[(i + 1) % 3] + 0.3 && light[i] > light[(i + 2) % 3] + 0.3) {
+                return i;
+            }
+        }
+        return -1;
+    }
+};
+
+class VayunaRun : public ProgramRun {
+protected:
+    ProductScreen screen(const char* name) const {
+        ProductScreen shown{readPng(file(name), 2)};
+        EXPECT_EQ(shown.image.pixelWidth(), 750);
+        EXPECT_EQ(shown.image.pixelHeight(), 1334);
+        return shown;
+    }
+    /// Starts, waits for the weather, swipes to the daily page, to the weekly page and back.
+    std::string swipeScript() const {
+        return "wait 2\nsnapshot " + file("main.png") + "\nswipe right\nwait 1\nsnapshot " + file("daily.png") +
+               "\nswipe left\nwait 1\nswipe left\nwait 1\nsnapshot " + file("weekly.png") +
+               "\nswipe right\nwait 1\nsnapshot " + file("back.png") + "\n";
+    }
+    /// The main page: the temperature in the right column, the condition picture in the left, the
+    /// middle dot; then the daily and weekly pages' dots and the main page again.
+    void expectTheThreePages() const {
+        const auto main = screen("main.png");
+        EXPECT_GT(main.whiteInk(215, 260, 340, 330), 1000) << "the temperature";
+        EXPECT_GT(main.whiteInk(45, 445, 155, 550), 1000) << "the condition picture";
+        EXPECT_EQ(main.currentDot(), 1);
+        const auto daily = screen("daily.png");
+        EXPECT_EQ(daily.currentDot(), 0);
+        EXPECT_LT(daily.whiteInk(215, 260, 340, 330), main.whiteInk(215, 260, 340, 330));
+        EXPECT_EQ(screen("weekly.png").currentDot(), 2);
+        const auto back = screen("back.png");
+        EXPECT_EQ(back.currentDot(), 1);
+        EXPECT_GT(back.whiteInk(215, 260, 340, 330), 1000);
+    }
+};
+
+// The forecast service on loopback, Berlin's recorded answers, the device at Berlin: the weather of
+// the device's place on the three pages, asked for that place.
+TEST_F(VayunaRun, ShowsTheWeatherOfTheDevicesPlaceOnTheThreePages) {
+    testing_support::LoopbackServer server("open-meteo");
+    server.respondByParameter({{"current", "current.json"},
+                               {"minutely_15", "minutely.json"},
+                               {"hourly", "hourly.json"},
+                               {"daily", "daily.json"}});
+    std::ofstream(file("swipes.txt")) << swipeScript();
+    ASSERT_EQ(run(VAYUNA_PROGRAM, {"--device", "phone-small", "--home", folder.path().string(), "--location",
+                                   "52.52,13.42", "--weather-endpoint", server.baseURL(), "--script",
+                                   file("swipes.txt")}),
+              0);
+    expectTheThreePages();
+    const auto requests = server.requests();
+    ASSERT_FALSE(requests.empty());
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.params.find("latitude")->second, "52.52");
+    }
+}
+
+TEST_F(VayunaRun, RunsOfflineFromTheRecordedSample) {
+    std::ofstream(file("swipes.txt")) << swipeScript();
+    ASSERT_EQ(run(VAYUNA_PROGRAM, {"--device", "phone-small", "--home", folder.path().string(), "--location",
+                                   "34.05,-118.24", "--weather", "sample", "--script", file("swipes.txt")}),
+              0);
+    expectTheThreePages();
     EXPECT_EQ(run(VAYUNA_PROGRAM, {"--device", "watch"}), 2);
+}
+
+// Without a display (and without a video driver chosen by hand) a window run says how to run headless
+// and fails, rather than running on with nothing to show.
+TEST_F(ProgramRun, VayunaWithoutADisplaySaysHowToRunHeadlessAndExitsWithOne) {
+    testing_support::ScopedEnvironment noX("DISPLAY", nullptr);
+    testing_support::ScopedEnvironment noWayland("WAYLAND_DISPLAY", nullptr);
+    testing_support::ScopedEnvironment noDriver("SDL_VIDEODRIVER", nullptr);
+    const auto errors = folder.path() / "errors.txt";
+    EXPECT_EQ(::run(VAYUNA_PROGRAM, {"--home", folder.path().string()}, folder.path(), errors), 1);
+    const auto bytes = foundation::readFile(errors, 4096);
+    ASSERT_TRUE(bytes);
+    const std::string said(bytes->begin(), bytes->end());
+    EXPECT_NE(said.find("no display"), std::string::npos) << said;
+    EXPECT_NE(said.find("--headless"), std::string::npos) << said;
 }
 
 } // namespace

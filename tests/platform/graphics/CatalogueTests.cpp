@@ -17,11 +17,11 @@ namespace {
 const char* const weatherSymbols[] = {
     "sun.max", "moon.stars", "cloud.sun", "cloud.moon", "cloud", "cloud.rain", "cloud.heavyrain", "cloud.drizzle",
     "cloud.bolt", "cloud.bolt.rain", "cloud.snow", "cloud.sleet", "cloud.hail", "cloud.fog", "wind", "snowflake",
-    "sunrise", "sunset", "thermometer", "humidity", "drop", "location", "magnifyingglass", "camera", "photo",
+    "sunrise", "sunset", "thermometer", "humidity", "drop", "location", "magnifyingglass", "camera", "photo", "rectangle.stack",
     "square.and.arrow.up", "xmark", "checkmark", "bird", "f.square", "envelope", "doc.on.doc",
     "square.and.arrow.down", "safari", "moonphase.new.moon", "moonphase.waxing.crescent",
     "moonphase.first.quarter", "moonphase.waxing.gibbous", "moonphase.full.moon", "moonphase.waning.gibbous",
-    "moonphase.last.quarter", "moonphase.waning.crescent",
+    "moonphase.last.quarter", "moonphase.waning.crescent", "star", "star.fill",
 };
 
 // Counts the mostly opaque pixels: those of the tint's colour and those of any other.

@@ -235,3 +235,22 @@ TEST(LayoutTests, LayoutObserverHearsBeforeTheConstraintsAndAfterLayoutSubviews)
 }
 
 } // namespace
+
+namespace {
+
+// A container built (and pinned inside) before it joins its superview: its own constraints on its
+// child are solved in its pass, and do not upset the pass that places the container itself.
+TEST(LayoutTests, AContainerPinnedInsideBeforeItJoinsItsSuperviewStillFillsIt) {
+    auto root = ui::View::create({0, 0, 100, 80});
+    auto container = ui::View::create();
+    auto child = ui::View::create();
+    container->addSubview(child);
+    child->pinEdges(*container);
+    root->addSubview(container);
+    container->pinEdges(*root);
+    root->layoutIfNeeded();
+    EXPECT_EQ(container->frame(), (gfx::Rect{0, 0, 100, 80}));
+    EXPECT_EQ(child->frame(), (gfx::Rect{0, 0, 100, 80}));
+}
+
+} // namespace

@@ -134,3 +134,31 @@ TEST_F(VisualEffectTest, ContentViewFillsThePanelAndPassesTouchesToIt) {
 }
 
 } // namespace
+
+// The background's blur view is scaled by 10 about its centre so that its blurred edges lie far off
+// screen; what shows must still be the backdrop blurred in screen points, as the untransformed panel shows it.
+TEST(VisualEffectUnderTransform, AScaledPanelBlursItsBackdropInScreenTerms) {
+    const auto drawn = [](bool scaled) {
+        views_test::Harness harness;
+        harness.window->setBackgroundColor(gfx::Color::white());
+        auto dark = ui::View::create({0, 0, 160, 480});
+        dark->setBackgroundColor(gfx::Color::black());
+        harness.window->addSubview(dark);
+        auto panel = VisualEffectView::create(gfx::BlurStyle::dark, {0, 0, 320, 480});
+        if (scaled) {
+            panel->setTransform(gfx::AffineTransform::scale(10, 10));
+        }
+        harness.window->addSubview(panel);
+        auto frame = harness.window->renderIfNeeded();
+        EXPECT_TRUE(frame);
+        return frame ? frame->image : gfx::Image();
+    };
+    const gfx::Image plain = drawn(false);
+    const gfx::Image scaled = drawn(true);
+    ASSERT_FALSE(scaled.isEmpty());
+    for (const double x : {20.0, 130.0, 150.0, 160.0, 170.0, 190.0, 300.0}) {
+        const int px = static_cast<int>(x * 2);
+        EXPECT_NEAR(scaled.pixelAt(px, 240 * 2).greenComponent(), plain.pixelAt(px, 240 * 2).greenComponent(), 3.0 / 255) << x;
+    }
+    EXPECT_LT(plain.pixelAt(150 * 2, 480).greenComponent(), plain.pixelAt(170 * 2, 480).greenComponent());
+}

@@ -1,0 +1,63 @@
+#include "backgrounds/ChangeableBackground.h"
+
+#include <vector>
+
+#include "dispatch/Queue.h"
+#include "foundation/Console.h"
+
+namespace vayuna {
+
+void ChangeableBackground::setBlur(double value) {
+    if (!blurAnimationInProgress()) {
+        blurAnimator()->setFractionComplete(value * 0.5);
+    }
+}
+
+void ChangeableBackground::animateBlur(double target) {
+    if (blurAnimationInProgress()) {
+        return;
+    }
+    std::vector<double> values;
+    if (target <= 0) {
+        const double from = blurAnimator()->fractionComplete();
+        for (int factor = blurSteps; factor >= 0; --factor) {
+            values.push_back(from * 0.0625 * factor);
+        }
+    } else {
+        for (int factor = 1; factor <= blurSteps; ++factor) {
+            values.push_back(target * 0.0625 * factor);
+        }
+    }
+    setBlurAnimationInProgress(true);
+    const std::weak_ptr<ChangeableBackground> weak = weakBackground();
+    for (std::size_t step = 0; step < values.size(); ++step) {
+        const bool last = step + 1 == values.size();
+        dispatch::main().asyncAfter(static_cast<double>(step) * blurStepInterval,
+                                    [weak, value = values[step], last] {
+                                        if (const auto background = weak.lock()) {
+                                            background->blurAnimator()->setFractionComplete(value);
+                                            if (last) {
+                                                background->setBlurAnimationInProgress(false);
+                                            }
+                                        }
+                                    });
+    }
+}
+
+void ChangeableBackground::setBrightness(double value) {
+    const gfx::Color layer = value >= 0.8
+                                 ? gfx::Color::white().withAlphaComponent((value - 0.8) * 0.5)
+                                 : gfx::Color::black().withAlphaComponent(1.0 - (value * 0.625 + 0.5));
+    backgroundBrightness()->setBackgroundColor(layer);
+}
+
+void ChangeableBackground::setBackgroundVisible(bool visible) {
+    const auto image = backgroundImage();
+    if (!image) {
+        foundation::fatalError("The background's picture is not connected.");
+    }
+    backgroundBlur()->setHidden(!visible);
+    image->setHidden(!visible);
+}
+
+} // namespace vayuna

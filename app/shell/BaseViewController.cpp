@@ -1,0 +1,20 @@
+#include "shell/BaseViewController.h"
+
+#include "ui/NibRegistry.h"
+#include "ui/View.h"
+
+namespace vayuna {
+
+void BaseViewController::loadLayout(ui::NibOwner& owner, const std::string& nib) {
+    auto root = makeRootView();
+    setView(root);
+    for (const auto& content : ui::NibRegistry::loadNib(nib, owner)) {
+        root->addSubview(content);
+        content->setFrame(root->bounds());
+        content->pinEdges(*root);
+    }
+    // Hosted views are measured against their containers as soon as they are embedded.
+    root->layoutIfNeeded();
+}
+
+} // namespace vayuna

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "graphics/Image.h"
+#include "ui/NibOwner.h"
+#include "ui/ViewController.h"
+
+#include "shell/ReviewHosting.h"
+
+namespace vayuna {
+
+/// The base of the three pages: the closures its owner installs into it. The root page controller owns
+/// the pages; the closures hold it weakly.
+class BaseViewController : public ui::ViewController, public ReviewHosting {
+public:
+    /// Draws the snapshot the export action shares; none gives the export no picture.
+    std::function<std::optional<gfx::Image>()> generateSnapshotForExport;
+    /// Tints the shared background while the page shows (true) and lifts the tint (false).
+    std::function<void(bool)> updateTintToUniform;
+
+protected:
+    BaseViewController() = default;
+
+    /// Makes the root view and fills it with the storyboard layout `nib`, wired to `owner` (the page).
+    void loadLayout(ui::NibOwner& owner, const std::string& nib);
+
+    /// Runs `updateTintToUniform` when set.
+    void tintToUniform(bool uniform) const {
+        if (updateTintToUniform) {
+            updateTintToUniform(uniform);
+        }
+    }
+};
+
+} // namespace vayuna

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "graphics/Image.h"
+#include "graphics/Rect.h"
+#include "ui/PageViewController.h"
+#include "ui/Storyboard.h"
+
+#include "stratocore/Stratocore.h"
+
+#include "backgrounds/BackgroundViewController.h"
+#include "backgrounds/ImageWeatherType.h"
+#include "shell/BaseViewController.h"
+#include "shell/ReviewHosting.h"
+#include "shell/ScreenProtocols.h"
+
+namespace vayuna {
+
+class WeatherViewController;
+
+/// The root of the screens (the "Main" storyboard's initial scene): the daily, main and weekly pages in
+/// that order, the main page shown first, swiping on phones only, and the page the background editor
+/// recolours. Also the host of the shared background behind the pages.
+///
+/// Owns the pages (as `orderedViewControllers`) and the background controller; the closures it installs
+/// into them hold it weakly. Lives as long as the process. Main thread only.
+class PageViewController final : public ui::PageViewController,
+                                 public ui::PageViewControllerDataSource,
+                                 public ui::PageViewControllerDelegate,
+                                 public ReviewHosting,
+                                 public HidableScreenshotViews {
+public:
+    /// The page the background editor recolours: an export host with a shadow switch.
+    struct Foreground {
+        std::weak_ptr<ui::ViewController> page;
+        ExportHost* exportHost = nullptr;
+        Shadowable* shadowable = nullptr;
+    };
+
+    /// With the shared weather source.
+    static std::shared_ptr<PageViewController> create(const ui::Coder& coder);
+    /// With another weather source (hosts and tests).
+    static std::shared_ptr<PageViewController> create(const ui::Coder& coder,
+                                                      std::shared_ptr<stratocore::Stratocore> manager);
+
+    const std::shared_ptr<stratocore::Stratocore>& manager() const { return manager_; }
+    /// [daily, main, weekly] once the view has loaded.
+    const std::vector<std::shared_ptr<BaseViewController>>& orderedViewControllers() const { return pages_; }
+    std::shared_ptr<WeatherViewController> mainPage() const;
+    /// The page the editor's text colour and shadows apply to; set once the view has loaded.
+    std::shared_ptr<ui::ViewController> changeableForeground() const { return foreground_.page.lock(); }
+
+    /// Turns swiping on or off on the paging scroll view.
+    void setScrollingEnabled(bool enabled);
+    /// A square of the smaller of the screen's width and 550 points, centred on the screen.
+    gfx::Rect dashboardFrame() const;
+    /// The page control among the view's direct subviews, or a new one in no view.
+    std::shared_ptr<ui::PageControl> pageControl();
+    /// The whole pager drawn without its page control (the export picture); none once the pager is gone.
+    std::optional<gfx::Image> snapshotForExport();
+
+    /// The background controller behind the pages, made from the storyboard's "background" scene on first
+    /// use and kept for the pager's life.
+    std::shared_ptr<BackgroundViewController> changeableBackground();
+    /// Shows the main screen's picture for the current weather in the background.
+    void updateBackground();
+    /// The condition whose background the pages show: all conditions while a single background is in
+    /// effect, else the current weather's.
+    ImageWeatherType backgroundWeatherType() const;
+    /// A forecast page appeared (true) or is leaving (false): unless the background is blurred by its
+    /// own setting, it blurs a little while the page shows; the uniform tint fades with the argument.
+    void tintToUniform(bool uniform);
+
+    ui::StatusBarStyle preferredStatusBarStyle() const override { return ui::StatusBarStyle::lightContent; }
+    ui::InterfaceOrientationMask supportedInterfaceOrientations() const override;
+
+    // PageViewControllerDataSource.
+    std::shared_ptr<ui::ViewController> viewControllerBefore(ui::PageViewController&, ui::ViewController& page) override;
+    std::shared_ptr<ui::ViewController> viewControllerAfter(ui::PageViewController&, ui::ViewController& page) override;
+    std::optional<int> presentationCount(ui::PageViewController&) override;
+    int presentationIndex(ui::PageViewController& pager) override;
+    // PageViewControllerDelegate.
+    void willTransitionTo(ui::PageViewController&, const std::vector<std::shared_ptr<ui::ViewController>>& pending) override;
+    void didFinishAnimating(ui::PageViewController&, bool finished,
+                            const std::vector<std::shared_ptr<ui::ViewController>>& previous, bool completed) override;
+    // HidableScreenshotViews.
+    std::vector<std::shared_ptr<ui::View>> screenshotHiddenViews() const override;
+
+protected:
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    explicit PageViewController(std::shared_ptr<stratocore::Stratocore> manager);
+
+    void setupViewControllers();
+    void configureMainScreen(WeatherViewController& page);
+    void enablePaging();
+    /// Makes `page` the editor's foreground when it is an export host with a shadow switch.
+    bool setForeground(const std::shared_ptr<ui::ViewController>& page);
+    std::optional<std::size_t> indexOf(const ui::ViewController& page) const;
+
+    std::vector<std::shared_ptr<BaseViewController>> pages_;
+    std::shared_ptr<stratocore::Stratocore> manager_;
+    Foreground foreground_;
+    std::shared_ptr<BackgroundViewController> background_;
+};
+
+} // namespace vayuna
