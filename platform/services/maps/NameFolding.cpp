@@ -10,14 +10,16 @@
 namespace maps {
 namespace {
 
-// Transliterators are not safe to share between threads, so each thread builds its own once.
+// Building the rules takes ICU about 50 ms, once per process; copies are cheap. Transliterators are not
+// safe to share between threads, so each thread folds with its own copy.
 const icu::Transliterator* folder() {
-    thread_local const std::unique_ptr<icu::Transliterator> instance = [] {
+    static const std::unique_ptr<icu::Transliterator> prototype = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(
             "NFD; [:Nonspacing Mark:] Remove; NFC; Latin-ASCII", UTRANS_FORWARD, status));
         return U_SUCCESS(status) ? std::move(made) : nullptr;
     }();
+    thread_local const std::unique_ptr<icu::Transliterator> instance(prototype ? prototype->clone() : nullptr);
     return instance.get();
 }
 

@@ -98,6 +98,11 @@ void writeBytes(const std::filesystem::path& path, const std::vector<char>& byte
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Shortens the file (erase, not resize: the compiler cannot tell resize here never grows it).
+void cutTo(std::vector<char>& bytes, std::size_t size) {
+    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(std::min(size, bytes.size())), bytes.end());
+}
+
 // Rewrites the checksum, so that only the structural checks stand between the change and a lookup.
 void resign(std::vector<char>& bytes) {
     maps::detail::FileHeader header;
@@ -118,9 +123,9 @@ TEST_F(GazetteerIndex, DamagedFilesAreErrors) {
     };
     const Case cases[] = {
         {"empty", [](auto& bytes) { bytes.clear(); }},
-        {"header cut short", [](auto& bytes) { bytes.resize(40); }},
-        {"truncated body", [](auto& bytes) { bytes.resize(bytes.size() - 1); }},
-        {"half the file", [](auto& bytes) { bytes.resize(bytes.size() / 2); }},
+        {"header cut short", [](auto& bytes) { cutTo(bytes, 40); }},
+        {"truncated body", [](auto& bytes) { cutTo(bytes, bytes.size() - 1); }},
+        {"half the file", [](auto& bytes) { cutTo(bytes, bytes.size() / 2); }},
         {"trailing bytes", [](auto& bytes) { bytes.push_back(0); }},
         {"wrong magic", [](auto& bytes) { bytes[0] = 'X'; }},
         {"newer version", [](auto& bytes) { bytes[8] = 2; }},
