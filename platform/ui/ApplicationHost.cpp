@@ -2,9 +2,11 @@
 
 #include "device/DeviceHost.h"
 #include "device/DeviceState.h"
+#include "services/review/StoreReview.h"
 #include "ui/Application.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/MotionEffects.h"
+#include "ui/ReviewSheetController.h"
 #include "ui/Screen.h"
 
 namespace ui {
@@ -40,6 +42,7 @@ void pressKey(const Window& window, device::Key key) {
 void ApplicationHost::launch(const device::LaunchContext& context) {
     Screen::main().setOrientation(interfaceOrientation(context.orientation));
     MotionEffects::setDeviceTilt(device::DeviceState::shared().tilt());
+    review::StoreReview::setPresenter([] { ReviewSheetController::presentOverFrontmost(); });
     Application::shared().launch(delegate_, context.window);
 }
 
