@@ -2,9 +2,11 @@
 
 #include "device/DeviceState.h"
 #include "host/DeviceHost.h"
+#include "services/review/StoreReview.h"
 #include "ui/Application.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/MotionEffects.h"
+#include "ui/ReviewSheetController.h"
 #include "ui/Screen.h"
 
 namespace device {
@@ -40,6 +42,7 @@ void pressKey(const ui::Window& window, Key key) {
 void ApplicationHost::launch(const LaunchContext& context) {
     ui::Screen::main().setOrientation(interfaceOrientation(context.orientation));
     ui::MotionEffects::setDeviceTilt(DeviceState::shared().tilt());
+    review::StoreReview::setPresenter([] { ui::ReviewSheetController::presentOverFrontmost(); });
     ui::Application::shared().launch(delegate_, context.window);
 }
 

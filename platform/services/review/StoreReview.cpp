@@ -1,10 +1,5 @@
 #include "services/review/StoreReview.h"
 
-#include <cerrno>
-
-#include "foundation/Bundle.h"
-#include "ui/Application.h"
-
 namespace review {
 
 namespace {
@@ -14,34 +9,24 @@ std::vector<foundation::Date>& recorded() {
     return requests;
 }
 
-std::weak_ptr<ReviewSheetController>& shown() {
-    static std::weak_ptr<ReviewSheetController> sheet;
-    return sheet;
-}
-
-std::shared_ptr<ui::ViewController> frontmostController() {
-    auto top = ui::Application::shared().rootViewController();
-    while (top && top->presentedViewController()) {
-        top = top->presentedViewController();
-    }
-    return top;
+StoreReview::Presenter& installed() {
+    static StoreReview::Presenter presenter;
+    return presenter;
 }
 
 } // namespace
 
 void StoreReview::requestReview() {
     recorded().push_back(foundation::Date::now());
-    if (visibleSheet()) {
-        return;
+    if (const auto presenter = installed()) {
+        presenter();
     }
-    const auto presenter = frontmostController();
-    if (!presenter) {
-        return;
-    }
-    auto sheet = ReviewSheetController::create(applicationName());
-    if (presenter->present(sheet, true)) {
-        shown() = sheet;
-    }
+}
+
+StoreReview::Presenter StoreReview::setPresenter(Presenter presenter) {
+    auto previous = std::move(installed());
+    installed() = std::move(presenter);
+    return previous;
 }
 
 const std::vector<foundation::Date>& StoreReview::requests() {
@@ -50,28 +35,6 @@ const std::vector<foundation::Date>& StoreReview::requests() {
 
 void StoreReview::clearRequests() {
     recorded().clear();
-}
-
-std::shared_ptr<ReviewSheetController> StoreReview::visibleSheet() {
-    auto sheet = shown().lock();
-    if (sheet && !sheet->presentingViewController()) {
-        return nullptr;
-    }
-    return sheet;
-}
-
-std::string StoreReview::applicationName() {
-    const auto info = foundation::Bundle::main()->infoDictionary();
-    for (const char* key : {"CFBundleDisplayName", "CFBundleName"}) {
-        const auto found = info.find(key);
-        if (found == info.end()) {
-            continue;
-        }
-        if (const auto* name = found->second.asString(); name && !name->empty()) {
-            return *name;
-        }
-    }
-    return program_invocation_short_name;
 }
 
 } // namespace review

@@ -1,33 +1,32 @@
 #pragma once
 
-#include <memory>
+#include <functional>
 #include <vector>
 
 #include "foundation/Date.h"
-#include "services/review/ReviewSheetController.h"
 
 namespace review {
 
 /// The store's review request. Each request is recorded (tests and the product's own rules can read
-/// them) and shows at most one review sheet, over the frontmost controller of the application's
-/// window; none while one is still showing or when that controller refuses to present (a transition
-/// running). Main thread only.
+/// them) and handed to the presenter the application runner installs, which shows the review sheet
+/// (`ui::ReviewSheetController::presentOverFrontmost`: at most one per request, none while one shows).
+/// Whether to ask is the caller's rule; this service never refuses on a count of its own. Main thread
+/// only.
 class StoreReview {
 public:
+    using Presenter = std::function<void()>;
+
     StoreReview() = delete;
 
-    /// Records the request at the process clock's time and shows the sheet when it can.
+    /// Records the request at the process clock's time, then runs the presenter, if any.
     static void requestReview();
+    /// Installs what shows a request (empty: nothing is shown); returns the previous one.
+    static Presenter setPresenter(Presenter presenter);
 
     /// Every request's time, oldest first.
     static const std::vector<foundation::Date>& requests();
     /// Forgets the requests (tests).
     static void clearRequests();
-    /// The sheet on screen, if one is.
-    static std::shared_ptr<ReviewSheetController> visibleSheet();
-    /// What the sheet is titled: the information dictionary's "CFBundleDisplayName" or "CFBundleName"
-    /// when one is a non-empty string, else the program's file name.
-    static std::string applicationName();
 };
 
 } // namespace review

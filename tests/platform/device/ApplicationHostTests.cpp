@@ -7,10 +7,12 @@
 #include "host/ApplicationHost.h"
 #include "host/HeadlessDevice.h"
 #include "platform/ui/ControllerTestSupport.h"
+#include "services/review/StoreReview.h"
 #include "ui/Appearance.h"
 #include "ui/Application.h"
 #include "ui/MotionEffects.h"
 #include "ui/PageControl.h"
+#include "ui/ReviewSheetController.h"
 #include "ui/Screen.h"
 #include "ui/Storyboard.h"
 #include "ui/TextField.h"
@@ -148,6 +150,19 @@ TEST_F(ApplicationHostTest, TheStatusBarIsDrawnInTheFrontControllersStyle) {
     const gfx::Image dark = phone.snapshot();
     EXPECT_EQ(at(dark, battery.x, battery.y), gfx::Color::black());
     EXPECT_EQ(at(dark, 196, 20), gfx::Color::white()) << "the strip is clear over the camera housing";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ApplicationHostTest, AReviewRequestShowsTheReviewCardOverTheFrontScreen) {
+    review::StoreReview::requestReview();
+    phone.driver().advance(1);
+    const auto sheet = ui::ReviewSheetController::visibleSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(screen()->presentedViewController(), sheet);
+    review::StoreReview::clearRequests();
 }
 
 } // namespace

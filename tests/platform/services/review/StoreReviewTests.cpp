@@ -3,6 +3,7 @@
 #include "dispatch/TestDriver.h"
 #include "foundation/Bundle.h"
 #include "services/review/StoreReview.h"
+#include "ui/ReviewSheetController.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Snapshot.h"
@@ -18,6 +19,8 @@ protected:
         info.insert_or_assign("CFBundleName", foundation::PropertyList(std::string("Vayuna")));
         foundation::Bundle::main()->setInfoDictionary(info);
         review::StoreReview::clearRequests();
+        // What the application runner installs at launch.
+        previousPresenter_ = review::StoreReview::setPresenter([] { ui::ReviewSheetController::presentOverFrontmost(); });
         ui::Application::shared().launch(std::make_shared<Delegate>(), window, "no storyboard");
         ui::Application::shared().setRootViewController(root);
         root->view()->setBackgroundColor(gfx::Color::red());
@@ -25,6 +28,7 @@ protected:
     ~StoreReviewTest() override {
         ui::Application::shared().reset();
         foundation::Bundle::main()->setInfoDictionary(previousInfo_);
+        review::StoreReview::setPresenter(previousPresenter_);
     }
 
     struct Delegate : ui::ApplicationDelegate {};
@@ -32,6 +36,7 @@ protected:
     std::shared_ptr<ui::Window> window = ui::Window::create({393, 852}, 1);
     std::shared_ptr<ui::ViewController> root = ui::ViewController::create();
     foundation::PropertyList::Dictionary previousInfo_;
+    review::StoreReview::Presenter previousPresenter_;
 };
 
 TEST_F(StoreReviewTest, RecordsEveryRequestAndShowsOneSmallSheetOverTheScreen) {
@@ -44,7 +49,7 @@ TEST_F(StoreReviewTest, RecordsEveryRequestAndShowsOneSmallSheetOverTheScreen) {
     EXPECT_EQ(review::StoreReview::requests()[0], firstTime);
     EXPECT_EQ(review::StoreReview::requests()[1], firstTime.addingTimeInterval(1));
 
-    const auto sheet = review::StoreReview::visibleSheet();
+    const auto sheet = ui::ReviewSheetController::visibleSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(root->presentedViewController(), sheet) << "the second request shows no second sheet";
     EXPECT_EQ(sheet->appName(), "Vayuna");
@@ -66,17 +71,17 @@ TEST_F(StoreReviewTest, RecordsEveryRequestAndShowsOneSmallSheetOverTheScreen) {
 TEST_F(StoreReviewTest, NotNowAndAStarBothCloseTheSheet) {
     review::StoreReview::requestReview();
     driver.advance(1);
-    auto sheet = review::StoreReview::visibleSheet();
+    auto sheet = ui::ReviewSheetController::visibleSheet();
     ASSERT_NE(sheet, nullptr);
     sheet->notNowButton()->sendActions(ui::ControlEvent::touchUpInside);
     driver.advance(1);
-    EXPECT_EQ(review::StoreReview::visibleSheet(), nullptr);
+    EXPECT_EQ(ui::ReviewSheetController::visibleSheet(), nullptr);
     EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_FALSE(sheet->rating().has_value());
 
     review::StoreReview::requestReview();
     driver.advance(1);
-    sheet = review::StoreReview::visibleSheet();
+    sheet = ui::ReviewSheetController::visibleSheet();
     ASSERT_NE(sheet, nullptr);
     sheet->starButton(3)->sendActions(ui::ControlEvent::touchUpInside);
     driver.advance(1);

@@ -1,12 +1,17 @@
-#include "services/review/ReviewSheetController.h"
+#include "ui/ReviewSheetController.h"
+
+#include <cerrno>
+
+#include "foundation/Bundle.h"
 
 #include "graphics/Font.h"
 #include "graphics/SymbolCatalogue.h"
+#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 
-namespace review {
+namespace ui {
 
 namespace {
 
@@ -16,27 +21,72 @@ constexpr double starSide = 40;
 constexpr double buttonHeight = 44;
 const gfx::Color starColor = gfx::Color::rgb(0, 0.48, 1);
 
+std::weak_ptr<ReviewSheetController>& shown() {
+    static std::weak_ptr<ReviewSheetController> sheet;
+    return sheet;
+}
+
+std::shared_ptr<ViewController> frontmostController() {
+    auto top = Application::shared().rootViewController();
+    while (top && top->presentedViewController()) {
+        top = top->presentedViewController();
+    }
+    return top;
+}
+
 } // namespace
+
+std::shared_ptr<ReviewSheetController> ReviewSheetController::presentOverFrontmost() {
+    const auto presenter = frontmostController();
+    if (visibleSheet() || !presenter) {
+        return nullptr;
+    }
+    auto sheet = create(applicationName());
+    if (!presenter->present(sheet, true)) {
+        return nullptr;
+    }
+    shown() = sheet;
+    return sheet;
+}
+
+std::shared_ptr<ReviewSheetController> ReviewSheetController::visibleSheet() {
+    auto sheet = shown().lock();
+    return sheet && sheet->presentingViewController() ? sheet : nullptr;
+}
+
+std::string ReviewSheetController::applicationName() {
+    const auto info = foundation::Bundle::main()->infoDictionary();
+    for (const char* key : {"CFBundleDisplayName", "CFBundleName"}) {
+        const auto found = info.find(key);
+        if (found == info.end()) {
+            continue;
+        }
+        if (const auto* name = found->second.asString(); name && !name->empty()) {
+            return *name;
+        }
+    }
+    return program_invocation_short_name;
+}
 
 std::shared_ptr<ReviewSheetController> ReviewSheetController::create(std::string appName) {
     return std::shared_ptr<ReviewSheetController>(new ReviewSheetController(std::move(appName)));
 }
 
 ReviewSheetController::ReviewSheetController(std::string appName) : appName_(std::move(appName)) {
-    setModalPresentationStyle(ui::ModalPresentationStyle::overFullScreen);
+    setModalPresentationStyle(ModalPresentationStyle::overFullScreen);
 }
 
-std::shared_ptr<ui::View> ReviewSheetController::card() {
+std::shared_ptr<View> ReviewSheetController::card() {
     loadViewIfNeeded();
     return card_;
 }
 
-std::shared_ptr<ui::Button> ReviewSheetController::starButton(int index) {
+std::shared_ptr<Button> ReviewSheetController::starButton(int index) {
     loadViewIfNeeded();
     return index >= 0 && index < starCount ? stars_[static_cast<std::size_t>(index)] : nullptr;
 }
 
-std::shared_ptr<ui::Button> ReviewSheetController::notNowButton() {
+std::shared_ptr<Button> ReviewSheetController::notNowButton() {
     loadViewIfNeeded();
     return notNow_;
 }
@@ -46,12 +96,12 @@ void ReviewSheetController::loadView() {
     root->setBackgroundColor(gfx::Color::white(0, 0.3));
     std::weak_ptr<ReviewSheetController> weak = std::static_pointer_cast<ReviewSheetController>(shared_from_this());
 
-    card_ = ui::View::create();
+    card_ = View::create();
     card_->setBackgroundColor(gfx::Color::white(0.97, 1));
     card_->setCornerRadius(14);
     root->addSubview(card_);
 
-    title_ = ui::Label::create();
+    title_ = Label::create();
     title_->setText(appName_);
     title_->setFont(gfx::Font::system(17, gfx::FontWeight::semibold));
     title_->setTextColor(gfx::Color::black());
@@ -59,8 +109,8 @@ void ReviewSheetController::loadView() {
     card_->addSubview(title_);
 
     for (int index = 0; index < starCount; ++index) {
-        auto star = ui::Button::create(ui::ButtonType::custom);
-        star->addAction(ui::ControlEvent::touchUpInside, [weak, index](ui::Control&) {
+        auto star = Button::create(ButtonType::custom);
+        star->addAction(ControlEvent::touchUpInside, [weak, index](Control&) {
             if (auto self = weak.lock()) {
                 self->choose(index + 1);
             }
@@ -70,10 +120,10 @@ void ReviewSheetController::loadView() {
     }
     showStars(0);
 
-    notNow_ = ui::Button::create(ui::ButtonType::system);
+    notNow_ = Button::create(ButtonType::system);
     notNow_->setTitle("Not Now");
     notNow_->titleLabel()->setFont(gfx::Font::system(17));
-    notNow_->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
+    notNow_->addAction(ControlEvent::touchUpInside, [weak](Control&) {
         if (auto self = weak.lock()) {
             self->dismiss(true);
         }
@@ -107,10 +157,10 @@ void ReviewSheetController::showStars(int filled) {
     for (int index = 0; index < starCount; ++index) {
         const char* symbol = index < filled ? "star.fill" : "star";
         if (auto image = gfx::SymbolCatalogue::shared().image(symbol, 26, std::nullopt, starColor,
-                                                              ui::Screen::main().scale())) {
+                                                              Screen::main().scale())) {
             stars_[static_cast<std::size_t>(index)]->setImage(*image);
         }
     }
 }
 
-} // namespace review
+} // namespace ui
