@@ -1,5 +1,7 @@
 #include "ui/GradientView.h"
 
+#include "graphics/Canvas.h"
+
 namespace ui {
 
 namespace {

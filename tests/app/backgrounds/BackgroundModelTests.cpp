@@ -18,8 +18,11 @@ using vayuna::SavedBackgrounds;
 
 std::string slotJSON(const std::string& colour, const char* custom = "false",
                      const char* brightness = "0.6") {
-    return std::string(R"({"background":)") + custom + R"(,"brightness":)" + brightness +
-           R"(,"blur":0.0,"shadows":false,"textBrightness":1.0,"color":")" + colour + R"("})";
+    // Appended piece by piece: g++ 12 at -O2 warns falsely on a chain of string additions here.
+    std::string json = R"({"background":)";
+    json.append(custom).append(R"(,"brightness":)").append(brightness);
+    json.append(R"(,"blur":0.0,"shadows":false,"textBrightness":1.0,"color":")").append(colour).append(R"("})");
+    return json;
 }
 
 std::string setJSON(const std::string& slot, const std::string& tail) {

@@ -2,6 +2,7 @@
 
 #include <pango/pango.h>
 
+#include "graphics/PangoHandles.h"
 #include "graphics/TextLayout.h"
 
 namespace {
@@ -16,12 +17,12 @@ TEST(FontFallback, CityNamesInTheWorldsScriptsDrawWithoutMissingGlyphBoxes) {
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const auto layout = gfx::TextLayout::make(name, {});
-        EXPECT_EQ(pango_layout_get_unknown_glyphs_count(layout->pangoLayout()), 0);
+        EXPECT_EQ(pango_layout_get_unknown_glyphs_count(gfx::detail::pangoLayout(*layout)), 0);
         EXPECT_GT(layout->size().width, 0);
     }
     // The check can fail: a code point no font has is still unknown.
     const auto unassigned = gfx::TextLayout::make("\u0378", {});
-    EXPECT_EQ(pango_layout_get_unknown_glyphs_count(unassigned->pangoLayout()), 1);
+    EXPECT_EQ(pango_layout_get_unknown_glyphs_count(gfx::detail::pangoLayout(*unassigned)), 1);
 }
 
 } // namespace
