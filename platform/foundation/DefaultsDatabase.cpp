@@ -295,7 +295,13 @@ Result<void> DefaultsDatabase::modify(Purpose purpose, const Change& change) {
             return ready.error();
         }
         if (state_ != State::open) {
-            return Result<void>::success();
+            if (purpose == Purpose::reading) {
+                return Result<void>::success();
+            }
+            // The file in place was judged bad as it opened (another process put it there): the next
+            // attempt moves it aside too. A write never reports success without being stored.
+            outcome = databaseError("saved", SQLITE_NOTADB);
+            continue;
         }
         int code = SQLITE_OK;
         outcome = transaction(change, code);
@@ -335,16 +341,19 @@ Result<void> DefaultsDatabase::prepare(Purpose purpose) {
     if (state_ != State::closed && identity != identity_) {
         close();
     }
-    if (state_ == State::open || (state_ == State::foreign && purpose == Purpose::reading)) {
+    if (state_ == State::closed && identity) {
+        if (auto opened = openExisting(); !opened) {
+            return opened;
+        }
+    }
+    if (state_ == State::open || purpose == Purpose::reading) {
         return Result<void>::success();
     }
+    // A write never goes into a file judged bad, even one judged only just now.
     if (state_ == State::foreign) {
         moveForeignFileAside();
     }
     if (!currentIdentity()) {
-        if (purpose == Purpose::reading) {
-            return Result<void>::success();
-        }
         if (auto created = createFile(); !created) {
             return created;
         }

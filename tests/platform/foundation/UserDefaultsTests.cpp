@@ -41,6 +41,14 @@ void runSql(const std::filesystem::path& file, const char* sql) {
     sqlite3_close(db);
 }
 
+// Overwrites the bytes of `file` from `offset` on with `bytes`.
+void overwrite(const std::filesystem::path& file, std::size_t offset, const std::string& bytes) {
+    std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+    stream.seekp(static_cast<std::streamoff>(offset));
+    stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(stream.good()) << file;
+}
+
 // Every test gets its own storage root, so stores never meet across tests.
 class UserDefaultsTest : public ::testing::Test {
 protected:
@@ -390,6 +398,53 @@ TEST_F(UserDefaultsTest, AForeignOrDamagedFileReadsAsEmptyAndIsMovedAsideByTheNe
 
         defaults.reset();
         EXPECT_EQ(UserDefaults::create(file)->string("cityChosen"), "Paris");
+    }
+}
+
+TEST_F(UserDefaultsTest, AFileDamagedInsideItsPagesIsFoundBeforeAWriteIsTrustedToIt) {
+    // A closed store of four small settings: page 1 holds the schema, page 2 the rows, page 3 the keys'
+    // index. The damage leaves the header, and so the marks, intact.
+    constexpr std::size_t page = 4096;
+    const struct {
+        const char* name;
+        std::size_t offset;
+        std::string bytes;
+    } cases[] = {
+        {"a row's cell pointer sent to another row", page + 14, std::string(1, '\0')},
+        {"the rows' cells overwritten", page + 8, std::string(page - 8, '\x5a')},
+        {"the end of the index page overwritten", 2 * page + 3000, std::string(page - 3000, '\x5a')},
+        {"the index page zeroed", 2 * page, std::string(page, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TemporaryDirectory folder;
+        const auto file = folder.path() / "settings.sqlite";
+        {
+            auto defaults = UserDefaults::create(file);
+            for (const char* key : {"tempScale", "cityChosen", "recentPicks", "appLaunched"}) {
+                ASSERT_TRUE(defaults->set(key, "Paris"));
+            }
+        }
+        ASSERT_FALSE(std::filesystem::exists(file.string() + "-wal")) << "closing leaves the file complete";
+        overwrite(file, c.offset, c.bytes);
+        const auto damaged = foundation::readFile(file, 1 << 20);
+        ASSERT_TRUE(damaged);
+
+        testing_support::ConsoleCapture console;
+        auto defaults = UserDefaults::create(file);
+        ASSERT_TRUE(defaults->set("city", "Rome"));
+        EXPECT_EQ(defaults->string("city"), "Rome") << "a write that succeeded reads back";
+        defaults.reset();
+        EXPECT_EQ(UserDefaults::create(file)->string("city"), "Rome");
+        EXPECT_TRUE(console.contains("is damaged")) << "found when the file was opened";
+
+        const auto names = namesIn(folder.path());
+        const auto aside = std::find_if(names.begin(), names.end(), [](const std::string& name) {
+            return name.starts_with("settings.sqlite.corrupt-") && !name.ends_with("-wal");
+        });
+        ASSERT_NE(aside, names.end());
+        EXPECT_EQ(foundation::readFile(folder.path() / *aside, 1 << 20).valueOr(Data{}), *damaged)
+            << "the damaged file is kept as it was, without the new write";
     }
 }
 
