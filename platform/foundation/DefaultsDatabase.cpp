@@ -1,5 +1,6 @@
 #include "foundation/DefaultsDatabase.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <ctime>
@@ -27,12 +28,14 @@ constexpr int schemaVersion = 1;
 constexpr int busyTimeoutMilliseconds = 10000;
 constexpr int writeAttempts = 2;
 
-enum class Sql : std::size_t { select, upsert, remove, begin, commit, rollback, count };
+enum class Sql : std::size_t { select, contains, upsert, remove, copy, begin, commit, rollback, count };
 
 constexpr std::array<const char*, static_cast<std::size_t>(Sql::count)> sqlText{
     "SELECT value FROM defaults WHERE key = ?1",
+    "SELECT 1 FROM defaults WHERE key = ?1",
     "INSERT INTO defaults(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
     "DELETE FROM defaults WHERE key = ?1",
+    "INSERT INTO defaults(key, value) SELECT ?2, value FROM defaults WHERE key = ?1",
     // Immediate: the write lock is taken (or waited for) up front, so a writer never fails half-way
     // because another process committed after it started reading.
     "BEGIN IMMEDIATE",
@@ -97,11 +100,12 @@ std::filesystem::path withSuffix(const std::filesystem::path& file, std::string_
     return result;
 }
 
-std::filesystem::path unusedAsideName(const std::filesystem::path& file) {
-    const auto stem = withSuffix(file, ".corrupt-" + utcStamp());
+// "<name>.corrupt-<UTC time>", with "-2", "-3" ... added while `taken` says the name is in use.
+std::string unusedAsideName(std::string name, const std::function<bool(const std::string&)>& taken) {
+    const auto stem = std::move(name) + ".corrupt-" + utcStamp();
     auto candidate = stem;
-    for (int n = 2; std::filesystem::exists(candidate); ++n) {
-        candidate = withSuffix(stem, "-" + std::to_string(n));
+    for (int n = 2; taken(candidate); ++n) {
+        candidate = stem + "-" + std::to_string(n);
     }
     return candidate;
 }
@@ -172,6 +176,36 @@ struct DefaultsDatabase::Connection {
         return stepped == SQLITE_DONE ? SQLITE_OK : stepped;
     }
 
+    // Runs a statement with `key` bound as ?1 and `bindMore` binding the rest: SQLITE_ROW when it gave a
+    // row (handed to `row` first), SQLITE_OK when done without one, else the failure.
+    int runWithKey(Sql which, std::string_view key, const std::function<void(sqlite3_stmt*)>& bindMore,
+                   const std::function<void(sqlite3_stmt*)>& row) {
+        int failure = SQLITE_OK;
+        sqlite3_stmt* statement = this->statement(which, failure);
+        if (statement == nullptr) {
+            return failure;
+        }
+        StatementUse use(statement);
+        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (bindMore) {
+            bindMore(statement);
+        }
+        const int stepped = sqlite3_step(statement);
+        if (stepped == SQLITE_ROW && row) {
+            row(statement);
+        }
+        return stepped == SQLITE_DONE ? SQLITE_OK : stepped;
+    }
+
+    // The value under `key` handed to `consume`: SQLITE_ROW when there is one, SQLITE_OK when not.
+    int select(std::string_view key, const std::function<void(std::span<const std::uint8_t>)>& consume) {
+        return runWithKey(Sql::select, key, nullptr, [&](sqlite3_stmt* statement) {
+            const auto* begin = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 0));
+            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
+            consume(begin == nullptr ? std::span<const std::uint8_t>() : std::span(begin, size));
+        });
+    }
+
     // Runs a one-row query and puts its first column into `value` (0 without a row); returns the code.
     int queryInteger(const char* sql, int& value) {
         sqlite3_stmt* raw = nullptr;
@@ -187,6 +221,20 @@ struct DefaultsDatabase::Connection {
         }
         value = 0;
         return stepped == SQLITE_DONE ? SQLITE_OK : stepped;
+    }
+
+    // Runs `PRAGMA quick_check`: `sound` is true when it says "ok"; returns the code.
+    int isSound(bool& sound) {
+        sqlite3_stmt* raw = nullptr;
+        const int prepared = sqlite3_prepare_v2(handle, "PRAGMA quick_check(1)", -1, &raw, nullptr);
+        Statement statement(raw);
+        if (prepared != SQLITE_OK) {
+            return prepared;
+        }
+        const int stepped = sqlite3_step(statement.get());
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+        sound = stepped == SQLITE_ROW && text != nullptr && std::string_view(text) == "ok";
+        return stepped == SQLITE_ROW || stepped == SQLITE_DONE ? SQLITE_OK : stepped;
     }
 
     sqlite3* handle;
@@ -205,32 +253,30 @@ Result<bool> DefaultsDatabase::read(std::string_view key,
     if (state_ != State::open || !isBindable(key)) {
         return false;
     }
-    int failure = SQLITE_OK;
-    sqlite3_stmt* statement = connection_->statement(Sql::select, failure);
-    if (statement == nullptr) {
-        return readFailure(failure);
+    const int code = connection_->select(key, consume);
+    if (code == SQLITE_ROW || code == SQLITE_OK) {
+        return code == SQLITE_ROW;
     }
-    StatementUse use(statement);
-    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    const int stepped = sqlite3_step(statement);
-    if (stepped == SQLITE_DONE) {
-        return false;
-    }
-    if (stepped != SQLITE_ROW) {
-        return readFailure(stepped);
-    }
-    const auto* begin = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 0));
-    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
-    consume(begin == nullptr ? std::span<const std::uint8_t>() : std::span(begin, size));
-    return true;
+    return readFailure(code);
 }
 
 Result<void> DefaultsDatabase::write(std::string_view key, const Data& bytes) {
-    return modify(Change::upsert, key, &bytes);
+    return modify(Purpose::writing, [&](DefaultsTransaction& transaction) {
+        transaction.write(key, bytes);
+        return Result<void>::success();
+    });
 }
 
 Result<void> DefaultsDatabase::remove(std::string_view key) {
-    return modify(Change::remove, key, nullptr);
+    // Removing from a missing or unreadable store has nothing to do, and is no reason to start a new one.
+    return modify(Purpose::reading, [&](DefaultsTransaction& transaction) {
+        transaction.remove(key);
+        return Result<void>::success();
+    });
+}
+
+Result<void> DefaultsDatabase::update(const Change& change) {
+    return modify(Purpose::writing, change);
 }
 
 Result<bool> DefaultsDatabase::readFailure(int code) {
@@ -241,21 +287,26 @@ Result<bool> DefaultsDatabase::readFailure(int code) {
     return databaseError("read", code);
 }
 
-Result<void> DefaultsDatabase::modify(Change change, std::string_view key, const Data* bytes) {
+Result<void> DefaultsDatabase::modify(Purpose purpose, const Change& change) {
     // A file found damaged only now is moved aside by the second attempt.
     Result<void> outcome;
     for (int attempt = 0; attempt < writeAttempts; ++attempt) {
-        // Removing from a missing or unreadable store has nothing to do, and is no reason to start a new one.
-        const auto purpose = change == Change::remove ? Purpose::reading : Purpose::writing;
         if (auto ready = prepare(purpose); !ready) {
             return ready.error();
         }
         if (state_ != State::open) {
-            return Result<void>::success();
+            if (purpose == Purpose::reading) {
+                return Result<void>::success();
+            }
+            // The file in place was judged bad as it opened (another process put it there): the next
+            // attempt moves it aside too. A write never reports success without being stored.
+            outcome = databaseError("saved", SQLITE_NOTADB);
+            continue;
         }
-        const int code = transaction(change, key, bytes);
+        int code = SQLITE_OK;
+        outcome = transaction(change, code);
         if (code == SQLITE_OK) {
-            return Result<void>::success();
+            return outcome;
         }
         outcome = databaseError("saved", code);
         if (!isDamage(code)) {
@@ -266,32 +317,22 @@ Result<void> DefaultsDatabase::modify(Change change, std::string_view key, const
     return outcome;
 }
 
-int DefaultsDatabase::transaction(Change change, std::string_view key, const Data* bytes) {
-    if (!isBindable(key)) {
-        return SQLITE_TOOBIG;
+// The change's own outcome; `code` is the database's failure, SQLITE_OK when it had none.
+Result<void> DefaultsDatabase::transaction(const Change& change, int& code) {
+    code = connection_->run(Sql::begin);
+    if (code != SQLITE_OK) {
+        return Result<void>::success();
     }
-    const Sql which = change == Change::upsert ? Sql::upsert : Sql::remove;
-    if (const int begun = connection_->run(Sql::begin); begun != SQLITE_OK) {
-        return begun;
-    }
-    int code = SQLITE_OK;
-    if (sqlite3_stmt* statement = connection_->statement(which, code)) {
-        StatementUse use(statement);
-        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (bytes != nullptr) {
-            sqlite3_bind_blob64(statement, 2, bytes->empty() ? "" : static_cast<const void*>(bytes->data()),
-                                bytes->size(), SQLITE_STATIC);
-        }
-        const int stepped = sqlite3_step(statement);
-        code = stepped == SQLITE_DONE ? SQLITE_OK : stepped;
-    }
-    if (code == SQLITE_OK) {
+    DefaultsTransaction transaction(*connection_);
+    auto outcome = change(transaction);
+    code = transaction.failure_;
+    if (code == SQLITE_OK && outcome) {
         code = connection_->run(Sql::commit);
     }
-    if (code != SQLITE_OK && !sqlite3_get_autocommit(connection_->handle)) {
+    if (!sqlite3_get_autocommit(connection_->handle)) {
         connection_->run(Sql::rollback);
     }
-    return code;
+    return outcome;
 }
 
 Result<void> DefaultsDatabase::prepare(Purpose purpose) {
@@ -300,16 +341,19 @@ Result<void> DefaultsDatabase::prepare(Purpose purpose) {
     if (state_ != State::closed && identity != identity_) {
         close();
     }
-    if (state_ == State::open || (state_ == State::foreign && purpose == Purpose::reading)) {
+    if (state_ == State::closed && identity) {
+        if (auto opened = openExisting(); !opened) {
+            return opened;
+        }
+    }
+    if (state_ == State::open || purpose == Purpose::reading) {
         return Result<void>::success();
     }
+    // A write never goes into a file judged bad, even one judged only just now.
     if (state_ == State::foreign) {
         moveForeignFileAside();
     }
     if (!currentIdentity()) {
-        if (purpose == Purpose::reading) {
-            return Result<void>::success();
-        }
         if (auto created = createFile(); !created) {
             return created;
         }
@@ -350,7 +394,12 @@ Result<void> DefaultsDatabase::openExisting() {
         code = connection_->queryInteger(
             "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'defaults'", tables);
     }
-    if (isDamage(code) ||
+    bool sound = true;
+    if (code == SQLITE_OK && id == applicationId && version == schemaVersion && tables == 1) {
+        // Damage inside the pages passes the marks; found now, no write can land in it and be lost.
+        code = connection_->isSound(sound);
+    }
+    if (isDamage(code) || !sound ||
         (code == SQLITE_OK && (id != applicationId || version != schemaVersion || tables != 1))) {
         markForeign();
         return Result<void>::success();
@@ -402,7 +451,8 @@ void DefaultsDatabase::moveForeignFileAside() {
         ::flock(judgedFile_.get(), LOCK_EX);
     }
     if (currentIdentity() == judged) {
-        const auto aside = unusedAsideName(file_);
+        const std::filesystem::path aside = unusedAsideName(
+            file_.string(), [](const std::string& name) { return std::filesystem::exists(name); });
         if (::rename(file_.c_str(), aside.c_str()) == 0) {
             // The WAL belongs to the bad file: replayed onto a fresh one it could bring the damage back.
             ::rename(withSuffix(file_, "-wal").c_str(), withSuffix(aside, "-wal").c_str());
@@ -432,6 +482,77 @@ std::optional<DefaultsDatabase::FileIdentity> DefaultsDatabase::currentIdentity(
         return std::nullopt;
     }
     return FileIdentity{status.st_dev, status.st_ino};
+}
+
+bool DefaultsTransaction::usable(std::string_view key) {
+    if (failure_ == SQLITE_OK && !isBindable(key)) {
+        failure_ = SQLITE_TOOBIG;
+    }
+    return failure_ == SQLITE_OK;
+}
+
+void DefaultsTransaction::fail(int code) {
+    if (code != SQLITE_OK && code != SQLITE_ROW && failure_ == SQLITE_OK) {
+        failure_ = code;
+    }
+}
+
+bool DefaultsTransaction::read(std::string_view key,
+                               const std::function<void(std::span<const std::uint8_t>)>& consume) {
+    if (!usable(key)) {
+        return false;
+    }
+    const int code = connection_.select(key, consume);
+    fail(code);
+    return code == SQLITE_ROW;
+}
+
+bool DefaultsTransaction::contains(std::string_view key) {
+    if (!usable(key)) {
+        return false;
+    }
+    const int code = connection_.runWithKey(Sql::contains, key, nullptr, nullptr);
+    fail(code);
+    return code == SQLITE_ROW;
+}
+
+void DefaultsTransaction::write(std::string_view key, const Data& bytes) {
+    if (!usable(key)) {
+        return;
+    }
+    fail(connection_.runWithKey(Sql::upsert, key, [&](sqlite3_stmt* statement) {
+        sqlite3_bind_blob64(statement, 2, bytes.empty() ? "" : static_cast<const void*>(bytes.data()),
+                            bytes.size(), SQLITE_STATIC);
+    }, nullptr));
+    if (failure_ != SQLITE_OK) {
+        return;
+    }
+    bool readBack = false;
+    const int code = connection_.select(key, [&](std::span<const std::uint8_t> stored) {
+        readBack = std::equal(stored.begin(), stored.end(), bytes.begin(), bytes.end());
+    });
+    // A damaged page or index can take a write and then not find it, or find another row in its place.
+    fail(code == SQLITE_ROW || code == SQLITE_OK ? (readBack ? SQLITE_OK : SQLITE_CORRUPT) : code);
+}
+
+void DefaultsTransaction::remove(std::string_view key) {
+    if (usable(key)) {
+        fail(connection_.runWithKey(Sql::remove, key, nullptr, nullptr));
+    }
+}
+
+std::optional<std::string> DefaultsTransaction::copyAside(std::string_view key) {
+    if (!contains(key)) {
+        return std::nullopt;
+    }
+    const auto aside = unusedAsideName(std::string(key), [&](const std::string& name) { return contains(name); });
+    if (!usable(aside)) {
+        return std::nullopt;
+    }
+    fail(connection_.runWithKey(Sql::copy, key, [&](sqlite3_stmt* statement) {
+        sqlite3_bind_text(statement, 2, aside.data(), static_cast<int>(aside.size()), SQLITE_STATIC);
+    }, nullptr));
+    return failure_ == SQLITE_OK ? std::optional(aside) : std::nullopt;
 }
 
 } // namespace foundation

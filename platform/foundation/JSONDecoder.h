@@ -17,7 +17,20 @@ namespace foundation {
 namespace detail {
 /// The parsed document, or the "isn't in the correct format" error. Duplicate keys: the last one wins.
 Result<nlohmann::json> parseDocument(std::string_view text);
+
+/// The elements of a top-level JSON array that are complete before the text stops being JSON (cut
+/// short, garbage in or after it); none when the text does not start as an array.
+std::vector<nlohmann::json> readableElements(std::string_view text);
 } // namespace detail
+
+/// What `JSONDecoder::decodeEach` read of a list.
+template <typename T>
+struct DecodedElements {
+    /// Each complete element, decoded on its own, in order.
+    std::vector<Result<T>> elements;
+    /// Why the text is not one whole JSON list (not JSON, cut short, another kind of value); null when it is.
+    ErrorPtr damage;
+};
 
 /// Reads values from JSON text, strictly, with the platform coder's rules: a required key that is
 /// missing, null or of the wrong type fails; an optional key may be missing or null; unknown keys are
@@ -55,24 +68,28 @@ public:
         return decode<T>(asText(bytes));
     }
 
-    /// Each element of a top-level JSON array on its own, so that a caller can keep the good ones. Fails
-    /// as a whole only when the text is not JSON or not an array; an element's error names its position
-    /// ("the value at [2].city is missing").
+    /// Each element of a top-level JSON array on its own, so that a caller can keep the good ones; an
+    /// element's error names its position ("the value at [2].city is missing"). Of text that is not one
+    /// whole JSON array, the elements complete before the damage are still read, and `damage` says why.
     template <JSONDecodable T>
-    [[nodiscard]] Result<std::vector<Result<T>>> decodeEach(std::string_view text) const {
+    [[nodiscard]] DecodedElements<T> decodeEach(std::string_view text) const {
+        DecodedElements<T> decoded;
+        const auto decodeAll = [&](const auto& elements) {
+            decoded.elements.reserve(elements.size());
+            for (std::size_t index = 0; index < elements.size(); ++index) {
+                decoded.elements.push_back(decodeValue<T>(elements[index], index));
+            }
+        };
         const auto document = detail::parseDocument(text);
         if (!document) {
-            return document.error();
+            decoded.damage = document.error();
+            decodeAll(detail::readableElements(text));
+        } else if (!document->is_array()) {
+            decoded.damage = JSONError::reading(JSONErrorCode::typeMismatch, std::string(), "is not a list");
+        } else {
+            decodeAll(*document);
         }
-        if (!document->is_array()) {
-            return JSONError::reading(JSONErrorCode::typeMismatch, std::string(), "is not a list");
-        }
-        std::vector<Result<T>> elements;
-        elements.reserve(document->size());
-        for (std::size_t index = 0; index < document->size(); ++index) {
-            elements.push_back(decodeValue<T>((*document)[index], index));
-        }
-        return elements;
+        return decoded;
     }
 
 private:

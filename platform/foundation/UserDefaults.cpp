@@ -104,15 +104,17 @@ UserDefaults::~UserDefaults() = default;
 std::optional<PropertyList> UserDefaults::object(std::string_view key) const {
     std::lock_guard lock(mutex_);
     std::optional<PropertyList> value;
-    bool undecodable = false;
-    const auto found = database_->read(key, [&](std::span<const std::uint8_t> bytes) {
-        value = decodePropertyList(bytes);
-        undecodable = !value;
-    });
+    const auto found = database_->read(key, [&](std::span<const std::uint8_t> bytes) { value = decoded(bytes); });
     if (!found) {
         print(found.error()->localizedDescription());
     }
-    if (undecodable && !reportedUndecodableValue_) {
+    return value;
+}
+
+// Called with `mutex_` held.
+std::optional<PropertyList> UserDefaults::decoded(std::span<const std::uint8_t> bytes) const {
+    auto value = decodePropertyList(bytes);
+    if (!value && !reportedUndecodableValue_) {
         reportedUndecodableValue_ = true;
         print("A stored setting could not be read and is treated as missing.");
     }
@@ -207,6 +209,37 @@ Result<void> UserDefaults::set(std::string_view key, const PropertyList& value) 
 Result<void> UserDefaults::removeObject(std::string_view key) {
     std::lock_guard lock(mutex_);
     return reported(database_->remove(key));
+}
+
+Result<void> UserDefaults::update(const std::function<Result<void>(Transaction&)>& change) {
+    std::lock_guard lock(mutex_);
+    ErrorPtr changeFailure;
+    auto outcome = database_->update([&](DefaultsTransaction& database) {
+        Transaction transaction(database, *this);
+        auto changed = change(transaction);
+        changeFailure = changed.error();
+        return changed;
+    });
+    // The change's own failure is its caller's to tell; only the store's is printed here.
+    return outcome.error() == changeFailure ? outcome : reported(std::move(outcome));
+}
+
+std::optional<PropertyList> UserDefaults::Transaction::object(std::string_view key) const {
+    std::optional<PropertyList> value;
+    database_.read(key, [&](std::span<const std::uint8_t> bytes) { value = store_.decoded(bytes); });
+    return value;
+}
+
+bool UserDefaults::Transaction::contains(std::string_view key) const {
+    return database_.contains(key);
+}
+
+void UserDefaults::Transaction::set(std::string_view key, const PropertyList& value) {
+    database_.write(key, encodePropertyList(value));
+}
+
+std::optional<std::string> UserDefaults::Transaction::keepCopyAside(std::string_view key) {
+    return database_.copyAside(key);
 }
 
 Result<void> UserDefaults::reported(Result<void> outcome) {

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,7 @@
 namespace foundation {
 
 class DefaultsDatabase;
+class DefaultsTransaction;
 
 /// A persistent store of property-list values under string keys.
 ///
@@ -92,6 +95,22 @@ public:
     /// Removes the value under `key`; removing a missing key succeeds. Failures as for `set`.
     Result<void> removeObject(std::string_view key);
 
+    class Transaction;
+
+    /// Runs `change` as one durable transaction of the store: what it reads through its `Transaction`
+    /// nobody else changes before what it writes is committed, in this process or another (they wait
+    /// while it runs: keep it short). When `change` returns an error, or the store fails, nothing it
+    /// wrote is kept and the error is returned (a store failure printed, as for `set`). When the file
+    /// turns out damaged it is moved aside and `change` runs once more on the fresh store: it must act
+    /// only through its `Transaction` and never call this store itself.
+    ///
+    ///     (void)defaults->update([](UserDefaults::Transaction& store) {
+    ///         const auto count = store.object("launches").value_or(0).asInteger().value_or(0);
+    ///         store.set("launches", count + 1);
+    ///         return Result<void>::success();
+    ///     });
+    Result<void> update(const std::function<Result<void>(Transaction&)>& change);
+
     /// The database file behind this store.
     const std::filesystem::path& databaseFile() const { return databaseFile_; }
 
@@ -106,11 +125,41 @@ public:
 
 private:
     static Result<void> reported(Result<void> outcome);
+    std::optional<PropertyList> decoded(std::span<const std::uint8_t> bytes) const;
 
     std::filesystem::path databaseFile_;
     mutable std::mutex mutex_;
     std::unique_ptr<DefaultsDatabase> database_;
     mutable bool reportedUndecodableValue_ = false;
+};
+
+/// The store inside one `UserDefaults::update`: its reads see the latest committed values and its own
+/// writes. Valid only during the call.
+class UserDefaults::Transaction {
+public:
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    /// As `UserDefaults::object`.
+    std::optional<PropertyList> object(std::string_view key) const;
+
+    /// True when anything is stored under `key`, even a value that cannot be decoded.
+    bool contains(std::string_view key) const;
+
+    /// Stores `value` under `key` when the transaction commits.
+    void set(std::string_view key, const PropertyList& value);
+
+    /// For a value its owner found damaged: copies what is stored under `key`, byte for byte, to a new
+    /// key "<key>.corrupt-<yyyymmddThhmmssZ>" ("-2", "-3" added on a clash) and returns that key; none
+    /// when nothing is stored under `key`.
+    std::optional<std::string> keepCopyAside(std::string_view key);
+
+private:
+    friend class UserDefaults;
+    Transaction(DefaultsTransaction& database, const UserDefaults& store) : database_(database), store_(store) {}
+
+    DefaultsTransaction& database_;
+    const UserDefaults& store_;
 };
 
 } // namespace foundation

@@ -1,5 +1,8 @@
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +16,7 @@
 #include "WeatherHistory.h"
 #include "foundation/JSONEncoder.h"
 #include "stratocore/DataPersistor.h"
+#include "support/ChildProcess.h"
 #include "support/LoopbackServer.h"
 #include "support/TestEnvironment.h"
 
@@ -32,6 +36,30 @@ std::vector<std::string> cities(const std::vector<WeatherData>& history) {
     }
     return names;
 }
+
+// A child process that appends "<prefix><n>" for n from 0 to count - 1 and reports each n once its
+// append has returned. With a third argument it first reports "ready" and waits for that file to appear,
+// so that several children start appending at the same moment.
+const bool appenderRole = testing_support::registerChildRole("append-history", [](const std::vector<std::string>& arguments) {
+    const auto& prefix = arguments.at(0);
+    const int count = std::stoi(arguments.at(1));
+    if (arguments.size() > 2) {
+        testing_support::reportToParent("ready");
+        for (int waited = 0; !std::filesystem::exists(arguments[2]); ++waited) {
+            if (waited > 10000) {
+                return 3;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    for (int index = 0; index < count; ++index) {
+        if (!detail::appendToWeatherHistory(entry(prefix + std::to_string(index)))) {
+            return 1;
+        }
+        testing_support::reportToParent(std::to_string(index));
+    }
+    return 0;
+});
 
 void storeHistoryText(const std::string& text) {
     (void)groupSuite().set("previousWeatherData", foundation::Data(text.begin(), text.end()));
@@ -310,6 +338,118 @@ TEST_F(DataPersistorTest, AppendsFromTwoThreadsLoseNoEntry) {
         for (const char* prefix : {"A", "B"}) {
             EXPECT_NE(std::find(names.begin(), names.end(), prefix + std::to_string(index)), names.end());
         }
+    }
+}
+
+TEST_F(DataPersistorTest, TwoProcessesAppendingAtOnceLoseNoEntry) {
+    ASSERT_TRUE(appenderRole);
+    constexpr int perProcess = 50;
+    const testing_support::TemporaryDirectory folder;
+    const auto go = folder.path() / "go";
+    testing_support::ChildProcess first("append-history", {"A", std::to_string(perProcess), go.string()});
+    testing_support::ChildProcess second("append-history", {"B", std::to_string(perProcess), go.string()});
+    ASSERT_EQ(first.nextReport(), "ready");
+    ASSERT_EQ(second.nextReport(), "ready");
+    std::ofstream{go};
+    EXPECT_EQ(first.wait(), 0);
+    EXPECT_EQ(second.wait(), 0);
+
+    // Each program's entries in the order its appends completed, the two interleaved as they came.
+    std::vector<std::string> fromFirst;
+    std::vector<std::string> fromSecond;
+    for (const auto& name : cities(detail::loadWeatherHistory())) {
+        (name.starts_with("A") ? fromFirst : fromSecond).push_back(name);
+    }
+    std::vector<std::string> expectedFirst;
+    std::vector<std::string> expectedSecond;
+    for (int index = 0; index < perProcess; ++index) {
+        expectedFirst.push_back("A" + std::to_string(index));
+        expectedSecond.push_back("B" + std::to_string(index));
+    }
+    EXPECT_EQ(fromFirst, expectedFirst);
+    EXPECT_EQ(fromSecond, expectedSecond);
+}
+
+TEST_F(DataPersistorTest, AProgramKilledWhileAppendingLeavesEveryCompletedEntryReadable) {
+    ASSERT_TRUE(appenderRole);
+    // Killed after a few completed appends and a little more, so that the kill lands at a different
+    // moment of an append each time: encoding, writing, syncing or between two.
+    const struct {
+        int completed;
+        int extraMicroseconds;
+    } moments[] = {{1, 0}, {4, 150}, {9, 400}, {15, 900}, {22, 1700}};
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(moment.completed);
+        clear();
+        const auto prefix = "K" + std::to_string(moment.completed) + "-";
+        std::vector<std::string> reported;
+        {
+            testing_support::ChildProcess child("append-history", {prefix, "1000"});
+            while (static_cast<int>(reported.size()) < moment.completed) {
+                const auto line = child.nextReport();
+                ASSERT_TRUE(line);
+                reported.push_back(prefix + *line);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(moment.extraMicroseconds));
+            child.kill();
+            EXPECT_EQ(child.wait(), 128 + SIGKILL);
+            while (const auto line = child.nextReport()) {
+                reported.push_back(prefix + *line);
+            }
+        }
+        const testing_support::ConsoleCapture console;
+        const auto stored = cities(detail::loadWeatherHistory());
+        EXPECT_TRUE(console.lines().empty()) << "the store and every entry read cleanly";
+        // Every append that returned is kept, in order; the one in flight is kept whole or not at all.
+        ASSERT_GE(stored.size(), reported.size());
+        ASSERT_LE(stored.size(), reported.size() + 1);
+        EXPECT_EQ(std::vector<std::string>(stored.begin(), stored.begin() + static_cast<long>(reported.size())), reported);
+        if (stored.size() > reported.size()) {
+            EXPECT_EQ(stored.back(), prefix + std::to_string(reported.size()));
+        }
+    }
+}
+
+TEST_F(DataPersistorTest, ADamagedHistoryKeepsItsReadableEntriesAndIsKeptAsideBeforeTheNextAppend) {
+    const auto whole = foundation::JSONEncoder{}.encode(std::vector<WeatherData>{entry("Paris", 1), entry("Oslo", 2), entry("Rome", 3)});
+    ASSERT_TRUE(whole);
+    const auto asData = [](const std::string& text) { return foundation::PropertyList(foundation::Data(text.begin(), text.end())); };
+    std::string withBadEntry = *whole;
+    withBadEntry.insert(withBadEntry.find(",{") + 1, R"({"units":2,"city":"Bad","response":{"latitude":0,"longitude":0}},)");
+    const struct {
+        const char* name;
+        foundation::PropertyList stored;
+        std::vector<std::string> readable;
+    } cases[] = {
+        {"cut short in the third entry", asData(whole->substr(0, whole->rfind("Rome"))), {"Paris", "Oslo"}},
+        {"garbage after a whole list", asData(*whole + "\x01garbage"), {"Paris", "Oslo", "Rome"}},
+        {"an entry that does not decode", asData(withBadEntry), {"Paris", "Oslo", "Rome"}},
+        {"stored as text", foundation::PropertyList(*whole), {"Paris", "Oslo", "Rome"}},
+        {"garbage", asData("\x7f\x01 not json at all"), {}},
+        {"an object, not a list", asData(R"({"city":"Paris"})"), {}},
+        {"a number, not data", foundation::PropertyList(42), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        ASSERT_TRUE(groupSuite().set("previousWeatherData", c.stored));
+        EXPECT_EQ(cities(detail::loadWeatherHistory()), c.readable);
+
+        const testing_support::ConsoleCapture console;
+        ASSERT_TRUE(detail::appendToWeatherHistory(entry("Newest")));
+        ASSERT_TRUE(detail::appendToWeatherHistory(entry("Newer still")));
+        auto expected = c.readable;
+        expected.insert(expected.end(), {"Newest", "Newer still"});
+        EXPECT_EQ(cities(detail::loadWeatherHistory()), expected);
+
+        // One line, naming where the damaged value went; the second append found a whole history.
+        const auto lines = console.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        const auto open = lines[0].find("\"previousWeatherData.corrupt-");
+        ASSERT_NE(open, std::string::npos) << lines[0];
+        const auto aside = lines[0].substr(open + 1, lines[0].find('"', open + 1) - open - 1);
+        EXPECT_EQ(groupSuite().object(aside), c.stored) << "kept as it was";
+        ASSERT_TRUE(groupSuite().removeObject(aside));
     }
 }
 

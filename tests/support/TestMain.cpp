@@ -5,6 +5,7 @@
 
 #include "foundation/Locale.h"
 
+#include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
 
 // fontconfig keeps its caches for the life of the process and never frees them, which the leak checker
@@ -20,6 +21,10 @@ extern "C" const char* __lsan_default_suppressions() {
 // exit, so no test reads or writes the developer's own data. Its zone and locale are fixed too, so
 // formatted dates do not depend on the machine.
 int main(int argc, char** argv) {
+    // A test that starts this program again as a child: it shares the parent's storage and runs no test.
+    if (const auto status = testing_support::runChildRole(argc, argv)) {
+        return *status;
+    }
     const auto scratch = testing_support::processScratchDirectory();
     for (const char* folder : {"data", "config", "tmp"}) {
         std::filesystem::create_directories(scratch / folder);

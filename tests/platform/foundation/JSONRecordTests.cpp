@@ -143,20 +143,49 @@ TEST(JSONRecords, ErrorsNameThePathInASentence) {
 TEST(JSONRecords, DecodeEachKeepsTheGoodEntries) {
     const auto results = JSONDecoder{}.decodeEach<Hour>(
         R"([{"time":1}, {"time":"late"}, {"time":2,"icon":"moon"}, null, 5, {"time":3,"temperature":null}])");
-    ASSERT_TRUE(results.hasValue());
-    ASSERT_EQ(results->size(), 6u);
-    EXPECT_EQ((*results)[0].valueOr(Hour{}), (Hour{Date(1)}));
-    EXPECT_EQ(describe((*results)[1].error()), "The data couldn't be read because the value at [1].time is not a number.");
-    EXPECT_EQ((*results)[2].valueOr(Hour{}), (Hour{Date(2), "moon"}));
-    EXPECT_EQ(describe((*results)[3].error()), "The data couldn't be read because the value at [3] is null.");
-    EXPECT_EQ(describe((*results)[4].error()), "The data couldn't be read because the value at [4] is not an object.");
-    EXPECT_EQ((*results)[5].valueOr(Hour{}), (Hour{Date(3)}));
+    EXPECT_EQ(results.damage, nullptr);
+    const auto& elements = results.elements;
+    ASSERT_EQ(elements.size(), 6u);
+    EXPECT_EQ(elements[0].valueOr(Hour{}), (Hour{Date(1)}));
+    EXPECT_EQ(describe(elements[1].error()), "The data couldn't be read because the value at [1].time is not a number.");
+    EXPECT_EQ(elements[2].valueOr(Hour{}), (Hour{Date(2), "moon"}));
+    EXPECT_EQ(describe(elements[3].error()), "The data couldn't be read because the value at [3] is null.");
+    EXPECT_EQ(describe(elements[4].error()), "The data couldn't be read because the value at [4] is not an object.");
+    EXPECT_EQ(elements[5].valueOr(Hour{}), (Hour{Date(3)}));
 
-    EXPECT_EQ(JSONDecoder{}.decodeEach<Hour>("[]")->size(), 0u);
-    EXPECT_EQ(describe(JSONDecoder{}.decodeEach<Hour>(R"({"time":1})").error()),
-              "The data couldn't be read because the top-level value is not a list.");
-    EXPECT_EQ(describe(JSONDecoder{}.decodeEach<Hour>("[{").error()),
-              "The data couldn't be read because it isn't in the correct format.");
+    const auto empty = JSONDecoder{}.decodeEach<Hour>("[]");
+    EXPECT_TRUE(empty.elements.empty());
+    EXPECT_EQ(empty.damage, nullptr);
+}
+
+TEST(JSONRecords, DecodeEachReadsTheCompleteElementsBeforeDamage) {
+    constexpr auto notJSON = "The data couldn't be read because it isn't in the correct format.";
+    const struct {
+        const char* text;
+        std::vector<double> times;
+        const char* damage;
+    } cases[] = {
+        {R"([{"time":1},{"time":2},{"ti)", {1, 2}, notJSON},
+        {R"([{"time":1},{"time":2,"icon":"moon"})", {1, 2}, notJSON},
+        {R"([{"time":1},[{"time":9}],{"time":2}] trailing)", {1, 2}, notJSON},
+        {R"([{"time":1},}{"time":2}])", {1}, notJSON},
+        {"[{", {}, notJSON},
+        {"\x01\x02 garbage", {}, notJSON},
+        {R"({"time":1})", {}, "The data couldn't be read because the top-level value is not a list."},
+        {R"({"a":{"time":1}, "b":{"time":2)", {}, notJSON},
+        {R"("[{\"time\":1}]")", {}, "The data couldn't be read because the top-level value is not a list."},
+    };
+    for (const auto& c : cases) {
+        const auto results = JSONDecoder{}.decodeEach<Hour>(c.text);
+        std::vector<double> times;
+        for (const auto& element : results.elements) {
+            if (element) {
+                times.push_back(element->time.timeIntervalSinceReferenceDate());
+            }
+        }
+        EXPECT_EQ(times, c.times) << c.text;
+        EXPECT_EQ(describe(results.damage), c.damage) << c.text;
+    }
 }
 
 TEST(JSONRecords, DuplicateKeysReadTheLastAndRecordsMayRejectValues) {

@@ -41,6 +41,32 @@ void runSql(const std::filesystem::path& file, const char* sql) {
     sqlite3_close(db);
 }
 
+// The bytes stored under `key`, read past the store; none when there is no such row.
+std::optional<Data> storedBytes(const std::filesystem::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<Data> bytes;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM defaults WHERE key = ?1", -1, &statement, nullptr);
+        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto* begin = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 0));
+            bytes = Data(begin, begin + sqlite3_column_bytes(statement, 0));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return bytes;
+}
+
+// Overwrites the bytes of `file` from `offset` on with `bytes`.
+void overwrite(const std::filesystem::path& file, std::size_t offset, const std::string& bytes) {
+    std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+    stream.seekp(static_cast<std::streamoff>(offset));
+    stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(stream.good()) << file;
+}
+
 // Every test gets its own storage root, so stores never meet across tests.
 class UserDefaultsTest : public ::testing::Test {
 protected:
@@ -339,6 +365,45 @@ TEST_F(UserDefaultsTest, SeveralProcessesWritingOneStoreLoseNothing) {
     }
 }
 
+TEST_F(UserDefaultsTest, AnUpdateCommitsAllItWroteOrNothing) {
+    auto defaults = UserDefaults::create(storeFile());
+    ASSERT_TRUE(defaults->set("count", 1));
+    testing_support::ConsoleCapture console;
+    const auto failed = defaults->update([](UserDefaults::Transaction& store) {
+        store.set("count", 2);
+        store.set("other", "x");
+        EXPECT_EQ(store.object("count"), PropertyList(2)) << "its own writes are seen";
+        return foundation::Result<void>(foundation::SimpleError::make("test", 1, "The change gave up."));
+    });
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error()->localizedDescription(), "The change gave up.");
+    EXPECT_TRUE(console.lines().empty()) << "the change's own failure is its caller's to print";
+    EXPECT_EQ(defaults->integer("count"), 1);
+    EXPECT_EQ(defaults->object("other"), std::nullopt);
+
+    // A value it cannot decode is still there to keep aside, byte for byte, under a new key each time.
+    runSql(storeFile(), "INSERT INTO defaults VALUES('future', x'0201')");
+    std::vector<std::string> kept;
+    ASSERT_TRUE(defaults->update([&](UserDefaults::Transaction& store) {
+        EXPECT_TRUE(store.contains("future"));
+        EXPECT_EQ(store.object("future"), std::nullopt);
+        EXPECT_FALSE(store.contains("missing"));
+        EXPECT_EQ(store.keepCopyAside("missing"), std::nullopt);
+        for (int copy = 0; copy < 2; ++copy) {
+            kept.push_back(store.keepCopyAside("future").value_or(""));
+        }
+        store.set("future", 3);
+        return foundation::Result<void>::success();
+    }));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_NE(kept[0], kept[1]);
+    for (const auto& key : kept) {
+        EXPECT_THAT(key, ::testing::StartsWith("future.corrupt-"));
+        EXPECT_EQ(storedBytes(storeFile(), key), (Data{2, 1}));
+    }
+    EXPECT_EQ(defaults->integer("future"), 3);
+}
+
 TEST_F(UserDefaultsTest, AForeignOrDamagedFileReadsAsEmptyAndIsMovedAsideByTheNextWrite) {
     const auto makeGarbage = [](const std::filesystem::path& file) {
         std::ofstream(file, std::ios::binary) << std::string(4096, '\x5a');
@@ -390,6 +455,53 @@ TEST_F(UserDefaultsTest, AForeignOrDamagedFileReadsAsEmptyAndIsMovedAsideByTheNe
 
         defaults.reset();
         EXPECT_EQ(UserDefaults::create(file)->string("cityChosen"), "Paris");
+    }
+}
+
+TEST_F(UserDefaultsTest, AFileDamagedInsideItsPagesIsFoundBeforeAWriteIsTrustedToIt) {
+    // A closed store of four small settings: page 1 holds the schema, page 2 the rows, page 3 the keys'
+    // index. The damage leaves the header, and so the marks, intact.
+    constexpr std::size_t page = 4096;
+    const struct {
+        const char* name;
+        std::size_t offset;
+        std::string bytes;
+    } cases[] = {
+        {"a row's cell pointer sent to another row", page + 14, std::string(1, '\0')},
+        {"the rows' cells overwritten", page + 8, std::string(page - 8, '\x5a')},
+        {"the end of the index page overwritten", 2 * page + 3000, std::string(page - 3000, '\x5a')},
+        {"the index page zeroed", 2 * page, std::string(page, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TemporaryDirectory folder;
+        const auto file = folder.path() / "settings.sqlite";
+        {
+            auto defaults = UserDefaults::create(file);
+            for (const char* key : {"tempScale", "cityChosen", "recentPicks", "appLaunched"}) {
+                ASSERT_TRUE(defaults->set(key, "Paris"));
+            }
+        }
+        ASSERT_FALSE(std::filesystem::exists(file.string() + "-wal")) << "closing leaves the file complete";
+        overwrite(file, c.offset, c.bytes);
+        const auto damaged = foundation::readFile(file, 1 << 20);
+        ASSERT_TRUE(damaged);
+
+        testing_support::ConsoleCapture console;
+        auto defaults = UserDefaults::create(file);
+        ASSERT_TRUE(defaults->set("city", "Rome"));
+        EXPECT_EQ(defaults->string("city"), "Rome") << "a write that succeeded reads back";
+        defaults.reset();
+        EXPECT_EQ(UserDefaults::create(file)->string("city"), "Rome");
+        EXPECT_TRUE(console.contains("is damaged")) << "found when the file was opened";
+
+        const auto names = namesIn(folder.path());
+        const auto aside = std::find_if(names.begin(), names.end(), [](const std::string& name) {
+            return name.starts_with("settings.sqlite.corrupt-") && !name.ends_with("-wal");
+        });
+        ASSERT_NE(aside, names.end());
+        EXPECT_EQ(foundation::readFile(folder.path() / *aside, 1 << 20).valueOr(Data{}), *damaged)
+            << "the damaged file is kept as it was, without the new write";
     }
 }
 
