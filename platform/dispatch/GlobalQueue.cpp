@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -7,6 +8,11 @@
 
 namespace dispatch {
 namespace {
+
+class GlobalQueue;
+
+// The pool while it exists, so stopping it at exit never makes one.
+std::atomic<GlobalQueue*> made{nullptr};
 
 // The task pool: its workers serve one shared event queue, so delayed work needs no thread of its own.
 class GlobalQueue final : public Queue {
@@ -20,8 +26,16 @@ public:
     }
 
     ~GlobalQueue() override {
+        made.store(nullptr);
+        stop();
+    }
+
+    void stop() {
         events_->stop();
         for (auto& worker : workers_) {
+            if (!worker.joinable()) {
+                continue;
+            }
             if (worker.get_id() == std::this_thread::get_id()) {
                 worker.detach();
             } else {
@@ -43,11 +57,26 @@ private:
     std::vector<std::thread> workers_;
 };
 
+GlobalQueue& globalQueue() {
+    static GlobalQueue instance;
+    made.store(&instance);
+    return instance;
+}
+
 } // namespace
 
 Queue& global() {
-    static GlobalQueue instance;
-    return instance;
+    return globalQueue();
 }
+
+namespace detail {
+
+void stopGlobalPool() {
+    if (GlobalQueue* pool = made.load()) {
+        pool->stop();
+    }
+}
+
+} // namespace detail
 
 } // namespace dispatch

@@ -55,6 +55,13 @@ Queue& main();
 /// work sent there runs concurrently and in no promised order. Any thread.
 Queue& global();
 
+namespace detail {
+/// Stops the global pool at exit: work not yet started is dropped and the workers are joined once they
+/// finish what they hold. For a library whose own clean-up at exit must not run while a worker is still
+/// inside it; the pool's destructor does the same later. Does nothing when the pool was never made.
+void stopGlobalPool();
+} // namespace detail
+
 /// True on the main thread: the thread that made the main run loop, which happens while the library
 /// loads, so it is the process's main thread (in tests, the test program's main thread). Any thread.
 bool isMainThread();

@@ -6,8 +6,9 @@
 #include <new>
 #include <vector>
 
-#include <jerror.h>
+// jpeglib.h first: the codes jerror.h lists depend on the library's configuration it includes.
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "graphics/ImageCodec.h"
 
@@ -34,12 +35,14 @@ JpegErrorState& errorState(j_common_ptr info) { return *reinterpret_cast<JpegErr
 
 // libjpeg only warns of damaged data and goes on, filling what it could not read with grey; a hostile
 // file declaring a huge picture with a scan cut short would decode for seconds into a grey page. Every
-// such warning ends the decode. Harmless ones (an unknown JFIF version, an odd Adobe marker) stay warnings.
+// such warning ends the decode. Harmless ones (an unknown JFIF version, an odd Adobe or ICC marker) stay
+// warnings.
 bool isCorruptDataWarning(int code) {
     switch (code) {
     case JWRN_JPEG_EOF:
     case JWRN_HIT_MARKER:
     case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
     case JWRN_MUST_RESYNC:
     case JWRN_NOT_SEQUENTIAL:
     case JWRN_BOGUS_PROGRESSION:

@@ -14,7 +14,12 @@ namespace {
 // pool waiting on a silent server would hold the exit up until its time-out.
 constinit std::atomic<bool> abandoned{false};
 
-void abandonTransfers() { abandoned.store(true); }
+// Registered after libcurl (and the TLS library under it) set up their own clean-up at exit, so this
+// runs first: the transfers stop, and the pool's workers are done with libcurl before it is torn down.
+void abandonTransfers() {
+    abandoned.store(true);
+    dispatch::detail::stopGlobalPool();
+}
 
 } // namespace
 
@@ -24,7 +29,7 @@ void initialiseCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        // The pool is made first, so this runs at exit before the pool's destructor waits for its workers.
+        // The pool is made before the handler is registered, so the handler runs before its destructor.
         dispatch::global();
         std::atexit(abandonTransfers);
     });
