@@ -485,8 +485,9 @@ TEST_F(OpenMeteoWeatherServiceTest, RefusesInsecureEndpointsAndInvalidLocationsW
         {"not a url", Code::insecureEndpoint},
     };
     for (const auto& [url, code] : endpoints) {
+        const std::string base = url; // clang 14 cannot capture a structured binding
         const auto result =
-            OpenMeteoWeatherService::create(settings([&](auto& s) { s.baseURL = url; }))->current(berlin);
+            OpenMeteoWeatherService::create(settings([&](auto& s) { s.baseURL = base; }))->current(berlin);
         ASSERT_FALSE(result) << url;
         EXPECT_EQ(codeOf(result.error()), code) << url;
     }
