@@ -1,16 +1,15 @@
 #include "shell/WeatherServiceSetup.h"
 
 #include "device/DeviceState.h"
-#include "foundation/Console.h"
 #include "services/weather/OpenMeteoWeatherService.h"
 #include "services/weather/WeatherService.h"
+#include "shell/SampleWeatherService.h"
 
 namespace vayuna {
 
 void installWeatherService(const device::DeviceState& device) {
     if (device.weatherSource() == device::WeatherSource::sample) {
-        // FIXME: install the service that answers from the recorded sample here once it exists.
-        foundation::systemLog("--weather sample is not available yet; the default weather service answers.");
+        weather::WeatherService::setShared(SampleWeatherService::create());
         return;
     }
     if (const auto endpoint = device.weatherEndpoint()) {

@@ -47,14 +47,15 @@ public:
     [[nodiscard]] static std::optional<std::string> loadLastLocation();
 
     /// Saves the chosen city without coordinates: any coordinates saved with an earlier city are forgotten.
+    /// Fails when either write fails.
     [[nodiscard]] static foundation::Result<void> saveCity(std::string_view city);
     /// Saves the chosen city with the coordinates it was picked at, so a refresh asks for that very place.
     /// The coordinates are written first: when the city itself then fails, they belong to no saved city
     /// and are never used.
     [[nodiscard]] static foundation::Result<void> saveCity(std::string_view city, Coordinates coordinates);
-    /// The coordinates saved with the chosen city, only while the saved city is still the text they were
-    /// saved with (a program that writes only "cityChosen" makes them stale); none when missing, stale or
-    /// damaged.
+    /// The coordinates saved with the chosen city, only while the saved city (as `loadLastLocation()` reads
+    /// it, older copy moved first) is still the text they were saved with: a program that writes only
+    /// "cityChosen" makes them stale. None when missing, stale or damaged.
     [[nodiscard]] static std::optional<Coordinates> loadChosenCityCoordinates();
     /// Forgets the chosen city and its coordinates.
     [[nodiscard]] static foundation::Result<void> removeSavedCity();

@@ -4,11 +4,10 @@
 
 #include "device/DeviceOptions.h"
 #include "device/DeviceState.h"
-#include "foundation/Console.h"
 #include "services/weather/OpenMeteoWeatherService.h"
 #include "services/weather/WeatherService.h"
+#include "shell/SampleWeatherService.h"
 #include "shell/WeatherServiceSetup.h"
-#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -35,18 +34,20 @@ TEST_F(WeatherServiceSetup, AnEndpointPointsTheOpenMeteoClientAtIt) {
     EXPECT_EQ(service->settings().baseURL, "http://127.0.0.1:8080/mirror");
 }
 
-TEST_F(WeatherServiceSetup, WithoutWeatherOptionsOrWithTheSampleTheInstalledServiceStays) {
+TEST_F(WeatherServiceSetup, WithoutWeatherOptionsTheInstalledServiceStays) {
     const auto installed = weather::OpenMeteoWeatherService::create();
     weather::WeatherService::setShared(installed);
     EXPECT_EQ(installFrom(device::DeviceOptions{}), installed);
+}
 
+TEST_F(WeatherServiceSetup, TheSampleAnswersEveryQueryOffline) {
     device::DeviceOptions sample;
     sample.weatherSource = device::WeatherSource::sample;
-    const auto log = std::make_shared<testing_support::CapturingSink>();
-    const auto previous = foundation::setSystemLogSink(log);
-    EXPECT_EQ(installFrom(sample), installed);
-    foundation::setSystemLogSink(previous);
-    EXPECT_TRUE(log->contains("--weather sample is not available yet")) << "the run says why it is live";
+    const auto service = installFrom(sample);
+    ASSERT_NE(std::dynamic_pointer_cast<vayuna::SampleWeatherService>(service), nullptr);
+    const auto now = service->current({52.52, 13.41});
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->symbolName, "sun.max");
 }
 
 } // namespace
