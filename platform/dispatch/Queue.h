@@ -56,9 +56,9 @@ Queue& main();
 Queue& global();
 
 namespace detail {
-/// Stops the global pool at exit: work not yet started is dropped and the workers are joined once they
-/// finish what they hold. For a library whose own clean-up at exit must not run while a worker is still
-/// inside it; the pool's destructor does the same later. Does nothing when the pool was never made.
+/// Stops the global pool at exit, as its destructor would: the work already sent runs, delayed work is
+/// dropped, and the workers are joined. For a library whose own clean-up at exit must not run while a
+/// worker is still inside it. Does nothing when the pool was never made.
 void stopGlobalPool();
 } // namespace detail
 
