@@ -30,7 +30,9 @@ std::optional<Coordinate> parseCoordinate(std::string_view text) {
     return Coordinate{*latitude, *longitude};
 }
 
-// A base URL the weather client can be pointed at: http(s), a host, no spaces or control characters.
+// A base URL the weather client can be pointed at: http(s), a host, no spaces or control characters, and
+// no query or fragment, which would swallow the path and query the client appends. The client checks the
+// rest (user info, plain http only to loopback) when it is asked.
 bool isEndpoint(std::string_view text) {
     std::string_view rest;
     if (text.starts_with("https://")) {
@@ -40,7 +42,8 @@ bool isEndpoint(std::string_view text) {
     } else {
         return false;
     }
-    if (rest.empty() || rest.front() == '/' || rest.front() == ':' || rest.size() > 2048) {
+    if (rest.empty() || rest.front() == '/' || rest.front() == ':' || rest.size() > 2048 ||
+        rest.find_first_of("?#") != std::string_view::npos) {
         return false;
     }
     for (char c : text) {

@@ -10,6 +10,11 @@
 namespace dispatch {
 namespace {
 
+class GlobalQueue;
+
+// The pool while it exists, so stopping it at exit never makes one.
+std::atomic<GlobalQueue*> made{nullptr};
+
 // The task pool: its workers serve one shared event queue, so delayed work needs no thread of its own.
 class GlobalQueue final : public Queue {
 public:
@@ -22,8 +27,16 @@ public:
     }
 
     ~GlobalQueue() override {
+        made.store(nullptr);
+        stop();
+    }
+
+    void stop() {
         events_->stop();
         for (auto& worker : workers_) {
+            if (!worker.joinable()) {
+                continue;
+            }
             if (worker.get_id() == std::this_thread::get_id()) {
                 worker.detach();
             } else {
@@ -55,6 +68,7 @@ private:
 
 GlobalQueue& pool() {
     static GlobalQueue instance;
+    made.store(&instance);
     return instance;
 }
 
@@ -67,5 +81,15 @@ Queue& global() {
 std::size_t globalWorkInFlight() {
     return pool().running();
 }
+
+namespace detail {
+
+void stopGlobalPool() {
+    if (GlobalQueue* queue = made.load()) {
+        queue->stop();
+    }
+}
+
+} // namespace detail
 
 } // namespace dispatch

@@ -59,6 +59,13 @@ Queue& global();
 /// work is not counted until its deadline). Any thread; the answer may be stale by the time it is read.
 std::size_t globalWorkInFlight();
 
+namespace detail {
+/// Stops the global pool at exit, as its destructor would: the work already sent runs, delayed work is
+/// dropped, and the workers are joined. For a library whose own clean-up at exit must not run while a
+/// worker is still inside it. Does nothing when the pool was never made.
+void stopGlobalPool();
+} // namespace detail
+
 /// True on the main thread: the thread that made the main run loop, which happens while the library
 /// loads, so it is the process's main thread (in tests, the test program's main thread). Any thread.
 bool isMainThread();

@@ -4,9 +4,11 @@
 #include <csetjmp>
 #include <cstdio>
 #include <new>
+#include <vector>
 
-#include <jerror.h>
+// jpeglib.h first: the codes jerror.h lists depend on the library's configuration it includes.
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "graphics/ImageCodec.h"
 
@@ -25,20 +27,39 @@ constexpr J_COLOR_SPACE nativeInputSpace = std::endian::native == std::endian::l
 struct JpegErrorState {
     jpeg_error_mgr manager;  // first, so libjpeg's pointer to it is a pointer to the whole state
     std::jmp_buf jump;
-    bool truncated;
 };
 
 JpegErrorState& errorState(j_common_ptr info) { return *reinterpret_cast<JpegErrorState*>(info->err); }
 
 [[noreturn]] void jpegErrorExit(j_common_ptr info) { std::longjmp(errorState(info).jump, 1); }
 
+// libjpeg only warns of damaged data and goes on, filling what it could not read with grey; a hostile
+// file declaring a huge picture with a scan cut short would decode for seconds into a grey page. Every
+// such warning ends the decode. Harmless ones (an unknown JFIF version, an odd Adobe or ICC marker) stay
+// warnings.
+bool isCorruptDataWarning(int code) {
+    switch (code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_TOO_MUCH_DATA:
+    case JWRN_EXTRANEOUS_DATA:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void jpegEmitMessage(j_common_ptr info, int level) {
     if (level < 0) {
-        // A premature end is only a warning to libjpeg, which fills the rest with grey; we reject it.
-        if (info->err->msg_code == JWRN_JPEG_EOF) {
-            errorState(info).truncated = true;
-        }
         ++info->err->num_warnings;
+        if (isCorruptDataWarning(info->err->msg_code)) {
+            jpegErrorExit(info);
+        }
     }
 }
 
@@ -68,7 +89,6 @@ void installErrorHandlers(JpegErrorState& state) {
     jpeg_std_error(&state.manager);
     state.manager.error_exit = jpegErrorExit;
     state.manager.emit_message = jpegEmitMessage;
-    state.truncated = false;
 }
 
 class JpegDecompressor {
@@ -99,15 +119,19 @@ bool readJpegHeader(JpegDecompressor& decoder, const std::uint8_t* bytes, std::s
     return true;
 }
 
-bool readJpegPixels(JpegDecompressor& decoder, std::uint32_t* pixels) {
+// The rows are appended one by one to storage reserved up front, so a file that fails early has touched
+// only the memory of the rows it really held.
+bool readJpegPixels(JpegDecompressor& decoder, std::vector<std::uint32_t>& pixels) {
     if (setjmp(decoder.error.jump) != 0) {
         return false;
     }
     decoder.info.out_color_space = nativeColorSpace;
     jpeg_start_decompress(&decoder.info);
+    const std::size_t width = decoder.info.output_width;
     while (decoder.info.output_scanline < decoder.info.output_height) {
-        JSAMPROW row =
-            reinterpret_cast<JSAMPROW>(pixels + std::size_t{decoder.info.output_scanline} * decoder.info.output_width);
+        const std::size_t start = pixels.size();
+        pixels.resize(start + width);
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.data() + start);
         jpeg_read_scanlines(&decoder.info, &row, 1);
     }
     jpeg_finish_decompress(&decoder.info);
@@ -238,8 +262,9 @@ foundation::Result<Image> decodeJPEG(std::span<const std::uint8_t> bytes, double
     }
     // Saved markers live in libjpeg's per-image memory, which finishing the decode releases.
     const int orientation = orientationOf(info);
-    std::vector<std::uint32_t> pixels(std::size_t{info.image_width} * info.image_height);
-    if (!readJpegPixels(decoder, pixels.data()) || decoder.error.truncated) {
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(std::size_t{info.image_width} * info.image_height);
+    if (!readJpegPixels(decoder, pixels)) {
         return jpegError(ImageError::corrupt, "The JPEG picture is damaged and cannot be read.");
     }
     const Image image = Image::fromPremultipliedPixels(static_cast<int>(info.image_width),

@@ -13,7 +13,6 @@
 namespace gfx {
 namespace {
 
-constexpr double viewBoxSide = 24.0;
 constexpr int maximumPixels = 4096;
 
 const detail::EmbeddedSymbol* find(std::string_view name) {

@@ -1,16 +1,38 @@
 #include "services/http/HttpTransport.h"
 
+#include <cstdlib>
 #include <mutex>
 
+#include "dispatch/Queue.h"
 #include "services/http/CurlHandles.h"
 #include "services/http/HttpError.h"
 
 namespace net {
+namespace {
+
+// Set once the process has begun to exit: nobody is left to take an answer, and a worker of the global
+// pool waiting on a silent server would hold the exit up until its time-out.
+constinit std::atomic<bool> abandoned{false};
+
+// Registered after libcurl (and the TLS library under it) set up their own clean-up at exit, so this
+// runs first: the transfers stop, and the pool's workers are done with libcurl before it is torn down.
+void abandonTransfers() {
+    abandoned.store(true);
+    dispatch::detail::stopGlobalPool();
+}
+
+} // namespace
+
 namespace detail {
 
 void initialiseCurlOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // The pool is made before the handler is registered, so the handler runs before its destructor.
+        dispatch::global();
+        std::atexit(abandonTransfers);
+    });
 }
 
 } // namespace detail
@@ -26,6 +48,10 @@ struct Receiver {
     const std::atomic<bool>* cancelled = nullptr;
 };
 
+bool isCancelled(const Receiver& receiver) {
+    return abandoned.load() || (receiver.cancelled != nullptr && receiver.cancelled->load());
+}
+
 std::size_t receive(char* data, std::size_t size, std::size_t count, void* context) {
     auto& receiver = *static_cast<Receiver*>(context);
     const std::size_t length = size * count;
@@ -39,11 +65,11 @@ std::size_t receive(char* data, std::size_t size, std::size_t count, void* conte
 
 int progress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     const auto& receiver = *static_cast<const Receiver*>(context);
-    return receiver.cancelled != nullptr && receiver.cancelled->load() ? 1 : 0; // 1 aborts the transfer
+    return isCancelled(receiver) ? 1 : 0; // 1 aborts the transfer
 }
 
 Code failureCode(CURLcode code, const Receiver& receiver) {
-    if (receiver.cancelled != nullptr && receiver.cancelled->load()) {
+    if (isCancelled(receiver)) {
         return Code::cancelled;
     }
     if (receiver.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
@@ -93,6 +119,9 @@ void configure(CURL* handle, const HttpRequest& request, Receiver& receiver, cur
 
 foundation::Result<HttpResponse> httpGet(const HttpRequest& request) {
     detail::initialiseCurlOnce();
+    if (abandoned.load()) {
+        return HttpError::make(Code::cancelled);
+    }
     detail::EasyHandle curl(curl_easy_init());
     if (!curl) {
         return HttpError::make(Code::unreachable);

@@ -37,7 +37,8 @@ struct HttpResponse {
 /// peer and host verified, no redirects, gzip accepted, only the URL's own scheme allowed, no signals,
 /// the size limit enforced while receiving. Failures are `HttpError`s (unreachable, connectionLost,
 /// insecureConnection, timedOut, responseTooLarge, invalidResponse, cancelled) whose text names no
-/// address. Any thread.
+/// address. Once the process has begun to exit, transfers in flight stop as if cancelled (within about a
+/// second) and new ones fail at once, so no worker holds the exit up and no answer is delivered. Any thread.
 foundation::Result<HttpResponse> httpGet(const HttpRequest& request);
 
 } // namespace net

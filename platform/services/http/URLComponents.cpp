@@ -1,5 +1,8 @@
 #include "services/http/URLComponents.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include "services/http/CurlHandles.h"
 #include "services/http/HttpError.h"
 
@@ -15,9 +18,34 @@ std::optional<std::string> urlPart(CURLU* url, CURLUPart part) {
     return std::string(owned.get());
 }
 
+// libcurl reports no fragment for a bare "#", yet everything after it is still cut off the request.
+std::optional<std::string> fragmentOf(CURLU* url, const std::string& text) {
+    auto fragment = urlPart(url, CURLUPART_FRAGMENT);
+    if (!fragment && text.find('#') != std::string::npos) {
+        return std::string();
+    }
+    return fragment;
+}
+
+// Only an address the resolver takes as numeric is loopback for sure: "127." or "127.0.0.1.5" are
+// looked up as names. libcurl has already normalised the forms inet_aton takes ("127.1", "0x7f.1").
+bool isLoopbackLiteral(const std::string& host) {
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) {
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    }
+    in6_addr v6{};
+    return host.size() > 2 && host.front() == '[' && host.back() == ']' &&
+           inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
 } // namespace
 
 std::optional<URLComponents> URLComponents::parse(const std::string& url) {
+    // libcurl reads up to the first NUL, so a URL holding one is not the URL libcurl would fetch.
+    if (url.find('\0') != std::string::npos) {
+        return std::nullopt;
+    }
     detail::initialiseCurlOnce();
     detail::UrlHandle handle(curl_url());
     // Without CURLU_NON_SUPPORT_SCHEME libcurl only parses schemes it could fetch; "asset:x" or
@@ -35,7 +63,7 @@ std::optional<URLComponents> URLComponents::parse(const std::string& url) {
         .host = urlPart(handle.get(), CURLUPART_HOST),
         .user = urlPart(handle.get(), CURLUPART_USER),
         .query = urlPart(handle.get(), CURLUPART_QUERY),
-        .fragment = urlPart(handle.get(), CURLUPART_FRAGMENT),
+        .fragment = fragmentOf(handle.get(), url),
     };
 }
 
@@ -43,10 +71,8 @@ bool URLComponents::hasLoopbackHost() const {
     if (!host) {
         return false;
     }
-    if (*host == "localhost" || *host == "[::1]") {
-        return true;
-    }
-    return host->rfind("127.", 0) == 0 && host->find_first_not_of("0123456789.") == std::string::npos;
+    // libcurl answers "localhost" itself, with the loopback addresses, and never asks DNS.
+    return *host == "localhost" || isLoopbackLiteral(*host);
 }
 
 foundation::Result<std::string> checkedWebURL(const std::string& url) {

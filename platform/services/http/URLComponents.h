@@ -18,11 +18,12 @@ struct URLComponents {
     std::optional<std::string> query;
     std::optional<std::string> fragment;
 
-    /// The parts of `url`; none when it is not an absolute URL.
+    /// The parts of `url`; none when it is not an absolute URL or holds a NUL. A bare "#" is an empty
+    /// fragment.
     static std::optional<URLComponents> parse(const std::string& url);
 
-    /// Whether the host is a loopback name or literal: localhost, [::1] or an IPv4 literal in 127.0.0.0/8
-    /// ("127.example.com" is a name, not loopback).
+    /// Whether the host is localhost or a numeric loopback address: an IPv4 literal in 127.0.0.0/8 or the
+    /// IPv6 literal ::1, as the resolver parses them ("127.example.com", "127." and "127.0.0.1.5" are names).
     bool hasLoopbackHost() const;
 };
 

@@ -295,15 +295,16 @@ std::optional<Forecast<MinuteWeather>> readMinutes(std::string_view body) {
         return std::nullopt;
     }
     const Columns columns(*block);
+    const std::size_t steps = std::min(columns.size(), minuteSteps);
     bool anyValue = false;
-    for (std::size_t step = 1; step < columns.size(); ++step) {
+    for (std::size_t step = 1; step < steps; ++step) {
         anyValue = anyValue || columns.number("precipitation", step).has_value();
     }
     if (!anyValue) {
         return std::nullopt;
     }
     std::vector<MinuteWeather> minutes;
-    for (std::size_t step = 1; step < columns.size(); ++step) {
+    for (std::size_t step = 1; step < steps; ++step) {
         appendMinutes(columns, step, minutes);
     }
     auto summary = minuteSummary(minutes);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +19,12 @@ namespace weather::detail {
 inline constexpr std::string_view currentQuery =
     "current=temperature_2m,apparent_temperature,relative_humidity_2m,dew_point_2m,pressure_msl,cloud_cover,"
     "visibility,wind_speed_10m,wind_direction_10m,wind_gusts_10m,weather_code,is_day,uv_index,precipitation";
+/// The 15-minute steps the minute query asks for (`forecast_minutely_15` below): the current step and the
+/// hour after it. An answer with more has the rest ignored, so its work stays bounded by the question.
+inline constexpr std::size_t minuteSteps = 5;
 inline constexpr std::string_view minuteQuery =
     "minutely_15=precipitation,rain,snowfall,precipitation_probability,weather_code&forecast_minutely_15=5";
+static_assert(minuteQuery.ends_with("forecast_minutely_15=5"), "the minute query asks for minuteSteps steps");
 inline constexpr std::string_view hourlyQuery =
     "hourly=temperature_2m,apparent_temperature,relative_humidity_2m,dew_point_2m,pressure_msl,cloud_cover,"
     "visibility,wind_speed_10m,wind_direction_10m,wind_gusts_10m,weather_code,is_day,uv_index,precipitation,"

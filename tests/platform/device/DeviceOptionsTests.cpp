@@ -80,6 +80,8 @@ TEST(DeviceOptions, InvalidCommandLinesSayWhatIsWrong) {
         {{"--weather-endpoint", "ftp://x"}, "--weather-endpoint"},
         {{"--weather-endpoint", "https://"}, "--weather-endpoint"},
         {{"--weather-endpoint", "https://a b"}, "--weather-endpoint"},
+        {{"--weather-endpoint", "https://a/#"}, "--weather-endpoint"},
+        {{"--weather-endpoint", "https://a/?"}, "--weather-endpoint"},
         {{"--weather", "live"}, "--weather takes \"sample\""},
         {{"--weather=sample", "--weather-endpoint", "http://127.0.0.1:8080"}, "takes no --weather-endpoint"},
         {{"--home", ""}, "empty path"},

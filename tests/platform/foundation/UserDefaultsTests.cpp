@@ -117,7 +117,7 @@ TEST(PropertyListEncoding, RoundTripsEveryKindAndExtremeValues) {
         {"strings", PropertyList::Array{"", withNul, "Zürich"}},
         {"data", PropertyList::Array{Data{}, allBytes}},
         {"dates", PropertyList::Array{Date::distantPast(), Date(-0.5)}},
-        {"nested", PropertyList::Dictionary{{"", PropertyList::Array{PropertyList::Array{}}},
+        {"nested", PropertyList::Dictionary{{"", PropertyList::Array{PropertyList(PropertyList::Array{})}},
                                             {"empty", PropertyList::Dictionary{}}}},
     });
     const auto decoded = foundation::decodePropertyList(foundation::encodePropertyList(value));
@@ -232,7 +232,8 @@ TEST_F(UserDefaultsTest, StringArrayNeedsEveryElementToBeAString) {
         {"empty", PropertyList::Array{}, Strings{}},
         {"written as a string list", Strings{"Oslo", ""}, Strings{"Oslo", ""}},
         {"one number among strings", PropertyList::Array{"Paris", 5}, std::nullopt},
-        {"nested array", PropertyList::Array{PropertyList::Array{"Paris"}}, std::nullopt},
+        // The inner list spelled as an element: clang reads Array{Array{...}} as a copy.
+        {"nested array", PropertyList::Array{PropertyList(PropertyList::Array{"Paris"})}, std::nullopt},
         {"a lone string", "Paris", std::nullopt},
     };
     auto defaults = UserDefaults::create(storeFile());

@@ -66,6 +66,20 @@ Data pngClaiming(std::uint32_t width, std::uint32_t height) {
     return png;
 }
 
+/// A small grey JPEG whose frame header claims `width` x `height`: its one scan ends long before that.
+Data jpegClaiming(std::uint16_t width, std::uint16_t height) {
+    Data jpeg = *Image::filled({16, 16}, 1, Color::gray()).jpegData(0.5);
+    const std::array<std::uint8_t, 2> startOfFrame{0xFF, 0xC0};
+    const auto frame = std::search(jpeg.begin(), jpeg.end(), startOfFrame.begin(), startOfFrame.end());
+    const auto offset = static_cast<std::size_t>(frame - jpeg.begin());
+    EXPECT_LE(offset + 9, jpeg.size());
+    // Height and width follow the marker, its length and the sample precision.
+    const std::uint8_t size[] = {static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height),
+                                 static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width)};
+    std::copy(std::begin(size), std::end(size), jpeg.begin() + static_cast<std::ptrdiff_t>(offset + 5));
+    return jpeg;
+}
+
 /// An APP1 Exif block holding one orientation entry, little- or big-endian.
 Data exifBlock(std::uint16_t orientation, bool bigEndian) {
     const auto u16 = [&](std::uint16_t v) {
@@ -223,6 +237,9 @@ TEST(ImageTests, TruncatedAndCorruptFilesAreRejectedCleanly) {
         {"jpeg cut in half", Data(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), ImageError::corrupt},
         {"jpeg without its end marker", Data(jpeg.begin(), jpeg.end() - 2), ImageError::corrupt},
         {"jpeg signature only", Data{0xFF, 0xD8, 0xFF}, ImageError::corrupt},
+        // libjpeg only warns when a scan ends early and fills the rest with grey, for seconds at this size.
+        {"jpeg claiming 4096x4096 over a 16x16 scan", jpegClaiming(4096, 4096), ImageError::corrupt},
+        {"jpeg claiming 7000x7000 over a 16x16 scan", jpegClaiming(7000, 7000), ImageError::corrupt},
         {"nothing", Data{}, ImageError::unknownFormat},
         {"text", Data{'h', 'e', 'l', 'l', 'o'}, ImageError::unknownFormat},
     };
@@ -270,16 +287,7 @@ TEST(ImageTests, OversizedPicturesAreRejectedBeforeAllocating) {
     // Within the limits the same header reaches the pixel data (and fails there, having none to speak of).
     EXPECT_EQ(errorCode(Image::decode(pngClaiming(4, 4))), static_cast<int>(ImageError::corrupt));
 
-    Data jpeg = *Image::filled({16, 16}, 1, Color::gray()).jpegData(0.5);
-    const std::array<std::uint8_t, 2> startOfFrame{0xFF, 0xC0};
-    const auto frame = std::search(jpeg.begin(), jpeg.end(), startOfFrame.begin(), startOfFrame.end());
-    const auto offset = static_cast<std::size_t>(frame - jpeg.begin());
-    ASSERT_LE(offset + 9, jpeg.size());
-    // Height and width follow the marker, its length and the sample precision: 0xEAEA each.
-    for (std::size_t i = offset + 5; i < offset + 9; ++i) {
-        jpeg[i] = 0xEA;
-    }
-    EXPECT_EQ(errorCode(Image::decode(jpeg)), static_cast<int>(ImageError::tooLarge));
+    EXPECT_EQ(errorCode(Image::decode(jpegClaiming(0xEAEA, 0xEAEA))), static_cast<int>(ImageError::tooLarge));
 
     const Data small = *Image::filled({40, 30}, 1, Color::gray()).pngData();
     EXPECT_EQ(errorCode(gfx::decodePNG(small, 1, {.maxSide = 39})), static_cast<int>(ImageError::tooLarge));

@@ -170,12 +170,12 @@ TEST_F(ScrollViewTest, ScrollDisabledOrAcrossTheAxisLeavesTheOffset) {
     harness.touches.drag({300, 200}, {50, 210});
     harness.driver.advance(1.0);
     harness.settle();
-    EXPECT_EQ(scroll->contentOffset(), Point(0, 0));
+    EXPECT_EQ(scroll->contentOffset(), Point::zero());
 
     scroll->setScrollEnabled(false);
     harness.touches.drag({160, 350}, {160, 150});
     harness.driver.advance(1.0);
-    EXPECT_EQ(scroll->contentOffset(), Point(0, 0));
+    EXPECT_EQ(scroll->contentOffset(), Point::zero());
     EXPECT_TRUE(delegate->calls.empty());
 }
 

@@ -1,11 +1,15 @@
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "dispatch/Queue.h"
 #include "services/http/HttpError.h"
 #include "services/http/HttpTransport.h"
 #include "services/http/URLComponents.h"
@@ -22,6 +26,33 @@ HttpError::Code codeOf(const foundation::ErrorPtr& error) {
     const auto* http = net::asHttpError(error);
     EXPECT_NE(http, nullptr);
     return http != nullptr ? http->errorCode() : HttpError::Code::unreachable;
+}
+
+// Quitting while a worker of the pool waits on a server that never answers: the process exits at once,
+// not at the transfer's time-out, and the transfer brings back no answer.
+TEST(HttpTransportTest, ExitingAbandonsTransfersInFlight) {
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EXIT(
+        {
+            LoopbackServer server;
+            server.hang();
+            dispatch::global().async([url = server.baseURL() + "/silent"] {
+                const auto response = net::httpGet({.url = url, .totalTimeout = 30s});
+                std::fputs(response ? "delivered\n"
+                           : codeOf(response.error()) == HttpError::Code::cancelled ? "abandoned\n"
+                                                                                    : "failed\n",
+                           stderr);
+            });
+            for (int wait = 0; wait < 500 && server.requests().empty(); ++wait) {
+                std::this_thread::sleep_for(10ms);
+            }
+            std::fputs(server.requests().empty() ? "never asked\n" : "asked\n", stderr);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), testing::AllOf(testing::HasSubstr("asked\nabandoned\n"),
+                                                   testing::Not(testing::HasSubstr("delivered"))));
+    // Starting the child and its request take a moment; the transfer's own time-out is 30 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
 }
 
 TEST(HttpTransportTest, ACancelledTransferStopsLongBeforeItsTimeout) {
@@ -85,14 +116,33 @@ TEST(HttpTransportTest, LoopbackHostsAreLiteralsOrLocalhostOnly) {
              {"http://127.1.2.3/", true},
              {"http://localhost/", true},
              {"http://[::1]:8080/", true},
+             {"http://127.1/", true},         // the resolver's short form of 127.0.0.1
+             {"http://[0:0::1]/", true},
              {"http://127.example.com/", false},
              {"http://128.0.0.1/", false},
              {"http://example.com/", false},
+             // Not numeric to the resolver, so looked up as names.
+             {"http://127./", false},
+             {"http://127.999.1.1/", false},
+             {"http://127..1/", false},
+             {"http://127.0.0.1.5/", false},
+             {"http://[::2]/", false},
          }) {
         const auto parts = net::URLComponents::parse(url);
         ASSERT_TRUE(parts) << url;
         EXPECT_EQ(parts->hasLoopbackHost(), loopback) << url;
     }
+}
+
+TEST(HttpTransportTest, URLPartsSeeABareFragmentAndRefuseAnEmbeddedNul) {
+    const auto bare = net::URLComponents::parse("https://example.com/#");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->fragment, std::optional<std::string>(""));
+    EXPECT_EQ(net::URLComponents::parse("https://example.com/")->fragment, std::nullopt);
+    // libcurl would read only up to the NUL: "http://127.0.0.1".
+    const std::string withNul("http://127.0.0.1\0.example.com/", 30);
+    EXPECT_FALSE(net::URLComponents::parse(withNul));
+    EXPECT_FALSE(net::checkedWebURL(withNul));
 }
 
 } // namespace

@@ -300,6 +300,24 @@ TEST_F(OpenMeteoWeatherServiceTest, MinuteForecastSpreadsQuarterHoursOverMinutes
     EXPECT_EQ(forecast.summary(), "Rain starting in 15 min.");
 }
 
+TEST_F(OpenMeteoWeatherServiceTest, MinuteForecastReadsOnlyTheStepsItAskedFor) {
+    // Thousands of steps an hour apart would make a minute for every one of their hours.
+    std::string times;
+    std::string amounts;
+    for (int step = 0; step < 5000; ++step) {
+        times += (step == 0 ? "" : ",") + std::to_string(1706184000 + step * 3600);
+        amounts += step == 0 ? "0" : ",1";
+    }
+    server.respond(200, R"({"minutely_15":{"time":[)" + times + R"(],"precipitation":[)" + amounts + "]}}");
+    const auto minutes = service()->minute(berlin);
+    ASSERT_TRUE(minutes) << minutes.error()->localizedDescription();
+    ASSERT_TRUE(minutes->has_value());
+    const auto& forecast = **minutes;
+    // The five steps asked for: four spans after the first time, here of an hour each.
+    ASSERT_EQ(forecast.size(), 4u * 60u);
+    EXPECT_EQ(forecast[forecast.size() - 1].date, unix(1706184000 + 4 * 3600 - 60));
+}
+
 TEST_F(OpenMeteoWeatherServiceTest, MinuteForecastIsNoneWithoutPrecipitationData) {
     server.respondWithFixture("minutely-nulls.json");
     const auto minutes = service()->minute(berlin);
@@ -456,11 +474,20 @@ TEST_F(OpenMeteoWeatherServiceTest, RefusesInsecureEndpointsAndInvalidLocationsW
         {"file:///etc/passwd", Code::insecureEndpoint},
         {"https://user:pw@api.open-meteo.com", Code::insecureEndpoint},
         {"https://api.open-meteo.com/?apikey=x", Code::insecureEndpoint},
+        // A bare "#" or "?" would cut the path and query off the request.
+        {"https://api.open-meteo.com/#", Code::insecureEndpoint},
+        {"https://api.open-meteo.com/?", Code::insecureEndpoint},
+        // Names that only look like loopback addresses: the resolver would look them up.
+        {"http://127./", Code::insecureEndpoint},
+        {"http://127.999.1.1/", Code::insecureEndpoint},
+        {"http://127..1/", Code::insecureEndpoint},
+        {"http://127.0.0.1.5/", Code::insecureEndpoint},
         {"not a url", Code::insecureEndpoint},
     };
     for (const auto& [url, code] : endpoints) {
+        const std::string base = url; // clang 14 cannot capture a structured binding
         const auto result =
-            OpenMeteoWeatherService::create(settings([&](auto& s) { s.baseURL = url; }))->current(berlin);
+            OpenMeteoWeatherService::create(settings([&](auto& s) { s.baseURL = base; }))->current(berlin);
         ASSERT_FALSE(result) << url;
         EXPECT_EQ(codeOf(result.error()), code) << url;
     }
