@@ -8,12 +8,9 @@
 #include "stratocore/WeatherData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto elements = foundation::JSONDecoder{}.decodeEach<stratocore::WeatherData>(fuzzing::text(data, size));
-    if (!elements) {
-        return 0;
-    }
+    const auto decoded = foundation::JSONDecoder{}.decodeEach<stratocore::WeatherData>(fuzzing::text(data, size));
     std::vector<stratocore::WeatherData> readable;
-    for (const auto& element : *elements) {
+    for (const auto& element : decoded.elements) {
         if (element) {
             readable.push_back(*element);
         }
