@@ -14,9 +14,14 @@ namespace {
 // 2026-12-15 18:30 UTC: 10:30 AM in Los Angeles (the tests' device zone), 3:30 AM the next day in Tokyo.
 const foundation::Date instant = foundation::Date(819052200);
 
+// The formatters are process-wide and other tests of the program move them, so each test starts from
+// the device's zone too.
 class FormatterTest : public ::testing::Test {
 protected:
-    ~FormatterTest() override {
+    FormatterTest() { reset(); }
+    ~FormatterTest() override { reset(); }
+
+    static void reset() {
         foundation::TimeZone::setCurrent(std::nullopt);
         vayuna::setFormatterTimeZones("");
         stratocore::WeatherData::updateFormatters("");

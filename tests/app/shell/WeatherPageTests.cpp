@@ -38,6 +38,9 @@ protected:
     ~WeatherPageTest() override {
         shown.reset();
         net::PathSource::installFactory(previousFactory_);
+        // An update moved the process-wide formatters to the forecast's zone.
+        vayuna::setFormatterTimeZones("");
+        stratocore::WeatherData::updateFormatters("");
     }
 
     void launch() {
