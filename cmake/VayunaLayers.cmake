@@ -1,4 +1,4 @@
-# The platform's layers and the modules above them, as the build states them. Each layer is one shared
+# The layers of platform/ and the modules above them, as the build states them. Each layer is one shared
 # library, vayuna-platform-<name>, linking only the layers it may include; a layer whose folders hold no
 # source yet is an interface library, so the ones above it link it all the same. Layer libraries are
 # linked with --no-undefined: a call into a layer the library does not link fails at link time, and

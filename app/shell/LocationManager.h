@@ -29,7 +29,7 @@ public:
         location::Geocoder::GazetteerSource gazetteer = &maps::Gazetteer::shared);
 
     std::shared_ptr<vayuna::LocationManagerDelegate> delegate() const { return delegate_.lock(); }
-    /// The platform's manager this component listens to while it updates.
+    /// The location service's manager this component listens to while it updates.
     const std::shared_ptr<location::LocationManager>& locationManager() const { return locationManager_; }
 
     /// Becomes the platform manager's delegate, starts its updates and says "Started updating location".

@@ -7,7 +7,7 @@
 
 namespace ui {
 
-/// A view that fills its bounds with a linear gradient: the platform's gradient layer as a view. The
+/// A view that fills its bounds with a linear gradient, for backgrounds that must resize with it. The
 /// gradient's start and end points are unit coordinates of the bounds, so it follows the view's size
 /// (a new size redraws it). Takes no touches.
 ///

@@ -1,4 +1,4 @@
-// JSON text through the platform's strict coder, as settings and stored values are read.
+// JSON text through foundation's strict coder, as settings and stored values are read.
 #include <map>
 #include <optional>
 #include <string>
