@@ -5,6 +5,7 @@
 #include "ui/View.h"
 
 #include "backgrounds/BackgroundViewController.h"
+#include "backgrounds/ColorPickerNib.h"
 #include "backgrounds/CustomImageButton.h"
 #include "shell/ExportAction.h"
 #include "shell/ForecastPageController.h"
@@ -56,6 +57,7 @@ void registerMainStoryboard() {
     ui::NibRegistry::registerNib("first", forecastPageLayout);
     ui::NibRegistry::registerNib("second", mainPageLayout);
     ui::NibRegistry::registerNib("third", forecastPageLayout);
+    registerColorPickerNib();
     ui::Storyboard::registerStoryboard("Main", "pager",
                                        {
                                            {"pager", ui::Scene::of<PageViewController>()},
