@@ -123,6 +123,10 @@ TEST_F(ColorPickerTest, TheDisplayedColourIsTheHueShiftedByTheBrightnessSlider) 
         {gfx::Color::red(), 0.75F, "255 128 128"}, // half way to white
         {gfx::Color::blue(), 0.25F, "0 0 128"},    // half way to black
         {gfx::Color::green(), 0.0F, "0 0 0"},      // any colour at 0: black
+        // Stored brightnesses out of range load at the slider's nearest end.
+        {gfx::Color::red(), 7.0F, "255 255 255"},
+        {gfx::Color::red(), -3.0F, "0 0 0"},
+        {gfx::Color::red(), std::nanf(""), "0 0 0"},
     };
     for (const auto& [hue, brightness, shown] : cases) {
         SCOPED_TRACE(shown);
