@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -118,20 +119,23 @@ void V4L2Camera::stop() {
 void V4L2Camera::readFrames(int fd, int width, int height, int stride, const std::stop_token& token) {
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
     while (!token.stop_requested()) {
+        // libv4l2 starts streaming at the first read, and a device that is not streaming yet may not
+        // wake poll at all; so a read follows each wait, ready or not (it returns at once: the file is
+        // non-blocking).
         pollfd waiting{fd, POLLIN, 0};
         const int ready = ::poll(&waiting, 1, pollMilliseconds);
         if (ready < 0 && errno != EINTR) {
             return;
         }
-        if (ready <= 0) {
-            continue;
-        }
         const auto count = v4l2_read(fd, buffer.data(), buffer.size());
         if (count < 0) {
-            if (errno == EAGAIN || errno == EINTR) {
-                continue;
+            if (errno != EAGAIN && errno != EINTR) {
+                return;
             }
-            return;
+            if (ready > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10)); // poll woke early: not streaming yet
+            }
+            continue;
         }
         if (static_cast<std::size_t>(count) == buffer.size()) {
             offer(fromRGB24(buffer, width, height, stride));
