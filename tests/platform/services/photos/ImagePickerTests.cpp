@@ -286,6 +286,15 @@ TEST_F(PickerTest, WithoutACameraThePageSaysSo) {
     EXPECT_EQ(camera->messageLabel()->text(), "No Camera\nThe camera can't be opened.");
     EXPECT_TRUE(camera->captureButton()->isHidden());
     EXPECT_TRUE(configuration.cameraOverlay->isHidden());
+    presenter->dismiss(false);
+
+    if (photos::FrameSource::deviceCamera()) {
+        GTEST_SKIP() << "this machine has a camera";
+    }
+    configuration.frameSource = nullptr;
+    picker = open(configuration);
+    EXPECT_EQ(picker->cameraPage()->messageLabel()->text(),
+              std::string("No Camera\n") + photos::CameraPageController::noCameraMessage);
 }
 
 } // namespace
