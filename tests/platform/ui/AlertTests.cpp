@@ -62,6 +62,8 @@ TEST_F(AlertTest, TappingByTitleDismissesFirstAndThenRunsTheHandler) {
 
     EXPECT_THAT(*log, ElementsAre("Download handler, presented: no"));
     EXPECT_EQ(alert->viewIfLoaded()->superview(), nullptr);
+    // The dimming under the alert goes with it.
+    EXPECT_EQ(window->subviews().size(), 1u);
 }
 
 TEST_F(AlertTest, ADisabledActionCannotBeTapped) {
