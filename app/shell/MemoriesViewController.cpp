@@ -445,6 +445,8 @@ void MemoriesViewController::exportButtonPressed(ui::Control& sender) {
     }
     const gfx::Rect frame = parent->frame();
     auto source = ui::View::create({{frame.minX() - 20, frame.minY() - 20}, {frame.width() + 40, frame.height() + 40}});
+    // Only a place to point at: it must not take the bar's taps.
+    source->setUserInteractionEnabled(false);
     parent->addSubview(source);
     source->setCenter(parent->center());
     const auto self = std::static_pointer_cast<ui::ViewController>(shared_from_this());

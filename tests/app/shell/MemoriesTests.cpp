@@ -238,6 +238,7 @@ TEST_F(MemoriesTest, ExportSharesTheTopCardsPictureFromAViewAroundTheButton) {
     const auto exported = screen->socialExport();
     ASSERT_NE(exported, nullptr);
     EXPECT_EQ(exported->sourceButton()->bounds().size, (gfx::Size{100, 84}));
+    EXPECT_FALSE(exported->sourceButton()->isUserInteractionEnabled());  // the bar's items stay tappable
     EXPECT_EQ(exported->image()->size(), screen->scaledSnapshots().front()->image->size());
     const auto sheet = std::dynamic_pointer_cast<ui::AlertController>(root->presentedViewController()->presentedViewController());
     ASSERT_NE(sheet, nullptr);
