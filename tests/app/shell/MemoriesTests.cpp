@@ -237,8 +237,10 @@ TEST_F(MemoriesTest, ExportSharesTheTopCardsPictureFromAViewAroundTheButton) {
     screen->exportButtonPressed(*button);
     const auto exported = screen->socialExport();
     ASSERT_NE(exported, nullptr);
-    EXPECT_EQ(exported->sourceButton()->bounds().size, (gfx::Size{100, 84}));
-    EXPECT_FALSE(exported->sourceButton()->isUserInteractionEnabled());  // the bar's items stay tappable
+    const auto source = exported->sourceButton();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->bounds().size, (gfx::Size{100, 84}));
+    EXPECT_FALSE(source->isUserInteractionEnabled());  // the bar's items stay tappable
     EXPECT_EQ(exported->image()->size(), screen->scaledSnapshots().front()->image->size());
     const auto sheet = std::dynamic_pointer_cast<ui::AlertController>(root->presentedViewController()->presentedViewController());
     ASSERT_NE(sheet, nullptr);
