@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "dispatch/DisplayLink.h"
 #include "foundation/Console.h"
@@ -120,16 +121,15 @@ detail::DynamicBody& DynamicAnimator::body(const View& view) {
 
 void DynamicAnimator::syncBodies() {
     items_.clear();
+    std::unordered_set<const View*> seen;
     for (const auto& behavior : behaviors_) {
         for (const auto& item : behavior->items()) {
-            if (std::find(items_.begin(), items_.end(), item) == items_.end()) {
+            if (seen.insert(item.get()).second) {
                 items_.push_back(item);
             }
         }
     }
-    std::erase_if(bodies_, [&](const auto& entry) {
-        return std::none_of(items_.begin(), items_.end(), [&](const auto& item) { return item.get() == entry.first; });
-    });
+    std::erase_if(bodies_, [&](const auto& entry) { return !seen.contains(entry.first); });
     const auto reference = reference_.lock();
     for (const auto& item : items_) {
         auto [entry, added] = bodies_.try_emplace(item.get());

@@ -72,6 +72,7 @@ protected:
     DynamicWorld() = default;
 };
 
-inline double length(gfx::Vector v) { return std::hypot(v.dx, v.dy); }
+// Plain square root: screen distances neither overflow nor underflow, and hypot is several times slower.
+inline double length(gfx::Vector v) { return std::sqrt(v.dx * v.dx + v.dy * v.dy); }
 
 } // namespace ui::detail
