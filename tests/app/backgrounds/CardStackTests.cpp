@@ -276,6 +276,33 @@ TEST_F(CardStackTest, ReleasingTheStackMidFlingStopsItsCleanUp) {
     EXPECT_TRUE(scheduler.expired());
 }
 
+TEST_F(CardStackTest, FastDragsEveryWayTapsAndBringBacksMidFlingLeaveNoCardStuck) {
+    feedCards();
+    stack->allowedDirection = Direction::All;
+    stack->setDidTap([](const auto&, gfx::Point) {});
+    const gfx::Point c = center();
+    const gfx::Point ends[] = {{c.x - 300, c.y}, {c.x + 250, c.y - 250}, {c.x, c.y + 400},
+                               {c.x + 3, c.y + 2}, {c.x + 500, c.y}, {c.x - 200, c.y - 500}};
+    for (const auto& end : ends) {
+        touches.drag(c, end, {.duration = 0.03, .steps = 2});
+        touches.tap(c, 0.02);  // on whatever is on top, while the last one flies
+        driver.advance(0.05);
+        stack->bringBackLastCard();
+        stack->swipeTopCard(Direction::Down);
+        driver.runPending();
+    }
+    driver.advance(4);
+    // Every card left in the stack rests at its middle; every thrown one has gone.
+    EXPECT_EQ(stack->activeCards().size(), stack->containerView()->subviews().size());
+    EXPECT_EQ(stack->activeCards().size(), 4u);
+    for (const auto& card : stack->activeCards()) {
+        EXPECT_NEAR(card->center().x, c.x, 0.5);
+        EXPECT_NEAR(card->center().y, c.y, 0.5);
+        EXPECT_TRUE(std::isfinite(card->transform().a));
+    }
+    EXPECT_FALSE(stack->scheduler()->isRunning());
+}
+
 TEST(SchedulerTest, ItIgnoresAZeroIntervalAndASecondRequestAndStopsBeforeActingOnAHeldCondition) {
     dispatch::TestDriver driver;
     auto scheduler = vayuna::Scheduler::create();
