@@ -132,6 +132,8 @@ void KestSwipeableView::removeCard(const std::shared_ptr<ui::View>& card) {
     if (!card || !isInContainer(*card)) {
         return;
     }
+    // The owner's callback may let go of the stack: keep it (and the card) until the call is over.
+    const auto self = shared_from_this();
     const auto keep = card;
     viewManagers_.erase(card.get());
     // A card without a manager (put there by somebody else) still leaves.
@@ -219,6 +221,7 @@ void KestSwipeableView::swipeTopCard(gfx::Point point, gfx::Vector vector) {
     if (!manager || !(length > 0) || !std::isfinite(length)) {
         return;
     }
+    const auto self = shared_from_this();
     manager->setState(ViewManager::Swiping{point, vector});
     recordSwipedCard(top);
     if (didSwipe) {
