@@ -14,6 +14,7 @@
 #include "backgrounds/BackgroundImageStore.h"
 #include "shell/AppSettings.h"
 #include "shell/ForecastPageController.h"
+#include "shell/MemoriesViewController.h"
 #include "shell/WeatherViewController.h"
 
 namespace vayuna {
@@ -122,6 +123,11 @@ void PageViewController::configureMainScreen(WeatherViewController& page) {
     page.updateBackground = [weak] {
         if (const auto self = weak.lock()) {
             self->updateBackground();
+        }
+    };
+    page.memoriesPressed = [weak] {
+        if (const auto self = weak.lock()) {
+            self->showMemories();
         }
     };
 }
@@ -279,6 +285,12 @@ std::optional<gfx::Image> PageViewController::snapshotForExport() {
     gfx::Image picture = ui::snapshot(root, {.opaque = opaque, .scale = 0, .afterScreenUpdates = true});
     dots->setHidden(false);
     return picture;
+}
+
+void PageViewController::showMemories() {
+    auto& root = *view();
+    gfx::Image picture = ui::snapshot(root, {.opaque = false, .scale = 0, .afterScreenUpdates = true});
+    MemoriesViewController::present(shared_from_this(), std::move(picture), memoriesDemoImages_);
 }
 
 std::vector<std::shared_ptr<ui::View>> PageViewController::screenshotHiddenViews() const {

@@ -14,6 +14,7 @@
 #include "backgrounds/BackgroundViewController.h"
 #include "backgrounds/ImageWeatherType.h"
 #include "shell/BaseViewController.h"
+#include "shell/MemoriesSnapshot.h"
 #include "shell/ReviewHosting.h"
 #include "shell/ScreenProtocols.h"
 
@@ -62,6 +63,9 @@ public:
     /// The whole pager drawn without its page control (the export picture); none once the pager is gone.
     std::optional<gfx::Image> snapshotForExport();
 
+    /// Presents the memories screen over the pager drawn whole (page control included) with the demo list.
+    void showMemories();
+
     /// The background controller behind the pages, made from the storyboard's "background" scene on first
     /// use and kept for the pager's life.
     std::shared_ptr<BackgroundViewController> changeableBackground();
@@ -107,6 +111,8 @@ private:
     std::shared_ptr<stratocore::Stratocore> manager_;
     Foreground foreground_;
     std::shared_ptr<BackgroundViewController> background_;
+    // Handed to the memories screen; nothing adds to it.
+    MemoriesSnapshots memoriesDemoImages_;
 };
 
 } // namespace vayuna

@@ -15,6 +15,27 @@ constexpr double alertWidth = 270.0;
 constexpr double margin = 16.0;
 constexpr double buttonHeight = 44.0;
 constexpr double cornerRadius = 14.0;
+
+// The box. A subview that reaches out of it (a catcher for taps anywhere on the screen) takes the
+// touches that land on it there, instead of the dimming behind the box.
+class AlertBoxView final : public View {
+public:
+    static std::shared_ptr<AlertBoxView> create() { return std::shared_ptr<AlertBoxView>(new AlertBoxView()); }
+
+    bool pointInside(gfx::Point point) const override {
+        if (View::pointInside(point)) {
+            return true;
+        }
+        return std::any_of(subviews().begin(), subviews().end(), [&](const auto& subview) {
+            return !subview->isHidden() && subview->alpha() >= 0.01 && subview->isUserInteractionEnabled() &&
+                   subview->pointInside(subview->convertFrom(point, this));
+        });
+    }
+
+private:
+    AlertBoxView() = default;
+};
+
 } // namespace
 
 std::shared_ptr<AlertController> AlertController::create(std::string title, std::string message,
@@ -46,7 +67,8 @@ std::vector<std::shared_ptr<AlertAction>> AlertController::displayedActions() co
 }
 
 void AlertController::loadView() {
-    auto box = makeRootView();
+    auto box = AlertBoxView::create();
+    box->setFrame(Screen::main().bounds());
     box->setBackgroundColor(gfx::Color::white(0.97, 0.98));
     box->setCornerRadius(cornerRadius);
     box->setClipsToBounds(true);

@@ -123,6 +123,7 @@ void PresentationTransition::placePresentedView() {
         dimming_->setBackgroundColor(gfx::Color::black());
         dimming_->setAlpha(0);
         window->addSubview(dimming_);
+        presented_->presentationDimming_ = dimming_;
     }
     view->setFrame(restingFrame_);
     window->addSubview(view);
@@ -135,6 +136,7 @@ void PresentationTransition::begin() {
     if (presenting) {
         placePresentedView();
     } else if (auto view = presented_->viewIfLoaded()) {
+        dimming_ = presented_->presentationDimming_;
         restingFrame_ = view->frame();
         if (auto window = view->window()) {
             offscreenOffset_ = window->bounds().height() - restingFrame_.minY();
@@ -201,6 +203,7 @@ void PresentationTransition::finish() {
         if (dimming_) {
             dimming_->removeFromSuperview();
         }
+        presented_->presentationDimming_.reset();
         presented_->beingDismissed_ = false;
         presented_->presenting_.reset();
         presenter_->presented_.reset();

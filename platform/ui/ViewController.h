@@ -211,6 +211,8 @@ private:
     std::weak_ptr<ViewController> presenting_;
     /// Weak: the running transition is kept alive by its frame callbacks, not by the controllers it holds.
     std::weak_ptr<detail::PresentationTransition> transition_;
+    // The dimming laid under this controller while it is presented, for its dismissal to take away.
+    std::shared_ptr<View> presentationDimming_;
     bool beingPresented_ = false;
     bool beingDismissed_ = false;
 

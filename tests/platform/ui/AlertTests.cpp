@@ -5,7 +5,10 @@
 #include "ui/AlertController.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "ui/EventDispatcher.h"
 #include "ui/LayoutConstraint.h"
+#include "ui/SyntheticTouches.h"
+#include "ui/TapGestureRecognizer.h"
 
 namespace {
 
@@ -59,6 +62,8 @@ TEST_F(AlertTest, TappingByTitleDismissesFirstAndThenRunsTheHandler) {
 
     EXPECT_THAT(*log, ElementsAre("Download handler, presented: no"));
     EXPECT_EQ(alert->viewIfLoaded()->superview(), nullptr);
+    // The dimming under the alert goes with it.
+    EXPECT_EQ(window->subviews().size(), 1u);
 }
 
 TEST_F(AlertTest, ADisabledActionCannotBeTapped) {
@@ -86,6 +91,31 @@ TEST_F(AlertTest, TheBoxIsCentredAndTakesCustomSubviewsWithConstraints) {
     EXPECT_DOUBLE_EQ(icon->center().x, 135);
     // Three actions stack; the multi-line title makes the box taller than the buttons alone.
     EXPECT_GT(frame.height(), 3 * 44 + 32 + 17 * 4);
+}
+
+TEST_F(AlertTest, ASubviewReachingOutOfTheBoxTakesTapsAnywhereOnTheScreen) {
+    auto alert = ui::AlertController::create("Memories", "An explanation", ui::AlertControllerStyle::alert);
+    ASSERT_TRUE(root->present(alert, false));
+    window->layoutIfNeeded();
+    ui::EventDispatcher dispatcher{window};
+    ui::SyntheticTouches touches{dispatcher, driver};
+    int taps = 0;
+    auto catcher = ui::View::create({{0, 0}, {5000, 5000}});
+    catcher->setCenter({alert->view()->bounds().midX(), alert->view()->bounds().midY()});
+    auto tap = ui::TapGestureRecognizer::create();
+    tap->addAction([&](ui::GestureRecognizer&) { ++taps; });
+    catcher->addGestureRecognizer(tap);
+    alert->view()->addSubview(catcher);
+    for (gfx::Point p : {gfx::Point{20, 20}, gfx::Point{380, 840}, gfx::Point{196, 426}}) {
+        touches.tap(p);
+        driver.runPending();
+    }
+    EXPECT_EQ(taps, 3);
+
+    catcher->setHidden(true);
+    touches.tap({20, 20});
+    driver.runPending();
+    EXPECT_EQ(taps, 3);
 }
 
 } // namespace
