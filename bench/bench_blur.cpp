@@ -1,5 +1,6 @@
 // The blur of a full-screen picture (1170 x 2532 px, scale 3) at radius 30 pt, against the same three
-// box passes run at full resolution. Prints the ratio of the two.
+// box passes run at full resolution. Prints the ratio of the two. Then the dark effect over the same
+// picture as a dragged slider asks for it: a new amount each frame.
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -46,7 +47,18 @@ void fullResolution(benchmark::State& state) {
 }
 
 BENCHMARK(reducedResolution)->Unit(benchmark::kMillisecond);
+// A dragged blur slider: the dark effect of one backdrop at a new amount each frame (radius 24 to 30 pt,
+// one shrunk copy), never the same amount twice in a row.
+void draggedAmount(benchmark::State& state) {
+    int frame = 0;
+    for (auto _ : state) {
+        const double amount = 0.8 + 0.0002 * (frame++ % 1000);
+        benchmark::DoNotOptimize(gfx::VisualEffect::apply(screenPicture(), gfx::BlurStyle::dark, amount));
+    }
+}
+
 BENCHMARK(fullResolution)->Unit(benchmark::kMillisecond);
+BENCHMARK(draggedAmount)->Unit(benchmark::kMillisecond);
 
 /// The console report, keeping each run's time a iteration for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {

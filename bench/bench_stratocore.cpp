@@ -1,6 +1,7 @@
 // Costs of Stratocore's two hot paths: turning one weather-service answer (25 hours, 10 days) into a
 // WeatherData and reading every getter once, as a screen does after each update; and the weather
-// history's read-modify-write, which decodes and re-encodes the whole history on every request. Each is
+// history's load and read-modify-write of a history this process wrote (so remembered: no decoding, and
+// only the new entry encoded). Each is
 // reported as the median of several repetitions; the history's size in bytes is printed with it. The
 // reference is a bare parse of the stored history text: the load's ratio to it is the cost of our strict
 // decoding on top of the JSON parser.

@@ -23,13 +23,10 @@ std::shared_ptr<NetworkManager> NetworkManager::shared() {
 foundation::Result<WeatherData> NetworkManager::fetchWeather(weather::Location location, const std::string& city,
                                                              WeatherData::Units units,
                                                              weather::WeatherService& service) const {
-    auto current = service.current(location);
+    auto [current, minutes, hours, days] = service.weather(location);
     if (!current) return reported(current.error());
-    auto minutes = service.minute(location);
     if (!minutes) return reported(minutes.error());
-    auto hours = service.hourly(location);
     if (!hours) return reported(hours.error());
-    auto days = service.daily(location);
     if (!days) return reported(days.error());
 
     auto currently = makeCurrently(*current);

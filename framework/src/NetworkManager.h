@@ -19,10 +19,10 @@ public:
     /// The process-wide client, made on first use.
     [[nodiscard]] static std::shared_ptr<NetworkManager> shared();
 
-    /// Blocks: call it off the main thread. Queries current, minute, hourly and daily conditions in that
-    /// order, each only after the previous one answered. The first failure is printed and returned as the
-    /// very error object the service gave; the remaining queries are not made and the history is left
-    /// alone. A missing minute forecast is not a failure.
+    /// Blocks: call it off the main thread. Asks the service for the whole forecast at once (one request
+    /// where the service can answer everything in one). The first failed part, in the order current,
+    /// minute, hourly, daily, is printed and returned as the very error object the service gave; nothing
+    /// is converted and the history is left alone. A missing minute forecast is not a failure.
     [[nodiscard]] foundation::Result<WeatherData> fetchWeather(weather::Location location, const std::string& city,
                                                                WeatherData::Units units,
                                                                weather::WeatherService& service) const;

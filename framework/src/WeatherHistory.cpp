@@ -1,7 +1,10 @@
 #include "WeatherHistory.h"
 
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "AppGroupSuite.h"
 #include "foundation/Console.h"
@@ -64,39 +67,191 @@ foundation::Result<foundation::Data> encodedHistory(const std::vector<WeatherDat
     return foundation::Data(text->begin(), text->end());
 }
 
+// The bytes of a stored value that is data; none otherwise.
+std::optional<std::string_view> storedBytes(const std::optional<foundation::PropertyList>& stored) {
+    const auto* data = stored ? stored->asData() : nullptr;
+    if (data == nullptr) {
+        return std::nullopt;
+    }
+    return std::string_view(reinterpret_cast<const char*>(data->data()), data->size());
+}
+
+// A history with its stored text: where each entry's JSON begins in it, when the text is exactly what the
+// encoder writes for the entries ("[e0,e1,...]", so one entry can be added or dropped by splicing).
+struct KnownHistory {
+    std::string text;
+    std::optional<std::vector<std::size_t>> starts;
+    std::vector<WeatherData> entries;
+};
+
+// The newest `maximumHistoryLength` of `entries`, each encoded on its own and joined: the very text the
+// encoder writes for the whole list, as its output is compact. None when an entry cannot be encoded.
+std::optional<KnownHistory> encodedEach(std::vector<WeatherData> entries) {
+    if (entries.size() > maximumHistoryLength) {
+        entries.erase(entries.begin(), entries.end() - maximumHistoryLength);
+    }
+    KnownHistory known{"[", std::vector<std::size_t>(), {}};
+    for (const auto& entry : entries) {
+        auto text = foundation::JSONEncoder{}.encode(entry);
+        if (!text) {
+            return std::nullopt;
+        }
+        known.text += known.starts->empty() ? "" : ",";
+        known.starts->push_back(known.text.size());
+        known.text += *text;
+    }
+    known.text += "]";
+    known.entries = std::move(entries);
+    return known;
+}
+
+// `known` with `entry` appended and the oldest entries beyond the bound dropped, spliced: only the new
+// entry is encoded. None, leaving `known` as it was, when it cannot be encoded.
+std::optional<KnownHistory> splicedWith(KnownHistory& known, const WeatherData& entry) {
+    auto text = foundation::JSONEncoder{}.encode(entry);
+    if (!text || !known.starts) {
+        return std::nullopt;
+    }
+    auto& starts = *known.starts;
+    const std::size_t dropped = known.entries.size() + 1 > maximumHistoryLength
+                                    ? known.entries.size() + 1 - maximumHistoryLength
+                                    : 0;
+    std::string spliced = "[";
+    if (dropped < starts.size()) {
+        // From the first kept entry up to the closing bracket.
+        spliced.append(known.text, starts[dropped], known.text.size() - 1 - starts[dropped]);
+        spliced += ",";
+    }
+    std::vector<std::size_t> kept;
+    kept.reserve(starts.size() - std::min(dropped, starts.size()) + 1);
+    for (std::size_t index = dropped; index < starts.size(); ++index) {
+        kept.push_back(starts[index] - starts[dropped] + 1);
+    }
+    kept.push_back(spliced.size());
+    spliced += *text;
+    spliced += "]";
+    known.entries.erase(known.entries.begin(), known.entries.begin() + static_cast<std::ptrdiff_t>(dropped));
+    known.entries.push_back(entry);
+    return KnownHistory{std::move(spliced), std::move(kept), std::move(known.entries)};
+}
+
+// The history this process last read or wrote. A stored value whose bytes equal its text is that history,
+// so it is neither decoded nor encoded again; any other value (another program's write) is read afresh.
+class RememberedHistory {
+public:
+    // A copy of the entries when `bytes` are the remembered text.
+    std::optional<std::vector<WeatherData>> entriesFor(std::optional<std::string_view> bytes) {
+        std::lock_guard lock(mutex_);
+        if (!known_ || !bytes || *bytes != known_->text) {
+            return std::nullopt;
+        }
+        return known_->entries;
+    }
+    // The remembered history itself when `bytes` are its text; it is forgotten until `remember`.
+    std::optional<KnownHistory> take(std::optional<std::string_view> bytes) {
+        std::lock_guard lock(mutex_);
+        if (!known_ || !bytes || *bytes != known_->text) {
+            return std::nullopt;
+        }
+        return std::exchange(known_, std::nullopt);
+    }
+    void remember(KnownHistory known) {
+        std::lock_guard lock(mutex_);
+        known_ = std::move(known);
+    }
+
+private:
+    std::mutex mutex_;
+    std::optional<KnownHistory> known_;
+};
+
+RememberedHistory& remembered() {
+    static RememberedHistory history;
+    return history;
+}
+
+// What to store: `known` (the stored history) with `entry` spliced in when its text allows, otherwise
+// every entry encoded: `known`'s and `entry`, or `entries` (the new entry already last) when nothing is
+// known. A failure is the whole list's encoding error, printed.
+foundation::Result<KnownHistory> historyToStore(std::optional<KnownHistory> known, std::vector<WeatherData> entries,
+                                               const WeatherData& entry) {
+    if (known) {
+        if (auto spliced = splicedWith(*known, entry)) {
+            return std::move(*spliced);
+        }
+        entries = std::move(known->entries);
+        entries.push_back(entry);
+    }
+    if (auto each = encodedEach(entries)) {
+        return std::move(*each);
+    }
+    auto whole = encodedHistory(entries);
+    if (!whole) {
+        return whole.error();
+    }
+    if (entries.size() > maximumHistoryLength) {
+        entries.erase(entries.begin(), entries.end() - maximumHistoryLength);
+    }
+    return KnownHistory{std::string(whole->begin(), whole->end()), std::nullopt, std::move(entries)};
+}
+
 } // namespace
 
 std::vector<WeatherData> loadWeatherHistory() {
     const auto stored = appGroupSuite().object(historyKey);
+    if (auto known = remembered().entriesFor(storedBytes(stored))) {
+        return std::move(*known);
+    }
     auto history = readHistory(stored, stored.has_value());
     for (const auto& problem : history.problems) {
         foundation::print(problem);
+    }
+    if (const auto bytes = storedBytes(stored); bytes && history.problems.empty()) {
+        // Read whole: the next append need not decode it again. Whether the text is exactly what the
+        // encoder writes is not known, so that append encodes every entry once.
+        remembered().remember({std::string(*bytes), std::nullopt, history.entries});
     }
     return std::move(history.entries);
 }
 
 foundation::Result<void> saveWeatherHistory(const std::vector<WeatherData>& history) {
-    auto encoded = encodedHistory(history);
+    auto encoded = encodedEach(history);
     if (!encoded) {
-        return encoded.error();
+        return encodedHistory(history).error();
     }
-    return appGroupSuite().set(historyKey, std::move(*encoded));
+    const foundation::Data bytes(encoded->text.begin(), encoded->text.end());
+    auto saved = appGroupSuite().set(historyKey, bytes);
+    if (saved) {
+        remembered().remember(std::move(*encoded));
+    }
+    return saved;
 }
 
 foundation::Result<void> appendToWeatherHistory(const WeatherData& entry) {
     std::optional<std::string> keptAside;
+    std::optional<KnownHistory> written;
     auto appended = appGroupSuite().update([&](foundation::UserDefaults::Transaction& store) {
-        auto history = readHistory(store.object(historyKey), store.contains(historyKey));
-        // Whatever the rewrite would drop is kept, byte for byte, before it is replaced.
-        keptAside = history.problems.empty() ? std::nullopt : store.keepCopyAside(historyKey);
-        history.entries.push_back(entry);
-        auto encoded = encodedHistory(history.entries);
-        if (!encoded) {
-            return foundation::Result<void>(encoded.error());
+        const auto stored = store.object(historyKey);
+        auto known = remembered().take(storedBytes(stored));
+        std::vector<WeatherData> entries;
+        if (!known) {
+            auto history = readHistory(stored, store.contains(historyKey));
+            // Whatever the rewrite would drop is kept, byte for byte, before it is replaced.
+            keptAside = history.problems.empty() ? std::nullopt : store.keepCopyAside(historyKey);
+            entries = std::move(history.entries);
+            entries.push_back(entry);
         }
-        store.set(historyKey, std::move(*encoded));
+        auto next = historyToStore(std::move(known), std::move(entries), entry);
+        if (!next) {
+            return foundation::Result<void>(next.error());
+        }
+        store.set(historyKey, foundation::Data(next->text.begin(), next->text.end()));
+        written = std::move(*next);
         return foundation::Result<void>::success();
     });
+    if (appended && written) {
+        remembered().remember(std::move(*written));
+    }
     if (appended && keptAside) {
         foundation::print("The stored weather history was damaged; it is kept as \"" + *keptAside +
                           "\" and its readable entries carry on.");

@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -28,9 +29,12 @@ constexpr int schemaVersion = 1;
 constexpr int busyTimeoutMilliseconds = 10000;
 constexpr int writeAttempts = 2;
 
-enum class Sql : std::size_t { select, contains, upsert, remove, copy, begin, commit, rollback, count };
+enum class Sql : std::size_t { locate, select, contains, upsert, remove, copy, begin, commit, rollback, count };
 
 constexpr std::array<const char*, static_cast<std::size_t>(Sql::count)> sqlText{
+    // Where a value lives and how long it is, without loading it: a blob is then read straight into
+    // a buffer of ours, rather than into one SQLite allocates for the whole value each time.
+    "SELECT rowid, typeof(value) = 'blob', length(value) FROM defaults WHERE key = ?1",
     "SELECT value FROM defaults WHERE key = ?1",
     "SELECT 1 FROM defaults WHERE key = ?1",
     "INSERT INTO defaults(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -199,11 +203,77 @@ struct DefaultsDatabase::Connection {
 
     // The value under `key` handed to `consume`: SQLITE_ROW when there is one, SQLITE_OK when not.
     int select(std::string_view key, const std::function<void(std::span<const std::uint8_t>)>& consume) {
-        return runWithKey(Sql::select, key, nullptr, [&](sqlite3_stmt* statement) {
-            const auto* begin = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 0));
-            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
-            consume(begin == nullptr ? std::span<const std::uint8_t>() : std::span(begin, size));
+        int code = SQLITE_OK;
+        const int located = runWithKey(Sql::locate, key, nullptr, [&](sqlite3_stmt* statement) {
+            // Read while the statement still holds its row, so the value is the one just located.
+            code = readBlob(statement, [&](sqlite3_blob* blob, int size) {
+                buffer.resize(static_cast<std::size_t>(size));
+                const int read = size == 0 ? SQLITE_OK : sqlite3_blob_read(blob, buffer.data(), size, 0);
+                if (read == SQLITE_OK) {
+                    consume(std::span<const std::uint8_t>(buffer.data(), buffer.size()));
+                }
+                return read;
+            });
         });
+        // Not a blob (another program's text or null): as SQLite hands it over.
+        if (located == SQLITE_ROW && code == SQLITE_MISMATCH) {
+            return runWithKey(Sql::select, key, nullptr, [&](sqlite3_stmt* statement) {
+                const auto* begin = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 0));
+                const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
+                consume(begin == nullptr ? std::span<const std::uint8_t>() : std::span(begin, size));
+            });
+        }
+        return located == SQLITE_ROW && code != SQLITE_OK ? code : located;
+    }
+
+    // True when the blob under `key` holds exactly `bytes`, compared a chunk at a time. Otherwise false,
+    // with `code` the failure (SQLITE_OK when the value is simply different or missing).
+    bool holds(std::string_view key, std::span<const std::uint8_t> bytes, int& code) {
+        bool same = false;
+        int failure = SQLITE_OK;
+        const int located = runWithKey(Sql::locate, key, nullptr, [&](sqlite3_stmt* statement) {
+            const int read = readBlob(statement, [&](sqlite3_blob* blob, int size) {
+                if (static_cast<std::size_t>(size) != bytes.size()) {
+                    return SQLITE_OK;
+                }
+                constexpr int chunk = 64 * 1024;
+                buffer.resize(chunk);
+                for (int offset = 0; offset < size; offset += chunk) {
+                    const int length = std::min(chunk, size - offset);
+                    if (const int result = sqlite3_blob_read(blob, buffer.data(), length, offset); result != SQLITE_OK) {
+                        return result;
+                    }
+                    if (!std::equal(buffer.begin(), buffer.begin() + length, bytes.begin() + offset)) {
+                        return SQLITE_OK;
+                    }
+                }
+                same = true;
+                return SQLITE_OK;
+            });
+            if (read != SQLITE_OK && read != SQLITE_MISMATCH) {
+                same = false;
+                failure = read;
+            }
+        });
+        code = located == SQLITE_ROW || located == SQLITE_OK ? failure : located;
+        return same;
+    }
+
+    // Opens the blob of the located row for `use(blob, size)`, whose code it returns; SQLITE_MISMATCH
+    // when the value is not a blob.
+    int readBlob(sqlite3_stmt* located, const std::function<int(sqlite3_blob*, int)>& use) {
+        if (sqlite3_column_int(located, 1) == 0) {
+            return SQLITE_MISMATCH;
+        }
+        sqlite3_blob* blob = nullptr;
+        const int opened = sqlite3_blob_open(handle, "main", "defaults", "value", sqlite3_column_int64(located, 0), 0, &blob);
+        if (opened != SQLITE_OK) {
+            sqlite3_blob_close(blob);
+            return opened;
+        }
+        const int used = use(blob, sqlite3_column_int(located, 2));
+        const int closed = sqlite3_blob_close(blob);
+        return used != SQLITE_OK ? used : closed;
     }
 
     // Runs a one-row query and puts its first column into `value` (0 without a row); returns the code.
@@ -239,6 +309,8 @@ struct DefaultsDatabase::Connection {
 
     sqlite3* handle;
     std::array<Statement, static_cast<std::size_t>(Sql::count)> statements;
+    // Where values are read to; kept, so that reading a large value again allocates nothing.
+    std::vector<std::uint8_t> buffer;
 };
 
 DefaultsDatabase::DefaultsDatabase(std::filesystem::path file) : file_(std::move(file)) {}
@@ -408,6 +480,11 @@ Result<void> DefaultsDatabase::openExisting() {
         // FULL makes each commit reach the disk before it returns; WAL alone would only keep it consistent.
         code = sqlite3_exec(connection_->handle, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     }
+    if (code == SQLITE_OK) {
+        // Room for a few megabytes of pages (the weather history is over two), taken only as used, so a
+        // large value read again comes from memory while no other connection changed the file.
+        code = sqlite3_exec(connection_->handle, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
+    }
     if (code != SQLITE_OK) {
         close();
         return databaseError("opened", code);
@@ -527,12 +604,10 @@ void DefaultsTransaction::write(std::string_view key, const Data& bytes) {
     if (failure_ != SQLITE_OK) {
         return;
     }
-    bool readBack = false;
-    const int code = connection_.select(key, [&](std::span<const std::uint8_t> stored) {
-        readBack = std::equal(stored.begin(), stored.end(), bytes.begin(), bytes.end());
-    });
+    int code = SQLITE_OK;
+    const bool readBack = connection_.holds(key, bytes, code);
     // A damaged page or index can take a write and then not find it, or find another row in its place.
-    fail(code == SQLITE_ROW || code == SQLITE_OK ? (readBack ? SQLITE_OK : SQLITE_CORRUPT) : code);
+    fail(code == SQLITE_OK ? (readBack ? SQLITE_OK : SQLITE_CORRUPT) : code);
 }
 
 void DefaultsTransaction::remove(std::string_view key) {

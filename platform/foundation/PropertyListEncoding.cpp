@@ -24,7 +24,7 @@ enum Tag : std::uint8_t {
 
 class Writer {
 public:
-    Data take() { return std::move(bytes_); }
+    explicit Writer(Data& bytes) : bytes_(bytes) {}
 
     void value(const PropertyList& value) {
         value.visit([this](const auto& held) { this->held(held); });
@@ -97,7 +97,7 @@ private:
         bytes_.insert(bytes_.end(), payload.begin(), payload.end());
     }
 
-    Data bytes_;
+    Data& bytes_;
 };
 
 // Every read checks the bounds first; a failed read leaves the reader failed and the rest returns nothing.
@@ -248,10 +248,16 @@ private:
 } // namespace
 
 Data encodePropertyList(const PropertyList& value) {
-    Writer writer;
+    Data bytes;
+    encodePropertyList(value, bytes);
+    return bytes;
+}
+
+void encodePropertyList(const PropertyList& value, Data& bytes) {
+    bytes.clear();
+    Writer writer(bytes);
     writer.byte(formatVersion);
     writer.value(value);
-    return writer.take();
 }
 
 std::optional<PropertyList> decodePropertyList(std::span<const std::uint8_t> bytes) {

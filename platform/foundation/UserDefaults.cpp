@@ -201,9 +201,9 @@ std::optional<PropertyList::Dictionary> UserDefaults::dictionary(std::string_vie
 }
 
 Result<void> UserDefaults::set(std::string_view key, const PropertyList& value) {
-    const Data encoded = encodePropertyList(value);
     std::lock_guard lock(mutex_);
-    return reported(database_->write(key, encoded));
+    encodePropertyList(value, encoded_);
+    return reported(database_->write(key, encoded_));
 }
 
 Result<void> UserDefaults::removeObject(std::string_view key) {
@@ -235,7 +235,8 @@ bool UserDefaults::Transaction::contains(std::string_view key) const {
 }
 
 void UserDefaults::Transaction::set(std::string_view key, const PropertyList& value) {
-    database_.write(key, encodePropertyList(value));
+    encodePropertyList(value, store_.encoded_);
+    database_.write(key, store_.encoded_);
 }
 
 std::optional<std::string> UserDefaults::Transaction::keepCopyAside(std::string_view key) {

@@ -131,6 +131,9 @@ private:
     mutable std::mutex mutex_;
     std::unique_ptr<DefaultsDatabase> database_;
     mutable bool reportedUndecodableValue_ = false;
+    // Values are encoded here before they are written (under `mutex_`); kept, so writing a large value
+    // again needs no new memory.
+    mutable Data encoded_;
 };
 
 /// The store inside one `UserDefaults::update`: its reads see the latest committed values and its own

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <list>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 #include "graphics/ImageResampler.h"
+#include "graphics/LruCache.h"
 
 namespace gfx {
 
@@ -15,6 +20,8 @@ namespace {
 // The box width a reduced-resolution blur runs with: an effective radius (2 sigma) of about 9 pixels.
 constexpr double reducedBoxWidth = 9.0;
 constexpr std::size_t cacheCapacity = 12;
+// A shrunk copy has a quarter of the picture's pixels or fewer, held as floats.
+constexpr std::size_t shrunkCacheCapacity = 4;
 
 /// The three box widths whose succession best approximates a gaussian of sigma.
 std::array<int, 3> boxSizes(double sigma) {
@@ -33,36 +40,69 @@ std::array<int, 3> boxSizes(double sigma) {
 
 int edgeIndex(int index, int count) { return std::clamp(index, 0, count - 1); }
 
-/// One box pass along rows: each value becomes the mean of the 2r+1 values around it.
-void horizontalBox(std::vector<float>& values, std::vector<float>& line, int width, int height, int channels,
-                   int radius, BlurEdges edges) {
-    const float scale = 1.0F / static_cast<float>(2 * radius + 1);
-    for (int y = 0; y < height; ++y) {
-        float* row = values.data() + static_cast<std::size_t>(y) * width * channels;
-        std::copy(row, row + static_cast<std::size_t>(width) * channels, line.begin());
-        const auto at = [&](int x, int c) -> double {
-            if (x < 0 || x >= width) {
-                return edges == BlurEdges::clamp ? line[static_cast<std::size_t>(edgeIndex(x, width)) * channels + c] : 0.0;
-            }
-            return line[static_cast<std::size_t>(x) * channels + c];
-        };
-        for (int c = 0; c < channels; ++c) {
-            double sum = 0.0;
-            for (int k = -radius; k <= radius; ++k) {
-                sum += at(k, c);
-            }
-            for (int x = 0; x < width; ++x) {
-                row[static_cast<std::size_t>(x) * channels + c] = static_cast<float>(sum) * scale;
-                sum += at(x + radius + 1, c) - at(x - radius, c);
-            }
+// Four float lanes: one pixel's channels, or four values of a row. The compiler keeps them in one SSE
+// register, so the passes below run a pixel (or four values) an instruction.
+using Float4 = float __attribute__((vector_size(16)));
+
+Float4 load4(const float* from) {
+    Float4 lanes;
+    std::memcpy(&lanes, from, sizeof lanes);
+    return lanes;
+}
+
+void store4(float* to, Float4 lanes) { std::memcpy(to, &lanes, sizeof lanes); }
+
+/// `row` laid into `padded` with `pad` values beyond each end, read as the edges say.
+void padLine(const float* row, std::vector<float>& padded, int width, int channels, int pad, BlurEdges edges) {
+    padded.resize(static_cast<std::size_t>(width + 2 * pad) * channels);
+    for (int x = -pad; x < width + pad; ++x) {
+        float* to = padded.data() + static_cast<std::size_t>(x + pad) * channels;
+        if ((x < 0 || x >= width) && edges == BlurEdges::transparent) {
+            std::fill(to, to + channels, 0.0F);
+        } else {
+            std::copy_n(row + static_cast<std::size_t>(edgeIndex(x, width)) * channels, channels, to);
         }
     }
 }
 
-/// One box pass along columns, a whole row at a time so memory is read in order.
-void verticalBox(std::vector<float>& values, int width, int height, int channels, int radius, BlurEdges edges) {
+/// The box mean along a padded line, `Lane` values a step: each output is the mean of the 2r+1 around it.
+template <typename Lane, typename Load, typename Store>
+void runningMean(const float* padded, float* row, int width, int step, int radius, Load load, Store store) {
+    const float scale = 1.0F / static_cast<float>(2 * radius + 1);
+    Lane sum{};
+    for (int k = 1; k <= 2 * radius + 1; ++k) {
+        sum += load(padded + static_cast<std::size_t>(k) * step);
+    }
+    for (int x = 0; x < width; ++x) {
+        store(row + static_cast<std::size_t>(x) * step, sum * scale);
+        sum += load(padded + static_cast<std::size_t>(x + 2 * radius + 2) * step) -
+               load(padded + static_cast<std::size_t>(x + 1) * step);
+    }
+}
+
+/// One box pass along rows. Four channels run as one vector; other counts a channel at a time.
+void horizontalBox(std::vector<float>& values, std::vector<float>& padded, int width, int height, int channels,
+                   int radius, BlurEdges edges) {
+    for (int y = 0; y < height; ++y) {
+        float* row = values.data() + static_cast<std::size_t>(y) * width * channels;
+        padLine(row, padded, width, channels, radius + 1, edges);
+        if (channels == 4) {
+            runningMean<Float4>(padded.data(), row, width, 4, radius, load4, store4);
+            continue;
+        }
+        for (int c = 0; c < channels; ++c) {
+            runningMean<float>(
+                padded.data() + c, row + c, width, channels, radius, [](const float* at) { return *at; },
+                [](float* at, float value) { *at = value; });
+        }
+    }
+}
+
+/// One box pass along columns, a whole row at a time so memory is read in order, four values a step.
+void verticalBox(std::vector<float>& values, std::vector<float>& source, int width, int height, int channels,
+                 int radius, BlurEdges edges) {
     const std::size_t rowLength = static_cast<std::size_t>(width) * channels;
-    const std::vector<float> source = values;
+    source = values;
     const std::vector<float> zeros(rowLength, 0.0F);
     const auto row = [&](int y) -> const float* {
         if (y < 0 || y >= height) {
@@ -70,23 +110,208 @@ void verticalBox(std::vector<float>& values, int width, int height, int channels
         }
         return source.data() + static_cast<std::size_t>(y) * rowLength;
     };
-    std::vector<double> sums(rowLength, 0.0);
+    std::vector<float> sums(rowLength, 0.0F);
     for (int k = -radius; k <= radius; ++k) {
         const float* r = row(k);
         for (std::size_t i = 0; i < rowLength; ++i) {
             sums[i] += r[i];
         }
     }
-    const double scale = 1.0 / (2 * radius + 1);
+    const float scale = 1.0F / static_cast<float>(2 * radius + 1);
+    const std::size_t vectorLength = rowLength / 4 * 4;
     for (int y = 0; y < height; ++y) {
         float* out = values.data() + static_cast<std::size_t>(y) * rowLength;
         const float* entering = row(y + radius + 1);
         const float* leaving = row(y - radius);
-        for (std::size_t i = 0; i < rowLength; ++i) {
-            out[i] = static_cast<float>(sums[i] * scale);
-            sums[i] += static_cast<double>(entering[i]) - leaving[i];
+        for (std::size_t i = 0; i < vectorLength; i += 4) {
+            const Float4 sum = load4(sums.data() + i);
+            store4(out + i, sum * scale);
+            store4(sums.data() + i, sum + load4(entering + i) - load4(leaving + i));
+        }
+        for (std::size_t i = vectorLength; i < rowLength; ++i) {
+            out[i] = sums[i] * scale;
+            sums[i] += entering[i] - leaving[i];
         }
     }
+}
+
+// The loops that touch every pixel are built twice on x86-64, for AVX2 and for the baseline, and the
+// processor's kind picks one when the library loads.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VAYUNA_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define VAYUNA_WIDE_VECTORS
+#endif
+
+// The reduced-resolution path works on the pixels' bytes, which on a little-endian machine are blue,
+// green, red and alpha.
+static_assert(std::endian::native == std::endian::little, "the byte order of pixels is blue, green, red, alpha");
+
+// Sixteen bytes of pixels, and the same widened to 16 bits for sums and blends.
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Words16 = std::uint16_t __attribute__((vector_size(32)));
+
+/// A picture shrunk by a whole factor: each pixel the mean of a factor x factor block (the last row and
+/// column of blocks may be smaller), as float channels in memory order.
+struct ShrunkCopy {
+    int width = 0;
+    int height = 0;
+    std::vector<float> values;
+};
+
+using Words4 = std::uint16_t __attribute__((vector_size(8)));
+using Counts4 = std::uint32_t __attribute__((vector_size(16)));
+
+/// The sums of `rows` rows of bytes `stride` apart, column by column, sixteen columns a step. They fit
+/// 16 bits for up to 257 rows. Built for AVX2 as well, as this loop reads every pixel of the picture.
+VAYUNA_WIDE_VECTORS
+void sumRows(std::uint16_t* sums, const std::uint8_t* first, std::size_t stride, int rows, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        Words16 sum{};
+        for (int row = 0; row < rows; ++row) {
+            Bytes16 chunk;
+            std::memcpy(&chunk, first + row * stride + i, sizeof chunk);
+            sum += __builtin_convertvector(chunk, Words16);
+        }
+        std::memcpy(sums + i, &sum, sizeof sum);
+    }
+    for (; i < count; ++i) {
+        unsigned sum = 0;
+        for (int row = 0; row < rows; ++row) {
+            sum += first[row * stride + i];
+        }
+        sums[i] = static_cast<std::uint16_t>(sum);
+    }
+}
+
+ShrunkCopy shrink(std::span<const std::uint32_t> pixels, int width, int height, int factor) {
+    ShrunkCopy copy{(width + factor - 1) / factor, (height + factor - 1) / factor, {}};
+    copy.values.resize(static_cast<std::size_t>(copy.width) * copy.height * 4);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels.data());
+    std::vector<std::uint16_t> sums(rowBytes);
+    for (int sy = 0; sy < copy.height; ++sy) {
+        const int top = sy * factor, bottom = std::min(height, top + factor);
+        sumRows(sums.data(), bytes + static_cast<std::size_t>(top) * rowBytes, rowBytes, bottom - top, rowBytes);
+        float* out = copy.values.data() + static_cast<std::size_t>(sy) * copy.width * 4;
+        for (int sx = 0; sx < copy.width; ++sx) {
+            const int left = sx * factor, right = std::min(width, left + factor);
+            Counts4 total{};
+            for (int x = left; x < right; ++x) {
+                Words4 pixel;
+                std::memcpy(&pixel, sums.data() + static_cast<std::size_t>(x) * 4, sizeof pixel);
+                total += __builtin_convertvector(pixel, Counts4);
+            }
+            const float scale = 1.0F / static_cast<float>((right - left) * (bottom - top));
+            for (int c = 0; c < 4; ++c) {
+                out[sx * 4 + c] = static_cast<float>(total[c]) * scale;
+            }
+        }
+    }
+    return copy;
+}
+
+/// Float channels in memory order (alpha last) into premultiplied bytes, each colour clamped to its alpha.
+void packBytes(const std::vector<float>& values, std::uint8_t* bytes) {
+    const auto level = [](float value, float limit) {
+        return static_cast<std::uint8_t>(std::clamp(value, 0.0F, limit) + 0.5F);
+    };
+    for (std::size_t i = 0; i < values.size(); i += 4) {
+        const std::uint8_t alpha = level(values[i + 3], 255.0F);
+        for (int c = 0; c < 3; ++c) {
+            bytes[i + c] = level(values[i + c], alpha);
+        }
+        bytes[i + 3] = alpha;
+    }
+}
+
+/// Where each of `count` targets reads a source `factor` times smaller, bilinearly: two indices and the
+/// second's weight out of 256, the edges clamped.
+struct BilinearTap {
+    int first = 0;
+    int second = 0;
+    std::uint16_t weight = 0;
+};
+
+std::vector<BilinearTap> bilinearTaps(int count, int sourceCount, int factor) {
+    std::vector<BilinearTap> taps(static_cast<std::size_t>(count));
+    for (int target = 0; target < count; ++target) {
+        const double position = (target + 0.5) / factor - 0.5;
+        const double lower = std::floor(position);
+        taps[target] = {std::clamp(static_cast<int>(lower), 0, sourceCount - 1),
+                        std::clamp(static_cast<int>(lower) + 1, 0, sourceCount - 1),
+                        static_cast<std::uint16_t>(std::lround((position - lower) * 256.0))};
+    }
+    return taps;
+}
+
+/// Two rows of bytes blended into `out`, `weight` of 256 of the second, sixteen bytes a step. Built for
+/// AVX2 as well where the processor has it, as this loop writes every pixel of a grown picture.
+VAYUNA_WIDE_VECTORS
+void blendRows(std::uint8_t* out, const std::uint8_t* upper, const std::uint8_t* lower, std::size_t count,
+               std::uint16_t weight) {
+    const auto inverse = static_cast<std::uint16_t>(256 - weight);
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        Bytes16 a, b;
+        std::memcpy(&a, upper + i, sizeof a);
+        std::memcpy(&b, lower + i, sizeof b);
+        const Words16 blend =
+            (__builtin_convertvector(a, Words16) * inverse + __builtin_convertvector(b, Words16) * weight + 128) >> 8;
+        const Bytes16 result = __builtin_convertvector(blend, Bytes16);
+        std::memcpy(out + i, &result, sizeof result);
+    }
+    for (; i < count; ++i) {
+        out[i] = static_cast<std::uint8_t>((upper[i] * inverse + lower[i] * weight + 128) >> 8);
+    }
+}
+
+/// Two pixels blended, `weight` of 256 of the second, each byte rounded as (a (256 - w) + b w + 128) / 256:
+/// two bytes a multiply, as neither lane's sum can carry into the next.
+std::uint32_t blendPixels(std::uint32_t first, std::uint32_t second, std::uint32_t weight) {
+    constexpr std::uint32_t evenBytes = 0x00FF00FFu;
+    const std::uint32_t inverse = 256 - weight;
+    const std::uint32_t even =
+        (((first & evenBytes) * inverse + (second & evenBytes) * weight + 0x00800080u) >> 8) & evenBytes;
+    const std::uint32_t odd =
+        (((first >> 8) & evenBytes) * inverse + ((second >> 8) & evenBytes) * weight + 0x00800080u) & ~evenBytes;
+    return even | odd;
+}
+
+/// `small` grown by `factor` to `width` x `height`, bilinearly in 8-bit fixed point: first each small row
+/// along x, then every target row as a blend of two of those, sixteen bytes a step. A blend of two
+/// premultiplied pixels with one weight keeps each colour at most its alpha, so no clamp is needed.
+std::vector<std::uint32_t> grow(const std::vector<std::uint8_t>& small, int smallWidth, int smallHeight, int width,
+                                int height, int factor) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> wide(rowBytes * smallHeight);
+    const auto columns = bilinearTaps(width, smallWidth, factor);
+    for (int sy = 0; sy < smallHeight; ++sy) {
+        const std::uint8_t* in = small.data() + static_cast<std::size_t>(sy) * smallWidth * 4;
+        std::uint8_t* out = wide.data() + static_cast<std::size_t>(sy) * rowBytes;
+        for (int x = 0; x < width; ++x) {
+            const auto& tap = columns[x];
+            std::uint32_t first, second;
+            std::memcpy(&first, in + tap.first * 4, 4);
+            std::memcpy(&second, in + tap.second * 4, 4);
+            const std::uint32_t blend = blendPixels(first, second, tap.weight);
+            std::memcpy(out + static_cast<std::size_t>(x) * 4, &blend, 4);
+        }
+    }
+    // Each row is blended in a small buffer and appended, so the picture's memory is written once, not
+    // cleared first.
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * height);
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
+    const auto rows = bilinearTaps(height, smallHeight, factor);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* upper = wide.data() + rows[y].first * rowBytes;
+        const std::uint8_t* lower = wide.data() + rows[y].second * rowBytes;
+        blendRows(reinterpret_cast<std::uint8_t*>(row.data()), upper, lower, rowBytes, rows[y].weight);
+        pixels.insert(pixels.end(), row.begin(), row.end());
+    }
+    return pixels;
 }
 
 std::vector<float> toFloats(std::span<const std::uint32_t> pixels) {
@@ -111,26 +336,38 @@ Image blurPixels(std::span<const std::uint32_t> pixels, int width, int height, d
 
 double sigmaInPixels(const Image& image, double radiusPoints) { return radiusPoints * image.scale() / 2.0; }
 
-/// Saturation change and a tint laid over, in premultiplied space.
-Image tinted(const Image& image, double saturation, Color tint, double tintOpacity) {
-    std::vector<float> values = toFloats(image.pixels());
-    const float t = static_cast<float>(tintOpacity * tint.alphaComponent());
-    const std::array<float, 3> tintColor{static_cast<float>(tint.redComponent() * 255.0),
-                                         static_cast<float>(tint.greenComponent() * 255.0),
-                                         static_cast<float>(tint.blueComponent() * 255.0)};
+/// A saturation change and a colour laid over at an opacity: how the light and dark effects finish a blur.
+struct Tint {
+    double saturation = 1.0;
+    Color color;
+    double opacity = 0.0;
+};
+
+/// `tint` applied to float channels in memory order (blue, green, red, alpha), in premultiplied space.
+void applyTint(std::vector<float>& values, const Tint& tint) {
+    const float t = static_cast<float>(tint.opacity * tint.color.alphaComponent());
+    const auto saturation = static_cast<float>(tint.saturation);
+    const std::array<float, 3> color{static_cast<float>(tint.color.blueComponent() * 255.0),
+                                     static_cast<float>(tint.color.greenComponent() * 255.0),
+                                     static_cast<float>(tint.color.redComponent() * 255.0)};
     for (std::size_t i = 0; i < values.size(); i += 4) {
         float* p = values.data() + i;
-        const float luminance = 0.2126F * p[1] + 0.7152F * p[2] + 0.0722F * p[3];
-        for (int c = 1; c < 4; ++c) {
-            const float saturated = std::clamp(luminance + static_cast<float>(saturation) * (p[c] - luminance), 0.0F, p[0]);
-            p[c] = tintColor[c - 1] * t + saturated * (1.0F - t);
+        const float luminance = 0.0722F * p[0] + 0.7152F * p[1] + 0.2126F * p[2];
+        for (int c = 0; c < 3; ++c) {
+            const float saturated = std::clamp(luminance + saturation * (p[c] - luminance), 0.0F, p[3]);
+            p[c] = color[c] * t + saturated * (1.0F - t);
         }
-        p[0] = 255.0F * t + p[0] * (1.0F - t);
+        p[3] = 255.0F * t + p[3] * (1.0F - t);
     }
+}
+
+/// A full-resolution picture with `tint` applied.
+Image tinted(const Image& image, const Tint& tint) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(image.pixels().data());
+    std::vector<float> values(bytes, bytes + image.pixels().size() * 4);
+    applyTint(values, tint);
     std::vector<std::uint32_t> out(image.pixels().size());
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        out[i] = packPremultiplied(values.data() + i * 4);
-    }
+    packBytes(values, reinterpret_cast<std::uint8_t*>(out.data()));
     return Image::fromPremultipliedPixels(image.pixelWidth(), image.pixelHeight(), std::move(out), image.scale());
 }
 
@@ -178,6 +415,79 @@ BlurCache& cache() {
 // The cache's style slot for a plain blur.
 constexpr int plainBlur = -1;
 
+/// The whole factor a blur of `sigma` pixels shrinks its picture by: the largest power of two that leaves
+/// the small blur a sigma of at least 4.5 small pixels (an effective radius of about 9), so nearby radii,
+/// as a dragged amount gives, share one shrunk copy; 1 when the blur is too small to shrink.
+int shrinkFactor(double sigma) {
+    int factor = 1;
+    while (factor * 2 <= 2.0 * sigma / reducedBoxWidth) {
+        factor *= 2;
+    }
+    return factor;
+}
+
+/// Recent shrunk copies by (pixels, factor), so blurs of one picture at several amounts shrink it once.
+/// Shrinking runs under the lock: it is quick, and two threads never shrink the same picture twice.
+class ShrunkCopies {
+public:
+    std::shared_ptr<const ShrunkCopy> lookup(const Image& image, int factor) {
+        std::lock_guard lock(mutex_);
+        return copies_.get({image.identity(), factor}, [&] {
+            return std::make_shared<const ShrunkCopy>(
+                shrink(image.pixels(), image.pixelWidth(), image.pixelHeight(), factor));
+        });
+    }
+
+private:
+    using Key = std::pair<std::uint64_t, int>;
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            std::size_t hash = std::hash<std::uint64_t>{}(key.first);
+            detail::hashCombine(hash, static_cast<std::size_t>(key.second));
+            return hash;
+        }
+    };
+
+    std::mutex mutex_;
+    detail::LruCache<Key, std::shared_ptr<const ShrunkCopy>, KeyHash> copies_{shrunkCacheCapacity};
+};
+
+std::shared_ptr<const ShrunkCopy> cachedShrunkCopy(const Image& image, int factor) {
+    static ShrunkCopies copies;
+    return copies.lookup(image, factor);
+}
+
+/// The blur of `image`: at full resolution for small radii, otherwise on the shrunk copy `shrunk` gives,
+/// grown back to the picture's size. Shrinking by f leaves a box blur of sigma / f small pixels, less the
+/// variance the shrinking and growing add themselves (a quarter of a small pixel squared).
+/// A `tint`, when given, finishes the blur; on the shrunk copy, as blending and tinting commute but for
+/// the tint's clamps, so the whole picture is touched once.
+template <typename Shrunk>
+Image blurredWith(const Image& image, double radiusPoints, Shrunk&& shrunk, const std::optional<Tint>& tint = {}) {
+    if (image.isEmpty() || !(radiusPoints > 0.0)) {
+        return image;
+    }
+    const double sigma = sigmaInPixels(image, radiusPoints);
+    const int factor = shrinkFactor(sigma);
+    const int width = image.pixelWidth(), height = image.pixelHeight();
+    if (factor < 2 || (width + factor - 1) / factor < 3 || (height + factor - 1) / factor < 3) {
+        const Image soft = detail::blurredFullResolution(image, radiusPoints);
+        return tint ? tinted(soft, *tint) : soft;
+    }
+    const std::shared_ptr<const ShrunkCopy> copy = shrunk(image, factor);
+    std::vector<float> values = copy->values;
+    const double smallSigma = sigma / factor;
+    detail::threeBoxBlur(values, copy->width, copy->height, 4, std::sqrt(std::max(smallSigma * smallSigma - 0.25, 0.0)),
+                         BlurEdges::clamp);
+    if (tint) {
+        applyTint(values, *tint);
+    }
+    std::vector<std::uint8_t> small(values.size());
+    packBytes(values, small.data());
+    return Image::fromPremultipliedPixels(width, height, grow(small, copy->width, copy->height, width, height, factor),
+                                          image.scale());
+}
+
 } // namespace
 
 void detail::threeBoxBlur(std::vector<float>& values, int width, int height, int channels, double sigma,
@@ -185,15 +495,15 @@ void detail::threeBoxBlur(std::vector<float>& values, int width, int height, int
     if (!(sigma > 0.0) || width <= 0 || height <= 0) {
         return;
     }
-    std::vector<float> line(static_cast<std::size_t>(width) * channels);
+    std::vector<float> scratch;
     for (int size : boxSizes(sigma)) {
         if (size > 1) {
-            horizontalBox(values, line, width, height, channels, size / 2, edges);
+            horizontalBox(values, scratch, width, height, channels, size / 2, edges);
         }
     }
     for (int size : boxSizes(sigma)) {
         if (size > 1) {
-            verticalBox(values, width, height, channels, size / 2, edges);
+            verticalBox(values, scratch, width, height, channels, size / 2, edges);
         }
     }
 }
@@ -207,25 +517,9 @@ Image detail::blurredFullResolution(const Image& image, double radiusPoints) {
 }
 
 Image detail::blurredUncached(const Image& image, double radiusPoints) {
-    if (image.isEmpty() || !(radiusPoints > 0.0)) {
-        return image;
-    }
-    const double sigma = sigmaInPixels(image, radiusPoints);
-    // Shrinking by 2 sigma / w leaves three boxes of width w, whose variance plus the resampling's
-    // (area average down, bilinear up: a quarter of a small pixel squared) is the gaussian's exactly.
-    const double factor = 2.0 * sigma / reducedBoxWidth;
-    const int width = image.pixelWidth(), height = image.pixelHeight();
-    const int smallWidth = std::max(1, static_cast<int>(std::lround(width / factor)));
-    const int smallHeight = std::max(1, static_cast<int>(std::lround(height / factor)));
-    if (factor < 2.0 || smallWidth < 3 || smallHeight < 3) {
-        return blurredFullResolution(image, radiusPoints);
-    }
-    const double smallSigma = sigma * std::sqrt(static_cast<double>(smallWidth) * smallHeight / (width * height));
-    const std::vector<std::uint32_t> reduced = resamplePremultiplied(image.pixels(), width, height, smallWidth, smallHeight);
-    const Image blurredSmall =
-        blurPixels(reduced, smallWidth, smallHeight, std::sqrt(std::max(smallSigma * smallSigma - 0.25, 0.0)), 1.0);
-    return Image::fromPremultipliedPixels(
-        width, height, resamplePremultiplied(blurredSmall.pixels(), smallWidth, smallHeight, width, height), image.scale());
+    return blurredWith(image, radiusPoints, [](const Image& source, int factor) {
+        return std::make_shared<const ShrunkCopy>(shrink(source.pixels(), source.pixelWidth(), source.pixelHeight(), factor));
+    });
 }
 
 Image blurred(const Image& image, double radiusPoints) {
@@ -233,7 +527,7 @@ Image blurred(const Image& image, double radiusPoints) {
         return image;
     }
     const BlurCache::Key key{image.identity(), image.scale(), radiusPoints, plainBlur, 0.0};
-    return cache().lookup(key, [&] { return detail::blurredUncached(image, radiusPoints); });
+    return cache().lookup(key, [&] { return blurredWith(image, radiusPoints, cachedShrunkCopy); });
 }
 
 Image VisualEffect::apply(const Image& image, BlurStyle style, double amount) {
@@ -243,11 +537,9 @@ Image VisualEffect::apply(const Image& image, BlurStyle style, double amount) {
     }
     const BlurCache::Key key{image.identity(), image.scale(), maximumRadius, static_cast<int>(style), amount};
     return cache().lookup(key, [&] {
-        const Image soft = detail::blurredUncached(image, maximumRadius * amount);
-        if (style == BlurStyle::light) {
-            return tinted(soft, 1.0 + 0.8 * amount, Color::white(), 0.3 * amount);
-        }
-        return tinted(soft, 1.0, Color::white(0.1, 1.0), 0.5 * amount);
+        const Tint tint = style == BlurStyle::light ? Tint{1.0 + 0.8 * amount, Color::white(), 0.3 * amount}
+                                                    : Tint{1.0, Color::white(0.1, 1.0), 0.5 * amount};
+        return blurredWith(image, maximumRadius * amount, cachedShrunkCopy, tint);
     });
 }
 

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -9,6 +10,7 @@
 #include "dispatch/TestDriver.h"
 #include "services/weather/OpenMeteoWeatherService.h"
 #include "stratocore/Stratocore.h"
+#include "support/LoopbackServer.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -23,19 +25,25 @@ std::string fixture(const std::string& name) {
     return text.str();
 }
 
-/// Open-Meteo's forecast endpoint on 127.0.0.1, answering each kind of query with its recorded answer.
+/// Open-Meteo's forecast endpoint on 127.0.0.1, answering each kind of query with its recorded answer,
+/// and a query for several kinds with their answers combined.
 class OpenMeteoFixtureServer {
 public:
     OpenMeteoFixtureServer() {
-        server_.Get("/v1/forecast", [](const httplib::Request& request, httplib::Response& response) {
+        server_.Get("/v1/forecast", [this](const httplib::Request& request, httplib::Response& response) {
+            ++requests_;
+            std::vector<std::string> answers;
             for (const char* kind : {"current", "minutely_15", "hourly", "daily"}) {
                 if (request.has_param(kind)) {
                     const std::string name = std::string(kind) == "minutely_15" ? "minutely" : kind;
-                    response.set_content(fixture(name + ".json"), "application/json");
-                    return;
+                    answers.push_back(fixture(name + ".json"));
                 }
             }
-            response.status = 400;
+            if (answers.empty()) {
+                response.status = 400;
+                return;
+            }
+            response.set_content(testing_support::combinedAnswer(answers), "application/json");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -46,10 +54,12 @@ public:
         thread_.join();
     }
     std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    int requests() const { return requests_; }
 
 private:
     httplib::Server server_;
     int port_ = 0;
+    std::atomic<int> requests_ = 0;
     std::thread thread_;
 };
 
@@ -70,6 +80,7 @@ TEST_F(EndToEndTest, StratocoreDeliversTheFixturesValuesInBothUnits) {
     ASSERT_TRUE(driver.runUntil([&] { return delivered.has_value(); }, 30));
     ASSERT_TRUE(*delivered) << delivered->error()->localizedDescription();
     weather::WeatherService::setShared(nullptr);
+    EXPECT_EQ(server.requests(), 1) << "one refresh, one request";
 
     const WeatherData& metric = manager->data.get();
     EXPECT_EQ(metric.city(), "Berlin");

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "support/TestEnvironment.h"
 
@@ -101,6 +102,25 @@ std::string statusLine(int status, const std::string& contentType = "application
 
 } // namespace
 
+std::string combinedAnswer(const std::vector<std::string>& bodies) {
+    if (bodies.size() < 2) {
+        return bodies.empty() ? std::string() : bodies.front();
+    }
+    auto combined = nlohmann::ordered_json::object();
+    for (const auto& body : bodies) {
+        const auto parsed = nlohmann::ordered_json::parse(body, nullptr, false);
+        if (!parsed.is_object()) {
+            return body;
+        }
+        for (const auto& [key, value] : parsed.items()) {
+            if (!combined.contains(key)) {
+                combined[key] = value;
+            }
+        }
+    }
+    return combined.dump();
+}
+
 std::string fixture(const std::string& path) {
     std::ifstream file(fixturesDirectory() / path, std::ios::binary);
     EXPECT_TRUE(file.good()) << "missing fixture " << path;
@@ -172,10 +192,14 @@ void LoopbackServer::respondByParameter(const std::vector<std::pair<std::string,
     std::lock_guard lock(mutex_);
     hang_ = false;
     answer_ = [bodies = std::move(bodies)](int socket, const SeenRequest& request) {
-        const auto found = std::ranges::find_if(
-            bodies, [&](const auto& entry) { return request.params.count(entry.first) != 0; });
-        const int status = found != bodies.end() ? 200 : 400;
-        const std::string body = found != bodies.end() ? found->second : "";
+        std::vector<std::string> matching;
+        for (const auto& [parameter, body] : bodies) {
+            if (request.params.count(parameter) != 0) {
+                matching.push_back(body);
+            }
+        }
+        const int status = matching.empty() ? 400 : 200;
+        const std::string body = combinedAnswer(matching);
         sendAll(socket, statusLine(status) + "Content-Length: " + std::to_string(body.size()) +
                             "\r\nConnection: close\r\n\r\n" + body);
     };

@@ -41,8 +41,9 @@ public:
     void respond(int status, std::string body, std::string contentType = "application/json");
     /// Answers with the fixture `name` of the server's fixture folder.
     void respondWithFixture(const std::string& name, int status = 200);
-    /// Answers 200 with the fixture paired with the first of the listed query parameters the request
-    /// carries (parameter, fixture name), and 400 when it carries none of them.
+    /// Answers 200 with the fixture paired with the listed query parameter the request carries
+    /// (parameter, fixture name), and 400 when it carries none of them. A request carrying several gets
+    /// one answer combining their fixtures' members, as the service answers several blocks at once.
     void respondByParameter(const std::vector<std::pair<std::string, std::string>>& fixtures);
     /// Answers 200 with the gzip-compressed fixture `name` and "Content-Encoding: gzip".
     void respondGzipped(const std::string& name);
@@ -75,6 +76,11 @@ private:
     std::vector<std::thread> connections_;
     std::vector<SeenRequest> requests_;
 };
+
+/// One answer holding every block of `bodies`, as the forecast service answers a request for several
+/// blocks: the members of each JSON object in turn, a member already given kept from the first. A body
+/// that is not a JSON object comes back alone, as it is; none gives an empty text.
+std::string combinedAnswer(const std::vector<std::string>& bodies);
 
 /// The contents of the fixture tests/fixtures/`path`.
 std::string fixture(const std::string& path);

@@ -128,8 +128,7 @@ void fillAtmosphere(Weather& weather, Temperature temperature, Read&& read) {
     weather.symbolName = std::move(meaning.symbolName);
 }
 
-CurrentWeather readCurrent(std::string_view body) {
-    const Json root = parseObject(body);
+CurrentWeather readCurrent(const Json& root) {
     requireUnits(root, "current_units", atmosphereUnits());
     const Json& block = requiredObject(root, "current");
     const auto read = [&](std::string_view name) { return number(member(block, name)); };
@@ -238,9 +237,8 @@ std::optional<std::string> timeZoneOf(const Json& root) {
 }
 
 template <typename Element, typename Read>
-Forecast<Element> readSeries(std::string_view body, std::string_view blockKey, std::string_view unitsKey,
+Forecast<Element> readSeries(const Json& root, std::string_view blockKey, std::string_view unitsKey,
                              const Units& units, Read&& read) {
-    const Json root = parseObject(body);
     requireUnits(root, unitsKey, units);
     const Columns columns(requiredObject(root, blockKey));
     std::vector<Element> elements;
@@ -287,8 +285,7 @@ void appendMinutes(const Columns& columns, std::size_t step, std::vector<MinuteW
     }
 }
 
-std::optional<Forecast<MinuteWeather>> readMinutes(std::string_view body) {
-    const Json root = parseObject(body);
+std::optional<Forecast<MinuteWeather>> readMinutes(const Json& root) {
     requireUnits(root, "minutely_15_units", {{"precipitation", "mm"}, {"rain", "mm"}, {"snowfall", "cm"}});
     const Json* block = member(root, "minutely_15");
     if (block == nullptr) {
@@ -313,27 +310,76 @@ std::optional<Forecast<MinuteWeather>> readMinutes(std::string_view body) {
     return forecast;
 }
 
+// Each part decodes on its own: a fault in one block fails that part only.
+foundation::Result<CurrentWeather> currentOf(const Json& root) {
+    return decoding([&]() -> foundation::Result<CurrentWeather> { return readCurrent(root); });
+}
+
+foundation::Result<std::optional<Forecast<MinuteWeather>>> minuteOf(const Json& root) {
+    return decoding(
+        [&]() -> foundation::Result<std::optional<Forecast<MinuteWeather>>> { return readMinutes(root); });
+}
+
+foundation::Result<Forecast<HourWeather>> hourlyOf(const Json& root) {
+    return decoding([&]() -> foundation::Result<Forecast<HourWeather>> {
+        return readSeries<HourWeather>(root, "hourly", "hourly_units", atmosphereUnits(), readHour);
+    });
+}
+
+foundation::Result<Forecast<DayWeather>> dailyOf(const Json& root) {
+    return decoding([&]() -> foundation::Result<Forecast<DayWeather>> {
+        return readSeries<DayWeather>(root, "daily", "daily_units", dailyUnits(), readDay);
+    });
+}
+
+// The answer parsed once, then `decode` run on it; an unparsable answer fails with `unreadable`.
+template <typename Decode>
+auto parsedThen(std::string_view body, Decode&& decode) -> decltype(decode(std::declval<const Json&>())) {
+    Json root;
+    try {
+        root = parseObject(body);
+    } catch (const MalformedAnswer&) {
+        return unreadable();
+    }
+    return decode(root);
+}
+
 } // namespace
 
 foundation::Result<CurrentWeather> decodeCurrent(std::string_view body) {
-    return decoding([&]() -> foundation::Result<CurrentWeather> { return readCurrent(body); });
+    return parsedThen(body, currentOf);
 }
 
 foundation::Result<std::optional<Forecast<MinuteWeather>>> decodeMinute(std::string_view body) {
-    return decoding(
-        [&]() -> foundation::Result<std::optional<Forecast<MinuteWeather>>> { return readMinutes(body); });
+    return parsedThen(body, minuteOf);
 }
 
 foundation::Result<Forecast<HourWeather>> decodeHourly(std::string_view body) {
-    return decoding([&]() -> foundation::Result<Forecast<HourWeather>> {
-        return readSeries<HourWeather>(body, "hourly", "hourly_units", atmosphereUnits(), readHour);
-    });
+    return parsedThen(body, hourlyOf);
 }
 
 foundation::Result<Forecast<DayWeather>> decodeDaily(std::string_view body) {
-    return decoding([&]() -> foundation::Result<Forecast<DayWeather>> {
-        return readSeries<DayWeather>(body, "daily", "daily_units", dailyUnits(), readDay);
-    });
+    return parsedThen(body, dailyOf);
+}
+
+std::string weatherQuery() {
+    std::string query;
+    for (const auto part : {currentQuery, minuteQuery, hourlyQuery, dailyQuery}) {
+        query += query.empty() ? "" : "&";
+        query += part;
+    }
+    return query;
+}
+
+Weather decodeWeather(std::string_view body) {
+    Json root;
+    try {
+        root = parseObject(body);
+    } catch (const MalformedAnswer&) {
+        const auto error = unreadable();
+        return {error, error, error, error};
+    }
+    return {currentOf(root), minuteOf(root), hourlyOf(root), dailyOf(root)};
 }
 
 std::optional<std::string> errorReason(std::string_view body) {

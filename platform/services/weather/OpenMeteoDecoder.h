@@ -11,6 +11,7 @@
 #include "services/weather/Forecast.h"
 #include "services/weather/HourWeather.h"
 #include "services/weather/MinuteWeather.h"
+#include "services/weather/Weather.h"
 
 namespace weather::detail {
 
@@ -34,6 +35,9 @@ inline constexpr std::string_view dailyQuery =
     "snowfall_sum,precipitation_probability_max,wind_speed_10m_max,wind_gusts_10m_max,"
     "wind_direction_10m_dominant,uv_index_max,moonrise,moonset,moon_phase&forecast_days=10";
 
+/// The four kinds at once, for one request that answers them all.
+std::string weatherQuery();
+
 /// Below this rate (mm/h) a minute counts as dry: the service rounds 15-minute sums to 0.01 mm.
 inline constexpr double wetMinuteMillimetersPerHour = 0.1;
 
@@ -45,6 +49,9 @@ foundation::Result<CurrentWeather> decodeCurrent(std::string_view body);
 foundation::Result<std::optional<Forecast<MinuteWeather>>> decodeMinute(std::string_view body);
 foundation::Result<Forecast<HourWeather>> decodeHourly(std::string_view body);
 foundation::Result<Forecast<DayWeather>> decodeDaily(std::string_view body);
+/// The four parts of one answer to `weatherQuery()`, parsed once. Each part fails or falls back exactly
+/// as its decoder above would on the same answer; an unparsable answer fails all four.
+Weather decodeWeather(std::string_view body);
 
 /// The `reason` of the service's `{"error":true,"reason":"..."}` body, when `body` is one.
 std::optional<std::string> errorReason(std::string_view body);

@@ -65,6 +65,14 @@ foundation::Result<Forecast<DayWeather>> OpenMeteoWeatherService::daily(Location
     return decodeWith(fetch(location, std::string(detail::dailyQuery)), detail::decodeDaily);
 }
 
+Weather OpenMeteoWeatherService::weather(Location location) {
+    auto body = fetch(location, detail::weatherQuery());
+    if (!body) {
+        return {body.error(), body.error(), body.error(), body.error()};
+    }
+    return detail::decodeWeather(*body);
+}
+
 foundation::Result<WeatherAttribution> OpenMeteoWeatherService::attribution() {
     return openMeteoAttribution();
 }

@@ -9,7 +9,8 @@
 
 namespace weather {
 
-/// The production weather service: Open-Meteo's forecast API over HTTPS, one request per query.
+/// The production weather service: Open-Meteo's forecast API over HTTPS, one request per query; the
+/// whole forecast (`weather`) is one request too, asking for all four blocks at once.
 ///
 /// Requests ask for metric units, `timezone=auto` and `timeformat=unixtime`; answers are decoded strictly
 /// (every value may be null, anything of the wrong type fails the query) and returned as measurements in
@@ -48,6 +49,9 @@ public:
     minute(Location location) override;
     [[nodiscard]] foundation::Result<Forecast<HourWeather>> hourly(Location location) override;
     [[nodiscard]] foundation::Result<Forecast<DayWeather>> daily(Location location) override;
+    /// All four parts from one request. A failed request fails every part with its one error; otherwise
+    /// each part is decoded from the answer on its own, as its single query would decode it.
+    [[nodiscard]] Weather weather(Location location) override;
     /// Open-Meteo's attribution; never fails and makes no request.
     [[nodiscard]] foundation::Result<WeatherAttribution> attribution() override;
 

@@ -28,6 +28,22 @@ std::shared_ptr<WeatherService> WeatherService::shared() {
     return shared.service;
 }
 
+Weather WeatherService::weather(Location location) {
+    auto now = current(location);
+    if (!now) {
+        return {now, now.error(), now.error(), now.error()};
+    }
+    auto minutes = minute(location);
+    if (!minutes) {
+        return {std::move(now), minutes.error(), minutes.error(), minutes.error()};
+    }
+    auto hours = hourly(location);
+    if (!hours) {
+        return {std::move(now), std::move(minutes), hours, hours.error()};
+    }
+    return {std::move(now), std::move(minutes), std::move(hours), daily(location)};
+}
+
 void WeatherService::setShared(std::shared_ptr<WeatherService> service) {
     auto& shared = sharedService();
     std::lock_guard lock(shared.mutex);

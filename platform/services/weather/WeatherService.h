@@ -10,6 +10,7 @@
 #include "services/weather/HourWeather.h"
 #include "services/weather/Location.h"
 #include "services/weather/MinuteWeather.h"
+#include "services/weather/Weather.h"
 #include "services/weather/WeatherAttribution.h"
 
 namespace weather {
@@ -37,6 +38,10 @@ public:
     [[nodiscard]] virtual foundation::Result<Forecast<HourWeather>> hourly(Location location) = 0;
     /// 10 local days starting with today.
     [[nodiscard]] virtual foundation::Result<Forecast<DayWeather>> daily(Location location) = 0;
+    /// The four parts at once. This asks the four queries above in order, each only after the previous
+    /// one succeeded; the parts after a failure carry that failure. A service that can answer everything
+    /// in one request does so instead.
+    [[nodiscard]] virtual Weather weather(Location location);
     /// Who provides the data.
     [[nodiscard]] virtual foundation::Result<WeatherAttribution> attribution() = 0;
 

@@ -1,6 +1,7 @@
 // forecast-server FIXTURES: Open-Meteo's forecast endpoint on 127.0.0.1, answering each request with the
 // recorded answer in FIXTURES for the series it asks (current.json, minutely.json, hourly.json,
-// daily.json). Prints the port it listens on, answers one fetch (four requests) and exits. Plain sockets,
+// daily.json), or the four in one (forecast.json) when it asks for several. Prints the port it listens on,
+// answers one fetch (the request that asks for the current conditions ends it) and exits. Plain sockets,
 // so that it compiles in a moment wherever the consumer does.
 #include <fstream>
 #include <iostream>
@@ -35,17 +36,25 @@ std::string readHead(int connection) {
     return head;
 }
 
-std::string answerFor(const std::string& head, const std::string& folder) {
-    const std::string target = head.substr(0, head.find("\r\n"));
-    for (const auto& [series, name] : {std::pair{"minutely_15=", "minutely"}, std::pair{"hourly=", "hourly"},
+// The request line's target.
+std::string targetOf(const std::string& head) { return head.substr(0, head.find("\r\n")); }
+
+std::string answerFor(const std::string& target, const std::string& folder) {
+    std::string name;
+    int asked = 0;
+    for (const auto& [series, file] : {std::pair{"minutely_15=", "minutely"}, std::pair{"hourly=", "hourly"},
                                        std::pair{"daily=", "daily"}, std::pair{"current=", "current"}}) {
         if (target.find(series) != std::string::npos) {
-            const auto body = contents(folder + "/" + name + ".json");
-            return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                   std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+            name = file;
+            ++asked;
         }
     }
-    return "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    if (asked == 0) {
+        return "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    }
+    const auto body = contents(folder + "/" + (asked > 1 ? std::string("forecast") : name) + ".json");
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
 }
 
 } // namespace
@@ -65,14 +74,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << ntohs(address.sin_port) << std::endl;
-    for (int answered = 0; answered < 4; ++answered) {
+    for (bool fetched = false; !fetched;) {
         const int connection = ::accept(listener, nullptr, nullptr);
         if (connection < 0) {
             return 1;
         }
-        const auto reply = answerFor(readHead(connection), argv[1]);
+        const auto target = targetOf(readHead(connection));
+        const auto reply = answerFor(target, argv[1]);
         (void)::write(connection, reply.data(), reply.size());
         ::close(connection);
+        fetched = target.find("current=") != std::string::npos;
     }
     ::close(listener);
     return 0;

@@ -613,3 +613,53 @@ TEST_F(UserDefaultsTest, AStoreNoticesItsFileWasRemovedOrReplaced) {
     EXPECT_EQ(defaults->string("cityChosen"), "Oslo");
     EXPECT_EQ(UserDefaults::create(aside)->string("cityChosen"), "Rome") << "the moved store is intact";
 }
+
+// Large values come back whole, also after another connection replaced them (the store keeps their pages
+// in memory between reads); values another program stored as text, null or nothing read as before.
+TEST_F(UserDefaultsTest, LargeAndForeignValuesReadAsStored) {
+    auto defaults = UserDefaults::create(storeFile());
+    Data large(3 * 1024 * 1024 + 17);
+    for (std::size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
+    }
+    ASSERT_TRUE(defaults->set("previousWeatherData", large));
+    EXPECT_EQ(defaults->data("previousWeatherData"), large);
+    EXPECT_EQ(defaults->data("previousWeatherData"), large) << "read again";
+    ASSERT_TRUE(defaults->update([&](UserDefaults::Transaction& store) {
+        EXPECT_EQ(store.object("previousWeatherData"), PropertyList(large)) << "inside a transaction";
+        return foundation::Result<void>::success();
+    }));
+
+    // Another program's write, one byte different, through its own connection.
+    Data changed = large;
+    changed[large.size() / 2] ^= 0xFF;
+    const Data encoded = foundation::encodePropertyList(PropertyList(changed));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(storeFile().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE defaults SET value = ?1 WHERE key = 'previousWeatherData'", -1,
+                                 &statement, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_blob64(statement, 1, encoded.data(), encoded.size(), SQLITE_STATIC);
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    EXPECT_EQ(defaults->data("previousWeatherData"), changed);
+
+    const struct {
+        const char* sql;
+        std::optional<PropertyList> read;
+    } foreign[] = {
+        {"INSERT INTO defaults VALUES('text', CAST(x'010403686921' AS TEXT))", PropertyList("hi!")},
+        {"INSERT INTO defaults VALUES('null', NULL)", std::nullopt},
+        {"INSERT INTO defaults VALUES('empty', x'')", std::nullopt},
+    };
+    for (const auto& value : foreign) {
+        runSql(storeFile(), value.sql);
+    }
+    const testing_support::ConsoleCapture console;
+    EXPECT_EQ(defaults->object("text"), foreign[0].read);
+    EXPECT_EQ(defaults->object("null"), foreign[1].read);
+    EXPECT_EQ(defaults->object("empty"), foreign[2].read);
+    EXPECT_EQ(console.lines().size(), 1u) << "the undecodable values are reported once";
+}

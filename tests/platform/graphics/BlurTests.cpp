@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -70,7 +71,8 @@ TEST(BlurTests, RadiusIsTwiceTheGaussianSigma) {
 
 TEST(BlurTests, ReducedResolutionAgreesWithFullResolution) {
     const Image source = scene();
-    for (const double radius : {20.0, 40.0}) {
+    // Shrunk by 2, 4 and 8.
+    for (const double radius : {20.0, 40.0, 80.0}) {
         SCOPED_TRACE(testing::Message() << "radius " << radius);
         const Image fast = gfx::detail::blurredUncached(source, radius);
         const Image reference = gfx::detail::blurredFullResolution(source, radius);
@@ -120,6 +122,28 @@ TEST(BlurTests, ResultsAreCachedUntilTheInputsChange) {
     // Amounts beyond 1 are 1.
     EXPECT_EQ(VisualEffect::apply(source, BlurStyle::dark, 4).identity(),
               VisualEffect::apply(source, BlurStyle::dark, 1).identity());
+}
+
+// The shrunk copy a blur keeps for its picture serves other amounts of the same picture, never another
+// picture: each result is what a blur from scratch gives.
+TEST(BlurTests, AKeptShrunkCopyServesOnlyItsOwnPicture) {
+    const auto stripes = [](Color first, Color second) {
+        return makeImage(480, 320, [=](int x, int) { return x / 40 % 2 ? first : second; }, 2);
+    };
+    const Image before = stripes(Color::orange(), Color::red());
+    const Image after = stripes(Color::white(), Color::black());
+    for (const double amount : {0.9, 0.85, 0.95}) {
+        SCOPED_TRACE(testing::Message() << "amount " << amount);
+        const Image first = VisualEffect::apply(before, BlurStyle::light, amount);
+        const Image second = VisualEffect::apply(after, BlurStyle::light, amount);
+        EXPECT_EQ(first.pixels().size(), before.pixels().size());
+        const auto fresh = gfx::detail::blurredUncached(after, VisualEffect::maximumRadius * amount);
+        EXPECT_TRUE(std::ranges::equal(gfx::blurred(after, VisualEffect::maximumRadius * amount).pixels(), fresh.pixels()));
+        // The second picture is black and white: its blur shows grey, not the first picture's reds.
+        const Color middle = second.pixelAt(240, 160);
+        EXPECT_NEAR(middle.redComponent(), middle.blueComponent(), 0.02);
+        EXPECT_GT(first.pixelAt(240, 160).redComponent(), first.pixelAt(240, 160).blueComponent() + 0.05);
+    }
 }
 
 TEST(BlurTests, VisualEffectStyles) {
