@@ -8,7 +8,7 @@
 #include "ui/ViewAnimation.h"
 
 #include "backgrounds/BackgroundImageStore.h"
-#include "backgrounds/BackgroundViewController.h"
+#include "backgrounds/ChangeableBackground.h"
 #include "backgrounds/DashboardDelegate.h"
 #include "backgrounds/DashboardInterfaceFiles.h"
 #include "shell/AppSettings.h"
@@ -173,7 +173,7 @@ void Dashboard::createButtons() {
 void Dashboard::applyShadowPath() {
     // No path: the shadow follows what the panel draws.
     setShadowPath(std::nullopt);
-    setShadowRadius(shadowRadius);
+    setShadowRadius(panelShadowRadius);
     setShadowOffset({0, 0});
     animateShadowOpacity();
 }
@@ -181,10 +181,10 @@ void Dashboard::applyShadowPath() {
 void Dashboard::animateShadowOpacity() {
     ui::BasicAnimation fade("shadowOpacity");
     fade.from = presentationShadowOpacity();
-    fade.to = shadowOpacityShown;
+    fade.to = panelShadowOpacity;
     fade.duration = shadowFadeDuration;
     fade.add(*this, "shadowOpacity");
-    setShadowOpacity(shadowOpacityShown);
+    setShadowOpacity(panelShadowOpacity);
 }
 
 void Dashboard::layoutSubviews() {

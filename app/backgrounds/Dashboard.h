@@ -34,8 +34,8 @@ class DashboardDelegate;
 class Dashboard final : public ui::View, public ui::NibOwner {
 public:
     static constexpr double labelShadowOpacity = 0.4;
-    static constexpr double shadowRadius = 150;
-    static constexpr double shadowOpacityShown = 0.7;
+    static constexpr double panelShadowRadius = 150;
+    static constexpr double panelShadowOpacity = 0.7;
     static constexpr double shadowFadeDuration = 0.2;
     static constexpr double fadeDuration = 0.15;
 

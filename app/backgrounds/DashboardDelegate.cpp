@@ -10,7 +10,7 @@
 #include "ui/Screen.h"
 
 #include "backgrounds/BackgroundImageStore.h"
-#include "backgrounds/BackgroundViewController.h"
+#include "backgrounds/ChangeableBackground.h"
 #include "backgrounds/DashboardInterfaceFiles.h"
 #include "shell/AppSettings.h"
 
@@ -72,6 +72,14 @@ std::shared_ptr<ui::View> DashboardDelegate::requiredHostView() {
     return root;
 }
 
+std::shared_ptr<ui::View> DashboardDelegate::requiredSourceButton() {
+    auto button = dashboardSourceButton();
+    if (!button) {
+        foundation::fatalError("The main page has no change-image button for the dashboard.");
+    }
+    return button;
+}
+
 gfx::Rect DashboardDelegate::frameInHostView(const ui::View& view) {
     const auto superview = view.superview();
     if (!superview) {
@@ -105,10 +113,7 @@ std::shared_ptr<Dashboard> DashboardDelegate::createDashboard(PickerHostType hos
 }
 
 void DashboardDelegate::showDashboardFromMainScreen() {
-    const auto button = dashboardSourceButton();
-    if (!button) {
-        foundation::fatalError("The main page has no change-image button to open the dashboard from.");
-    }
+    const auto button = requiredSourceButton();
     fadeAlpha(button, buttonFadeDuration, 0);
     toggleDashboard(*dashboardMenu(), *button, true);
 }
@@ -184,11 +189,7 @@ void DashboardDelegate::toggleDashboard(Dashboard& dashboard, ui::View& source, 
     dispatch::main().asyncAfter(statusDelay, [weak, weakDashboard, open] {
         if (!open) {
             if (const auto host = weak.lock()) {
-                const auto button = host->dashboardSourceButton();
-                if (!button) {
-                    foundation::fatalError("The main page has no change-image button to close the dashboard into.");
-                }
-                fadeAlpha(button, buttonFadeDuration, 1);
+                fadeAlpha(host->requiredSourceButton(), buttonFadeDuration, 1);
             }
         }
         if (const auto panel = weakDashboard.lock()) {
@@ -312,6 +313,22 @@ void DashboardDelegate::endDashboardPreview() {
 
 void DashboardDelegate::commitDashboardPreview() {
     endDashboardPreview();
+}
+
+void DashboardDelegate::dismissDashboard() {
+    if (dashboardMenu()->dashboardStatus().kind() == Kind::animating) {
+        return;
+    }
+    if (!imageMenuShown()) {
+        closeDashboard();
+        return;
+    }
+    setImageMenuShown(false);
+    endDashboardPreview();
+}
+
+void DashboardDelegate::closeDashboard() {
+    toggleDashboard(*dashboardMenu(), *requiredSourceButton(), false);
 }
 
 void DashboardDelegate::requestReviewAfterDashboard() {

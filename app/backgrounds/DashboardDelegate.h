@@ -13,7 +13,7 @@
 
 namespace vayuna {
 
-class BackgroundViewController;
+class ChangeableBackground;
 
 /// The host of the condition dashboard (the root page controller): it creates the dashboard, opens it
 /// out of the main page's change-image button and closes it back into it, previews a condition's
@@ -32,22 +32,20 @@ public:
     /// The condition the main screen shows: all while a single background is in effect, else the
     /// current weather's.
     virtual ImageWeatherType backgroundWeatherType() const = 0;
-    virtual std::shared_ptr<BackgroundViewController> changeableBackground() = 0;
+    virtual std::shared_ptr<ChangeableBackground> changeableBackground() = 0;
     /// The view the dashboard, its overlay and the preview pictures go into (required).
     virtual std::shared_ptr<ui::View> dashboardHostView() = 0;
     virtual gfx::Rect dashboardFrame() const = 0;
     virtual void setScrollingEnabled(bool enabled) = 0;
     /// The main page's change-image button, which the dashboard opens from and closes into (required).
     virtual std::shared_ptr<ui::View> dashboardSourceButton() = 0;
-    /// The host's rule for a tap outside the polygon or on the overlay: close the dashboard, or end a
-    /// preview while the image menu shows.
-    virtual void dismissDashboard() = 0;
     virtual std::weak_ptr<DashboardDelegate> weakDashboardHost() = 0;
     /// The invisible tap catcher behind the dashboard, running `dismissHandler` when tapped.
     virtual std::shared_ptr<ui::View> makeDashboardOverlay(std::function<void()> dismissHandler) = 0;
     /// The image menu, as the preview uses it: the slot it edits, sliding it in or out, its title and
     /// its controls.
     virtual void setImageMenuHostType(PickerHostType type) = 0;
+    virtual bool imageMenuShown() = 0;
     virtual void setImageMenuShown(bool shown) = 0;
     virtual void updateImageMenuTitle() = 0;
     virtual void refreshImageMenuControls() = 0;
@@ -82,6 +80,12 @@ public:
     /// button and the dashboard returns. Nothing outside `preview`.
     void endDashboardPreview();
     void commitDashboardPreview();
+    /// A tap outside the polygon or on the overlay: nothing while the dashboard animates; with the
+    /// image menu hidden the dashboard closes into the change-image button, with it shown the menu
+    /// slides out and the preview ends.
+    void dismissDashboard();
+    /// Closes the dashboard into the change-image button (nothing while it animates).
+    void closeDashboard();
     /// Asks for a review at once when any condition of the main screen has a picked photo.
     void requestReviewAfterDashboard();
 
@@ -90,6 +94,7 @@ protected:
 
 private:
     std::shared_ptr<ui::View> requiredHostView();
+    std::shared_ptr<ui::View> requiredSourceButton();
     gfx::Rect frameInHostView(const ui::View& view);
 };
 
