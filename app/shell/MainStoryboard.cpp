@@ -7,6 +7,7 @@
 #include "backgrounds/BackgroundViewController.h"
 #include "backgrounds/CustomImageButton.h"
 #include "backgrounds/DashboardInterfaceFiles.h"
+#include "backgrounds/ImageMenuInterfaces.h"
 #include "shell/ExportAction.h"
 #include "shell/ForecastPageController.h"
 #include "shell/PageViewController.h"
@@ -58,6 +59,7 @@ void registerMainStoryboard() {
     ui::NibRegistry::registerNib("first", forecastPageLayout);
     ui::NibRegistry::registerNib("second", mainPageLayout);
     ui::NibRegistry::registerNib("third", forecastPageLayout);
+    registerImageMenuInterfaces();
     ui::Storyboard::registerStoryboard("Main", "pager",
                                        {
                                            {"pager", ui::Scene::of<PageViewController>()},
