@@ -244,7 +244,9 @@ void DashboardDelegate::showBackgroundPreview(const std::shared_ptr<DashboardBut
     const std::weak_ptr<Dashboard> weakDashboard = dashboard;
     dispatch::main().asyncAfter(menuDelay, [weak, weakDashboard, button, picture, preview] {
         const auto host = weak.lock();
-        if (!host) {
+        const auto panel = weakDashboard.lock();
+        // A host that rebuilt its dashboard meanwhile (a rotation) opens no menu for the old one.
+        if (!host || !panel || host->dashboardMenu() != panel) {
             preview->removeFromSuperview();
             return;
         }
@@ -253,9 +255,7 @@ void DashboardDelegate::showBackgroundPreview(const std::shared_ptr<DashboardBut
         }
         host->updateImageMenuTitle();
         retirePreviewPicture(preview, pictureFadeDuration);
-        if (const auto panel = weakDashboard.lock()) {
-            panel->setDashboardStatus(DashboardStatus::preview(button));
-        }
+        panel->setDashboardStatus(DashboardStatus::preview(button));
         host->setImageMenuShown(true);
     });
 }

@@ -137,6 +137,11 @@ void PageViewController::configureMainScreen(WeatherViewController& page) {
             self->updateBackground();
         }
     };
+    page.showDashboard = [weak] {
+        if (const auto self = weak.lock()) {
+            self->showDashboardFromMainScreen();
+        }
+    };
 }
 
 void PageViewController::enablePaging() {
@@ -231,32 +236,42 @@ bool PageViewController::foregroundShowsStoredBlur() {
 
 void PageViewController::hideImageMenu() {
     ImageMenuDelegate::hideImageMenu();
-    // The dashboard's pending preview is committed here once the pager hosts the dashboard.
+    commitDashboardPreview();
 }
 
 void PageViewController::didDismissImageMenuFromOverlay() {
-    // The dashboard's preview ends here once the pager hosts the dashboard.
+    endDashboardPreview();
+}
+
+void PageViewController::setImageMenuShown(bool shown) {
+    const auto menu = imageMenu();
+    menu->isVisible = shown;
+    if (menu->toggleImageMenu) {
+        menu->toggleImageMenu(shown);
+    }
 }
 
 void PageViewController::resetMenus() {
-    const auto menu = imageMenu();
-    menu->isVisible = false;
-    if (menu->toggleImageMenu) {
-        menu->toggleImageMenu(false);
-    }
+    setImageMenuShown(false);
     backgroundController()->resetBackground();
-    // The dashboard closes into the main page's change-image button here once the pager hosts it.
-    const std::weak_ptr<ImageMenu> weakMenu = menu;
-    ui::animate(menuResetFade, [weakMenu] {
+    const auto dashboard = dashboardMenu();
+    const bool closeRefused = dashboard->dashboardStatus().kind() == DashboardStatus::Kind::animating;
+    closeDashboard();
+    const std::weak_ptr<ImageMenu> weakMenu = imageMenu();
+    const std::weak_ptr<Dashboard> weakDashboard = dashboard;
+    ui::animate(menuResetFade, [weakMenu, weakDashboard] {
         if (const auto fading = weakMenu.lock()) {
             fading->setAlpha(0);
         }
-        // The dashboard fades with the menu once the pager hosts it.
+        if (const auto fading = weakDashboard.lock()) {
+            fading->setAlpha(0);
+        }
     }, [weak = std::weak_ptr<PageViewController>(std::static_pointer_cast<PageViewController>(shared_from_this())),
-        weakMenu](bool) {
+        weakMenu, closeRefused](bool) {
         const auto self = weak.lock();
         if (self) {
             self->rebuildMenus(weakMenu.lock());
+            self->rebuildDashboard(closeRefused);
         }
     });
 }
@@ -276,7 +291,38 @@ void PageViewController::rebuildMenus(const std::shared_ptr<ImageMenu>& old) {
     for (const auto& page : pages_) {
         page->weakImageMenu = imageMenu_;
     }
-    // The dashboard is removed and made again for its host type here once the pager hosts it.
+}
+
+void PageViewController::rebuildDashboard(bool closeRefused) {
+    const PickerHostType hostType = dashboardMenu()->hostType();
+    dashboard_->removeFromSuperview();
+    dashboard_ = createDashboard(hostType);
+    if (closeRefused) {
+        setScrollingEnabled(true);
+        if (const auto button = dashboardSourceButton()) {
+            ui::animate(buttonFadeDuration, [button] { button->setAlpha(1); });
+        }
+    }
+}
+
+std::shared_ptr<Dashboard> PageViewController::dashboardMenu() {
+    if (!dashboard_) {
+        dashboard_ = createDashboard(PickerHostType::mainScreen(backgroundWeatherType()));
+    }
+    return dashboard_;
+}
+
+std::shared_ptr<ui::View> PageViewController::dashboardSourceButton() {
+    const auto page = mainPage();
+    return page ? page->changeImageButton() : nullptr;
+}
+
+std::weak_ptr<DashboardDelegate> PageViewController::weakDashboardHost() {
+    return std::static_pointer_cast<PageViewController>(shared_from_this());
+}
+
+std::shared_ptr<ui::View> PageViewController::makeDashboardOverlay(std::function<void()> dismissHandler) {
+    return makeOverlay(*view(), std::move(dismissHandler));
 }
 
 // MARK: Paging

@@ -12,6 +12,7 @@
 #include "stratocore/Stratocore.h"
 
 #include "backgrounds/BackgroundViewController.h"
+#include "backgrounds/DashboardDelegate.h"
 #include "backgrounds/ImageMenu.h"
 #include "backgrounds/ImageMenuDelegate.h"
 #include "backgrounds/ImageWeatherType.h"
@@ -33,9 +34,9 @@ class WeatherViewController;
 class PageViewController final : public ui::PageViewController,
                                  public ui::PageViewControllerDataSource,
                                  public ui::PageViewControllerDelegate,
-                                 public ReviewHosting,
                                  public HidableScreenshotViews,
-                                 public ImageMenuDelegate {
+                                 public ImageMenuDelegate,
+                                 public DashboardDelegate {
 public:
     /// The page the background editor recolours: an export host with a shadow switch.
     struct Foreground {
@@ -58,9 +59,9 @@ public:
     std::shared_ptr<ui::ViewController> foregroundPage() const { return foreground_.page.lock(); }
 
     /// Turns swiping on or off on the paging scroll view.
-    void setScrollingEnabled(bool enabled);
+    void setScrollingEnabled(bool enabled) override;
     /// A square of the smaller of the screen's width and 550 points, centred on the screen.
-    gfx::Rect dashboardFrame() const;
+    gfx::Rect dashboardFrame() const override;
     /// The page control among the view's direct subviews, or a new one in no view.
     std::shared_ptr<ui::PageControl> pageControl();
     /// The whole pager drawn without its page control (the export picture); none once the pager is gone.
@@ -73,15 +74,17 @@ public:
     void updateBackground();
     /// The condition whose background the pages show: all conditions while a single background is in
     /// effect, else the current weather's.
-    ImageWeatherType backgroundWeatherType() const;
+    ImageWeatherType backgroundWeatherType() const override;
     /// A forecast page appeared (true) or is leaving (false): unless the editor's blur slider is above 0,
     /// the background blurs a little while the page shows; the uniform tint fades with the argument.
     void tintToUniform(bool uniform);
 
     /// The editor of the main screen's set, made on first use for the condition the pages show.
     std::shared_ptr<ImageMenu> imageMenu() override;
-    /// Hides the editor, resets the background, fades the editor out over 0.1 s and then rebuilds it
-    /// (for the current size) and hands the new one to every page.
+    /// The condition dashboard, made on first use for the condition the pages show.
+    std::shared_ptr<Dashboard> dashboardMenu() override;
+    /// Hides the editor and closes the dashboard, resets the background, fades both out over 0.1 s and
+    /// then rebuilds them (for the current size) and hands the new editor to every page.
     void resetMenus();
 
     // ImageMenuDelegate.
@@ -95,6 +98,18 @@ public:
                  Completion completion = {}) override {
         return ui::PageViewController::present(controller, animated, std::move(completion));
     }
+
+    // DashboardDelegate.
+    std::shared_ptr<ui::View> dashboardHostView() override { return view(); }
+    /// The main page's change-image button.
+    std::shared_ptr<ui::View> dashboardSourceButton() override;
+    std::weak_ptr<DashboardDelegate> weakDashboardHost() override;
+    std::shared_ptr<ui::View> makeDashboardOverlay(std::function<void()> dismissHandler) override;
+    void setImageMenuHostType(PickerHostType type) override { imageMenu()->hostType = type; }
+    bool imageMenuShown() override { return imageMenu()->isVisible; }
+    void setImageMenuShown(bool shown) override;
+    void updateImageMenuTitle() override { imageMenu()->updateTitle(); }
+    void refreshImageMenuControls() override { imageMenu()->refreshControls(); }
 
     ui::StatusBarStyle preferredStatusBarStyle() const override { return ui::StatusBarStyle::lightContent; }
     ui::InterfaceOrientationMask supportedInterfaceOrientations() const override;
@@ -128,6 +143,9 @@ private:
     /// The end of `resetMenus`: takes the faded menu `old` (with its catcher and confirm button) out of
     /// the view and makes a new one for the same slot.
     void rebuildMenus(const std::shared_ptr<ImageMenu>& old);
+    /// The end of `resetMenus` for the dashboard: a new one for the old one's host type. When the old
+    /// one could not close (it was opening), paging and the change-image button come back here.
+    void rebuildDashboard(bool closeRefused);
     /// Makes `page` the editor's foreground when it is an export host with a shadow switch.
     bool setForeground(const std::shared_ptr<ui::ViewController>& page);
     std::optional<std::size_t> indexOf(const ui::ViewController& page) const;
@@ -137,6 +155,7 @@ private:
     Foreground foreground_;
     std::shared_ptr<BackgroundViewController> background_;
     std::shared_ptr<ImageMenu> imageMenu_;
+    std::shared_ptr<Dashboard> dashboard_;
 };
 
 } // namespace vayuna
