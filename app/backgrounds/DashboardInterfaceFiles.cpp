@@ -113,7 +113,7 @@ std::vector<std::shared_ptr<ui::View>> dashboardSwitch(ui::NibConnections& c) {
     ui::LayoutConstraint::activate({
         toggle->leftAnchor().constraint(row->leftAnchor(), 10),
         toggle->centerYAnchor().constraint(row->centerYAnchor()),
-        caption->leftAnchor().constraint(toggle->rightAnchor(), 10),
+        caption->leftAnchor().constraint(row->leftAnchor(), 10 + ui::Switch::defaultSize.width + 10),
         caption->centerYAnchor().constraint(row->centerYAnchor()),
     });
     c.outlet(*row, "imageSwitch", toggle);
