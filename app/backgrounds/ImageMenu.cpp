@@ -187,7 +187,9 @@ void ImageMenu::cameraButton(ui::Control&) {
     }
 }
 
-void ImageMenu::albumButton(ui::Control&) {}
+void ImageMenu::albumButton(ui::Control&) {
+    imagePicker()->presentLibrary(hostType);
+}
 
 void ImageMenu::textColorButton(ui::Control&) {
     setColorPickerVisible(true);
@@ -202,8 +204,12 @@ std::shared_ptr<ui::AlertController> ImageMenu::makeCameraOverlayAlert() {
         "Add Overlay?", "Overlay the weather on top of the camera to see how the picture would fit?",
         ui::AlertControllerStyle::alert);
     const std::weak_ptr<ImageMenu> weak = std::static_pointer_cast<ImageMenu>(shared_from_this());
-    alert->addAction(menuAction("Camera only", ui::AlertActionStyle::defaultStyle, weak, [](ImageMenu&) {}));
-    alert->addAction(menuAction("Add overlay", ui::AlertActionStyle::defaultStyle, weak, [](ImageMenu&) {}));
+    alert->addAction(menuAction("Camera only", ui::AlertActionStyle::defaultStyle, weak, [](ImageMenu& menu) {
+        menu.imagePicker()->presentCamera(menu.hostType, false);
+    }));
+    alert->addAction(menuAction("Add overlay", ui::AlertActionStyle::defaultStyle, weak, [](ImageMenu& menu) {
+        menu.imagePicker()->presentCamera(menu.hostType, true);
+    }));
     return alert;
 }
 
@@ -381,6 +387,30 @@ const std::shared_ptr<ColorPicker>& ImageMenu::colorPicker() {
     colorPicker_->setDelegate(std::static_pointer_cast<ImageMenu>(shared_from_this()));
     addSubview(colorPicker_);
     return colorPicker_;
+}
+
+// MARK: The photo picker
+
+const std::shared_ptr<ImagePicker>& ImageMenu::imagePicker() {
+    if (!imagePicker_) {
+        imagePicker_ = ImagePicker::create(std::static_pointer_cast<ImageMenu>(shared_from_this()));
+    }
+    return imagePicker_;
+}
+
+std::shared_ptr<ui::ViewController> ImageMenu::pickerPresenter() {
+    const auto host = this->host();
+    return host ? host->hostController().shared_from_this() : nullptr;
+}
+
+std::shared_ptr<ui::View> ImageMenu::cameraOverlayView() {
+    const auto host = this->host();
+    return host ? host->cameraOverlayView() : nullptr;
+}
+
+std::shared_ptr<ChangeableBackground> ImageMenu::changeableBackground() {
+    const auto host = this->host();
+    return host ? host->changeableBackground() : nullptr;
 }
 
 // MARK: The colour picker's reports

@@ -20,6 +20,8 @@
 #include "backgrounds/ColorPickerDelegate.h"
 #include "backgrounds/ConfirmBackgroundButton.h"
 #include "backgrounds/CustomSlider.h"
+#include "backgrounds/ImagePicker.h"
+#include "backgrounds/ImagePickerHost.h"
 #include "backgrounds/Overlay.h"
 #include "backgrounds/PickerHostType.h"
 
@@ -37,7 +39,7 @@ class ImageMenuDelegate;
 /// previews are stored when the finger lifts inside the slider. The outlets are weak; the menu owns its
 /// overlay, its confirm button and its colour picker (a subview, made on first use from the interface
 /// file "ColorPicker"); `delegate` is weak. Main thread only.
-class ImageMenu : public ui::View, public ui::NibOwner, public ColorPickerDelegate {
+class ImageMenu : public ui::View, public ui::NibOwner, public ColorPickerDelegate, public ImagePickerHost {
 public:
     static constexpr double frameHeight = 320;
     /// How long the rows take to fade back in after the colour picker or a hide.
@@ -55,6 +57,8 @@ public:
     /// The text-colour panel over the menu's lower part, made on first use: as wide as the menu then,
     /// 150 points high, its top 119 (notched phones) or 133 points above the menu's bottom.
     const std::shared_ptr<ColorPicker>& colorPicker();
+    /// The photo picker wrapper, made on first use with the menu as its host.
+    const std::shared_ptr<ImagePicker>& imagePicker();
 
     /// Whether the host has the menu shown; set by the host before it runs `toggleImageMenu`.
     bool isVisible = false;
@@ -121,6 +125,11 @@ public:
     /// The picker's OK: the rows fade back in, then the picker hides.
     void colorPickerDidConfirm() override;
 
+    // ImagePickerHost: the host screen, its camera overlay and its background; none once it is gone.
+    std::shared_ptr<ui::ViewController> pickerPresenter() override;
+    std::shared_ptr<ui::View> cameraOverlayView() override;
+    std::shared_ptr<ChangeableBackground> changeableBackground() override;
+
     // NibOwner.
     bool setOutlet(std::string_view name, std::shared_ptr<ui::View> view) override;
     std::function<void(ui::Control&)> action(std::string_view name) override;
@@ -141,6 +150,7 @@ private:
     std::weak_ptr<CustomSlider> blurSlider_;
     std::weak_ptr<CustomSlider> brightnessSlider_;
     std::shared_ptr<ColorPicker> colorPicker_;
+    std::shared_ptr<ImagePicker> imagePicker_;
     std::uint64_t showCount_ = 0;
 };
 
