@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/AlertAction.h"
+#include "services/photos/ImagePickerController.h"
 #include "ui/Label.h"
 
 #include "ImageMenuFixture.h"
@@ -511,6 +512,70 @@ TEST_F(ImageMenuEdits, TheTextButtonSwapsTheRowsForThePickerAndOkSwapsThemBack) 
     for (const auto& row : stack->arrangedSubviews()) {
         EXPECT_EQ(row->alpha(), 1.0);
     }
+}
+
+} // namespace
+
+// MARK: The photo buttons and the city-search screen's slot
+
+namespace {
+
+TEST_F(ImageMenuEdits, ThePhotoButtonsOpenThePickerOnTheirPageAndOnlyAddOverlayLaysTheScreenOverTheCamera) {
+    struct Case {
+        const char* name;
+        std::string action; // empty: the album button
+        photos::PickerPage page;
+        bool overlay;
+    };
+    for (const Case& c : {Case{"album", "", photos::PickerPage::library, false},
+                          Case{"camera only", "Camera only", photos::PickerPage::camera, false},
+                          Case{"add overlay", "Add overlay", photos::PickerPage::camera, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.action.empty()) {
+            menu()->albumButton(blurSlider());
+        } else {
+            menu()->cameraButton(blurSlider());
+            const auto alert = host->lastAlert();
+            ASSERT_TRUE(alert);
+            alert->actions().at(c.action == "Camera only" ? 0 : 1)->perform();
+        }
+        driver.advance(1.0);
+        const auto picker = std::dynamic_pointer_cast<photos::ImagePickerController>(host->presentedViewController());
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->configuration().startPage, c.page);
+        const auto& overlay = picker->configuration().cameraOverlay;
+        EXPECT_EQ(overlay != nullptr, c.overlay);
+        if (overlay) {
+            EXPECT_DOUBLE_EQ(overlay->alpha(), 0.6);
+            EXPECT_EQ(overlay->contentMode(), gfx::ContentMode::scaleAspectFit);
+        }
+        picker->dismiss(false);
+        driver.advance(1.0);
+    }
+}
+
+class CitySearchMenu : public ImageMenuEdits {
+protected:
+    CitySearchMenu() { host->initialSlot = PickerHostType::changeCity(ImageWeatherType::all); }
+};
+
+TEST_F(CitySearchMenu, ResettingThePictureShowsTheScreensOwnDefaultAndHidesTheMenu) {
+    int resets = 0;
+    host->background->setResetBackgroundHandler([&] { ++resets; });
+    Background slot;
+    slot.customBackground = true;
+    store(PickerHostType::changeCity(ImageWeatherType::all), slot);
+    menu()->updateTitle();
+    EXPECT_EQ(title().text(), "Background for all conditions");
+    showAndSettle();
+    menu()->presentResetOptions();
+    const auto alert = host->lastAlert();
+    ASSERT_TRUE(alert);
+    ASSERT_TRUE(alert->tapAction("Reset background"));
+    EXPECT_EQ(resets, 1);
+    EXPECT_FALSE(stored(PickerHostType::changeCity(ImageWeatherType::all)).customBackground);
+    EXPECT_FALSE(menu()->isVisible);
+    EXPECT_FALSE(vayuna::AppSettings::storedBackgrounds(PickerHostType::Screen::mainScreen).hasAnyCustomBackground());
 }
 
 } // namespace
