@@ -1,9 +1,9 @@
 #include "backgrounds/ConfirmBackgroundButton.h"
 
 #include "foundation/Console.h"
-#include "ui/NibRegistry.h"
 #include "ui/PropertyAnimator.h"
 
+#include "backgrounds/ImageMenuInterfaces.h"
 #include "shell/Display.h"
 
 namespace vayuna {
@@ -13,11 +13,6 @@ namespace {
 constexpr double notchedCenterY = 290;
 constexpr double centerY = 265;
 constexpr double offMainScreenShift = -43.5;
-
-/// The interface file's objects are wired to the button itself; the host owns nothing in it.
-struct NoOutlets final : ui::NibOwner {
-    bool setOutlet(std::string_view, std::shared_ptr<ui::View>) override { return false; }
-};
 
 } // namespace
 
@@ -29,12 +24,7 @@ std::shared_ptr<ConfirmBackgroundButton> ConfirmBackgroundButton::create(const g
 
 std::shared_ptr<ConfirmBackgroundButton> ConfirmBackgroundButton::add(ui::View& host, PickerHostType hostType,
                                                                        std::function<void()> action) {
-    NoOutlets owner;
-    const auto objects = ui::NibRegistry::loadNib("ConfirmBackgroundButton", owner);
-    auto made = objects.empty() ? nullptr : std::dynamic_pointer_cast<ConfirmBackgroundButton>(objects.front());
-    if (!made) {
-        foundation::fatalError("The interface file 'ConfirmBackgroundButton' does not start with a ConfirmBackgroundButton.");
-    }
+    auto made = loadFirstObject<ConfirmBackgroundButton>("ConfirmBackgroundButton");
     double y = Display::type() == DisplayType::iphoneXFamily ? notchedCenterY : centerY;
     if (hostType.screen() != PickerHostType::Screen::mainScreen) {
         y += offMainScreenShift;

@@ -6,11 +6,25 @@
 
 #include "backgrounds/BackgroundImageStore.h"
 #include "backgrounds/ImageMenuDelegate.h"
+#include "backgrounds/ImageMenuInterfaces.h"
+#include "shell/Display.h"
 #include "shell/ScreenProtocols.h"
 
 namespace vayuna {
 
 namespace {
+
+constexpr double pickerHeight = 150;
+constexpr double pickerTopNotched = 119;
+constexpr double pickerTop = 133;
+
+template <class T>
+T& requiredPart(const std::shared_ptr<T>& part, std::string_view name) {
+    if (!part) {
+        foundation::fatalError("The colour picker has no " + std::string(name) + ".");
+    }
+    return *part;
+}
 
 /// Whether the slot would look the same after a full reset (shadows play no part).
 bool isAtDefault(const Background& slot) {
@@ -76,7 +90,7 @@ bool ImageMenu::setOutlet(std::string_view name, std::shared_ptr<ui::View> view)
         return !blurEffectView_.expired();
     }
     if (name == "blurSlider" || name == "brightnessSlider") {
-        const auto slider = std::dynamic_pointer_cast<ui::Slider>(view);
+        const auto slider = std::dynamic_pointer_cast<CustomSlider>(view);
         if (!slider) {
             return false;
         }
@@ -132,8 +146,8 @@ std::vector<std::string> ImageMenu::requiredOutlets() const {
     return {"titleLabel", "verticalStackView", "blurEffectView", "blurSlider", "brightnessSlider"};
 }
 
-std::shared_ptr<ui::Slider> ImageMenu::requiredSlider(const std::weak_ptr<ui::Slider>& slider,
-                                                      std::string_view name) const {
+std::shared_ptr<CustomSlider> ImageMenu::requiredSlider(const std::weak_ptr<CustomSlider>& slider,
+                                                        std::string_view name) const {
     auto found = slider.lock();
     if (!found) {
         foundation::fatalError("The image menu has no " + std::string(name) + ".");
@@ -173,7 +187,9 @@ void ImageMenu::cameraButton(ui::Control&) {
     }
 }
 
-void ImageMenu::albumButton(ui::Control&) {}
+void ImageMenu::albumButton(ui::Control&) {
+    imagePicker()->presentLibrary(hostType);
+}
 
 void ImageMenu::textColorButton(ui::Control&) {
     setColorPickerVisible(true);
@@ -188,8 +204,12 @@ std::shared_ptr<ui::AlertController> ImageMenu::makeCameraOverlayAlert() {
         "Add Overlay?", "Overlay the weather on top of the camera to see how the picture would fit?",
         ui::AlertControllerStyle::alert);
     const std::weak_ptr<ImageMenu> weak = std::static_pointer_cast<ImageMenu>(shared_from_this());
-    alert->addAction(menuAction("Camera only", ui::AlertActionStyle::defaultStyle, weak, [](ImageMenu&) {}));
-    alert->addAction(menuAction("Add overlay", ui::AlertActionStyle::defaultStyle, weak, [](ImageMenu&) {}));
+    alert->addAction(menuAction("Camera only", ui::AlertActionStyle::defaultStyle, weak, [](ImageMenu& menu) {
+        menu.imagePicker()->presentCamera(menu.hostType, false);
+    }));
+    alert->addAction(menuAction("Add overlay", ui::AlertActionStyle::defaultStyle, weak, [](ImageMenu& menu) {
+        menu.imagePicker()->presentCamera(menu.hostType, true);
+    }));
     return alert;
 }
 
@@ -210,6 +230,11 @@ void ImageMenu::refreshControls() {
             foreground->applyShadows(backgroundSettings().enableShadows);
         }
     }
+    const auto& picker = colorPicker();
+    requiredPart(picker->brightnessSlider(), "brightness slider").setValue(backgroundSettings().textBrightness);
+    picker->setColorValue(backgroundSettings().textColor);
+    picker->updatePickedColor();
+    requiredPart(picker->shadowsSwitch(), "shadows switch").setOn(backgroundSettings().enableShadows);
 }
 
 void ImageMenu::updateTitle() {
@@ -323,12 +348,102 @@ void ImageMenu::setRowsAlpha(double alpha) {
 }
 
 void ImageMenu::setColorPickerVisible(bool visible) {
+    const auto& picker = colorPicker();
+    if (visible) {
+        picker->embedColorPickerView();
+    }
     const std::weak_ptr<ImageMenu> weak = std::static_pointer_cast<ImageMenu>(shared_from_this());
     ui::animate(rowsFadeDuration, 0, ui::AnimationOptions::curveLinear, [weak, visible] {
         if (const auto self = weak.lock()) {
             self->setRowsAlpha(visible ? 0 : 1);
         }
     });
+    if (visible) {
+        picker->show();
+    } else {
+        picker->hide();
+    }
+}
+
+void ImageMenu::fadeRowsIn() {
+    const std::weak_ptr<ImageMenu> weak = std::static_pointer_cast<ImageMenu>(shared_from_this());
+    ui::animate(rowsFadeDuration, 0, ui::AnimationOptions::curveLinear, [weak] {
+        if (const auto self = weak.lock()) {
+            self->setRowsAlpha(1);
+        }
+    });
+}
+
+const std::shared_ptr<ColorPicker>& ImageMenu::colorPicker() {
+    if (colorPicker_) {
+        return colorPicker_;
+    }
+    colorPicker_ = loadFirstObject<ColorPicker>("ColorPicker");
+    const gfx::Size size = bounds().size;
+    const double above = Display::type() == DisplayType::iphoneXFamily ? pickerTopNotched : pickerTop;
+    colorPicker_->setFrame({{0, size.height - above}, {size.width, pickerHeight}});
+    colorPicker_->embedColorPickerView();
+    colorPicker_->setAlpha(0);
+    colorPicker_->setDelegate(std::static_pointer_cast<ImageMenu>(shared_from_this()));
+    addSubview(colorPicker_);
+    return colorPicker_;
+}
+
+// MARK: The photo picker
+
+const std::shared_ptr<ImagePicker>& ImageMenu::imagePicker() {
+    if (!imagePicker_) {
+        imagePicker_ = ImagePicker::create(std::static_pointer_cast<ImageMenu>(shared_from_this()));
+    }
+    return imagePicker_;
+}
+
+std::shared_ptr<ui::ViewController> ImageMenu::pickerPresenter() {
+    const auto host = this->host();
+    return host ? host->hostController().shared_from_this() : nullptr;
+}
+
+std::shared_ptr<ui::View> ImageMenu::cameraOverlayView() {
+    const auto host = this->host();
+    return host ? host->cameraOverlayView() : nullptr;
+}
+
+std::shared_ptr<ChangeableBackground> ImageMenu::changeableBackground() {
+    const auto host = this->host();
+    return host ? host->changeableBackground() : nullptr;
+}
+
+// MARK: The colour picker's reports
+
+void ImageMenu::colorPickerDidSelectColor(const gfx::Color& color) {
+    updateBackgroundSettings([color](Background& slot) { slot.textColor = color; });
+}
+
+void ImageMenu::colorPickerDidChangeTextBrightness(double brightness) {
+    const auto value = static_cast<float>(brightness);
+    updateBackgroundSettings([value](Background& slot) { slot.textBrightness = value; });
+}
+
+void ImageMenu::colorPickerDidToggleShadows(bool enabled) {
+    if (const auto host = this->host()) {
+        if (const auto foreground = host->changeableForeground()) {
+            foreground->applyShadows(enabled);
+        }
+    }
+    updateBackgroundSettings([enabled](Background& slot) { slot.enableShadows = enabled; });
+}
+
+void ImageMenu::colorPickerDidUpdateColor(const gfx::Color& color) {
+    if (const auto host = this->host()) {
+        if (const auto foreground = host->changeableForeground()) {
+            foreground->applyTextColor(color);
+        }
+    }
+}
+
+void ImageMenu::colorPickerDidConfirm() {
+    fadeRowsIn();
+    colorPicker()->hide();
 }
 
 void ImageMenu::removeConfirmButton() {
@@ -359,12 +474,8 @@ void ImageMenu::closeAfterConfirm() {
         host->hideImageMenu();
     }
     removeConfirmButton();
-    const std::weak_ptr<ImageMenu> weak = std::static_pointer_cast<ImageMenu>(shared_from_this());
-    ui::animate(rowsFadeDuration, 0, ui::AnimationOptions::curveLinear, [weak] {
-        if (const auto self = weak.lock()) {
-            self->setRowsAlpha(1);
-        }
-    });
+    fadeRowsIn();
+    colorPicker()->hide();
 }
 
 } // namespace vayuna

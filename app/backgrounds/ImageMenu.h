@@ -16,7 +16,12 @@
 #include "ui/VisualEffectView.h"
 
 #include "backgrounds/Background.h"
+#include "backgrounds/ColorPicker.h"
+#include "backgrounds/ColorPickerDelegate.h"
 #include "backgrounds/ConfirmBackgroundButton.h"
+#include "backgrounds/CustomSlider.h"
+#include "backgrounds/ImagePicker.h"
+#include "backgrounds/ImagePickerHost.h"
 #include "backgrounds/Overlay.h"
 #include "backgrounds/PickerHostType.h"
 
@@ -32,8 +37,9 @@ class ImageMenuDelegate;
 ///
 /// Every edit is stored at once through `hostType` (one read and one write of the stored set); live
 /// previews are stored when the finger lifts inside the slider. The outlets are weak; the menu owns its
-/// overlay and its confirm button; `delegate` is weak. Main thread only.
-class ImageMenu : public ui::View, public ui::NibOwner {
+/// overlay, its confirm button and its colour picker (a subview, made on first use from the interface
+/// file "ColorPicker"); `delegate` is weak. Main thread only.
+class ImageMenu : public ui::View, public ui::NibOwner, public ColorPickerDelegate, public ImagePickerHost {
 public:
     static constexpr double frameHeight = 320;
     /// How long the rows take to fade back in after the colour picker or a hide.
@@ -46,8 +52,13 @@ public:
     std::shared_ptr<ui::Label> titleLabel() const { return titleLabel_.lock(); }
     std::shared_ptr<ui::StackView> verticalStackView() const { return verticalStackView_.lock(); }
     std::shared_ptr<ui::VisualEffectView> blurEffectView() const { return blurEffectView_.lock(); }
-    std::shared_ptr<ui::Slider> blurSlider() const { return blurSlider_.lock(); }
-    std::shared_ptr<ui::Slider> brightnessSlider() const { return brightnessSlider_.lock(); }
+    std::shared_ptr<CustomSlider> blurSlider() const { return blurSlider_.lock(); }
+    std::shared_ptr<CustomSlider> brightnessSlider() const { return brightnessSlider_.lock(); }
+    /// The text-colour panel over the menu's lower part, made on first use: as wide as the menu then,
+    /// 150 points high, its top 119 (notched phones) or 133 points above the menu's bottom.
+    const std::shared_ptr<ColorPicker>& colorPicker();
+    /// The photo picker wrapper, made on first use with the menu as its host.
+    const std::shared_ptr<ImagePicker>& imagePicker();
 
     /// Whether the host has the menu shown; set by the host before it runs `toggleImageMenu`.
     bool isVisible = false;
@@ -106,6 +117,19 @@ public:
     void textColorButton(ui::Control& sender);
     void resetButton(ui::Control& sender);
 
+    // ColorPickerDelegate: the stores go through `hostType`; colour and shadows show on the foreground.
+    void colorPickerDidSelectColor(const gfx::Color& color) override;
+    void colorPickerDidChangeTextBrightness(double brightness) override;
+    void colorPickerDidToggleShadows(bool enabled) override;
+    void colorPickerDidUpdateColor(const gfx::Color& color) override;
+    /// The picker's OK: the rows fade back in, then the picker hides.
+    void colorPickerDidConfirm() override;
+
+    // ImagePickerHost: the host screen, its camera overlay and its background; none once it is gone.
+    std::shared_ptr<ui::ViewController> pickerPresenter() override;
+    std::shared_ptr<ui::View> cameraOverlayView() override;
+    std::shared_ptr<ChangeableBackground> changeableBackground() override;
+
     // NibOwner.
     bool setOutlet(std::string_view name, std::shared_ptr<ui::View> view) override;
     std::function<void(ui::Control&)> action(std::string_view name) override;
@@ -116,13 +140,17 @@ protected:
 
 private:
     std::shared_ptr<ImageMenuDelegate> host() const { return delegate.lock(); }
-    std::shared_ptr<ui::Slider> requiredSlider(const std::weak_ptr<ui::Slider>& slider, std::string_view name) const;
+    std::shared_ptr<CustomSlider> requiredSlider(const std::weak_ptr<CustomSlider>& slider, std::string_view name) const;
+    /// Fades the rows other than labels back in over 0.15 s.
+    void fadeRowsIn();
 
     std::weak_ptr<ui::Label> titleLabel_;
     std::weak_ptr<ui::StackView> verticalStackView_;
     std::weak_ptr<ui::VisualEffectView> blurEffectView_;
-    std::weak_ptr<ui::Slider> blurSlider_;
-    std::weak_ptr<ui::Slider> brightnessSlider_;
+    std::weak_ptr<CustomSlider> blurSlider_;
+    std::weak_ptr<CustomSlider> brightnessSlider_;
+    std::shared_ptr<ColorPicker> colorPicker_;
+    std::shared_ptr<ImagePicker> imagePicker_;
     std::uint64_t showCount_ = 0;
 };
 

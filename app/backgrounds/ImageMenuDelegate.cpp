@@ -4,23 +4,18 @@
 
 #include "foundation/Console.h"
 #include "ui/ImageView.h"
-#include "ui/NibRegistry.h"
 #include "ui/PropertyAnimator.h"
 #include "ui/Snapshot.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/ViewAnimation.h"
 
 #include "backgrounds/ImageMenu.h"
+#include "backgrounds/ImageMenuInterfaces.h"
 #include "backgrounds/Overlay.h"
 
 namespace vayuna {
 
 namespace {
-
-/// The interface file's objects are wired to the menu itself; the host owns nothing in it.
-struct NoOutlets final : ui::NibOwner {
-    bool setOutlet(std::string_view, std::shared_ptr<ui::View>) override { return false; }
-};
 
 std::shared_ptr<ui::View> requiredView(ui::ViewController& host) {
     auto view = host.viewIfLoaded();
@@ -33,12 +28,7 @@ std::shared_ptr<ui::View> requiredView(ui::ViewController& host) {
 } // namespace
 
 std::shared_ptr<ImageMenu> ImageMenuDelegate::createImageMenu(PickerHostType hostType) {
-    NoOutlets owner;
-    const auto objects = ui::NibRegistry::loadNib("ImageMenu", owner);
-    auto menu = objects.empty() ? nullptr : std::dynamic_pointer_cast<ImageMenu>(objects.front());
-    if (!menu) {
-        foundation::fatalError("The interface file 'ImageMenu' does not start with an ImageMenu.");
-    }
+    auto menu = loadFirstObject<ImageMenu>("ImageMenu");
     const auto view = requiredView(hostController());
     const double hostWidth = view->bounds().size.width;
     const double width = std::min(hostWidth, maximumMenuWidth);
@@ -122,6 +112,12 @@ void ImageMenuDelegate::animateImageMenu(bool visible) {
             ui::animate(ImageMenu::rowsFadeDuration, 0, ui::AnimationOptions::curveLinear, [weakMenu] {
                 if (const auto rows = weakMenu.lock()) {
                     rows->setRowsAlpha(1);
+                }
+            });
+            const std::weak_ptr<ColorPicker> picker = hidden->colorPicker();
+            ui::animate(ColorPicker::fadeDuration, 0, ui::AnimationOptions::curveLinear, [picker] {
+                if (const auto faded = picker.lock()) {
+                    faded->setAlpha(0);
                 }
             });
         });

@@ -1,11 +1,9 @@
 #include "backgrounds/ImageMenuInterfaces.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "foundation/Console.h"
 #include "graphics/Font.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -16,6 +14,7 @@
 #include "ui/VisualEffectView.h"
 
 #include "backgrounds/ConfirmBackgroundButton.h"
+#include "backgrounds/CustomSlider.h"
 #include "backgrounds/ImageMenu.h"
 #include "shell/ExportAction.h"
 
@@ -24,46 +23,14 @@ namespace vayuna {
 namespace {
 
 // The panel's rows sit in its lower part: on the main screen the lower 205 points show, on the
-// city-search screen the lower 170.
-constexpr double rowsTop = 152;
-constexpr double rowsBottom = 8;
+// city-search screen the lower 170. The sliders take touches 50 points beyond their bounds, so the
+// buttons lie between them (and in front of both), and the two sliders lie more than 50 points apart:
+// neither takes the touches meant for the other.
+constexpr double rowsTop = 150;
 constexpr double sideMargin = 20;
 constexpr double titleTop = 124;
 constexpr double rowSpacing = 2;
-
-/// Wires the file's own objects: an outlet or action the object lacks stops the program, and so does
-/// a required outlet left unconnected.
-class ObjectConnections {
-public:
-    ObjectConnections(std::string file, ui::NibOwner& object) : file_(std::move(file)), object_(object) {}
-
-    void outlet(const std::string& name, std::shared_ptr<ui::View> view) {
-        if (!object_.setOutlet(name, std::move(view))) {
-            foundation::fatalError("The interface file '" + file_ + "' has no outlet '" + name + "' to connect.");
-        }
-        connected_.push_back(name);
-    }
-    void action(ui::Control& control, ui::ControlEvents events, const std::string& name) {
-        auto handler = object_.action(name);
-        if (!handler) {
-            foundation::fatalError("The interface file '" + file_ + "' has no action '" + name + "' to connect.");
-        }
-        control.addAction(events, std::move(handler));
-    }
-    void checkRequired() const {
-        for (const auto& required : object_.requiredOutlets()) {
-            if (std::find(connected_.begin(), connected_.end(), required) == connected_.end()) {
-                foundation::fatalError("The interface file '" + file_ + "' left the outlet '" + required +
-                                       "' unconnected.");
-            }
-        }
-    }
-
-private:
-    std::string file_;
-    ui::NibOwner& object_;
-    std::vector<std::string> connected_;
-};
+constexpr double buttonsHeight = 40;
 
 std::shared_ptr<ui::Label> rowLabel(const std::string& text) {
     auto label = ui::Label::create();
@@ -73,15 +40,15 @@ std::shared_ptr<ui::Label> rowLabel(const std::string& text) {
     return label;
 }
 
-std::shared_ptr<ui::Slider> rowSlider() {
-    auto slider = ui::Slider::create({{0, 0}, {200, ui::Slider::defaultHeight}});
+std::shared_ptr<CustomSlider> rowSlider() {
+    auto slider = CustomSlider::create({{0, 0}, {200, ui::Slider::defaultHeight}});
     slider->setMinimumValue(0);
     slider->setMaximumValue(1);
     slider->setMinimumTrackTintColor(gfx::Color::white());
     return slider;
 }
 
-std::shared_ptr<ui::Button> menuButton(ObjectConnections& connections, const std::string& title,
+std::shared_ptr<ui::Button> menuButton(ui::NibConnections& connections, ImageMenu& menu, const std::string& title,
                                        std::string_view symbol, const std::string& action) {
     auto button = ui::Button::create(ui::ButtonType::system);
     button->setTitle(title);
@@ -89,18 +56,17 @@ std::shared_ptr<ui::Button> menuButton(ObjectConnections& connections, const std
         button->setImage(buttonIcon(symbol));
     }
     button->setTintColor(gfx::Color::white());
-    connections.action(*button, ui::ControlEvent::touchUpInside, action);
+    connections.action(*button, ui::ControlEvent::touchUpInside, menu, action);
     return button;
 }
 
-std::vector<std::shared_ptr<ui::View>> imageMenuLayout(ui::NibConnections&) {
-    auto menu = ImageMenu::create({{0, 0}, {375, ImageMenu::frameHeight}});
-    ObjectConnections connections("ImageMenu", *menu);
+std::vector<std::shared_ptr<ui::View>> imageMenuLayout(ui::NibConnections& connections) {
+    auto menu = connections.object("ImageMenu", ImageMenu::create({{0, 0}, {375, ImageMenu::frameHeight}}));
 
     auto backdrop = ui::VisualEffectView::create(gfx::BlurStyle::dark);
     menu->addSubview(backdrop);
     backdrop->pinEdges(*menu);
-    connections.outlet("blurEffectView", backdrop);
+    connections.outlet(*menu, "blurEffectView", backdrop);
 
     auto title = ui::Label::create();
     title->setFont(gfx::Font::system(15, gfx::FontWeight::semibold));
@@ -111,50 +77,50 @@ std::vector<std::shared_ptr<ui::View>> imageMenuLayout(ui::NibConnections&) {
     ui::LayoutConstraint::activate({title->topAnchor().constraint(menu->topAnchor(), titleTop),
                                     title->leadingAnchor().constraint(menu->leadingAnchor(), sideMargin),
                                     title->trailingAnchor().constraint(menu->trailingAnchor(), -sideMargin)});
-    connections.outlet("titleLabel", title);
+    connections.outlet(*menu, "titleLabel", title);
 
     auto blur = rowSlider();
-    connections.outlet("blurSlider", blur);
-    connections.action(*blur, ui::ControlEvent::valueChanged, "blurChanged:");
+    connections.outlet(*menu, "blurSlider", blur);
+    connections.action(*blur, ui::ControlEvent::valueChanged, *menu, "blurChanged:");
     auto brightness = rowSlider();
-    connections.outlet("brightnessSlider", brightness);
-    connections.action(*brightness, ui::ControlEvent::valueChanged, "brightnessChanged:");
+    connections.outlet(*menu, "brightnessSlider", brightness);
+    connections.action(*brightness, ui::ControlEvent::valueChanged, *menu, "brightnessChanged:");
 
-    auto buttons = ui::StackView::create({menuButton(connections, "", "camera", "cameraButton:"),
-                                          menuButton(connections, "", "photo", "albumButton:"),
-                                          menuButton(connections, "Text", "", "textColorButton:"),
-                                          menuButton(connections, "Reset", "", "resetButton:")});
+    auto buttons = ui::StackView::create({menuButton(connections, *menu, "", "camera", "cameraButton:"),
+                                          menuButton(connections, *menu, "", "photo", "albumButton:"),
+                                          menuButton(connections, *menu, "Text", "", "textColorButton:"),
+                                          menuButton(connections, *menu, "Reset", "", "resetButton:")});
     buttons->setDistribution(ui::StackDistribution::fillEqually);
+    buttons->setFrame({{0, 0}, {200, buttonsHeight}});
 
-    auto rows = ui::StackView::create({rowLabel("Blur"), blur, rowLabel("Brightness"), brightness, buttons});
+    auto rows = ui::StackView::create({rowLabel("Blur"), blur, buttons, rowLabel("Brightness"), brightness});
     rows->setAxis(ui::StackAxis::vertical);
     rows->setSpacing(rowSpacing);
+    rows->bringSubviewToFront(buttons);
     menu->addSubview(rows);
     rows->setTranslatesAutoresizingMaskIntoConstraints(false);
     ui::LayoutConstraint::activate({rows->topAnchor().constraint(menu->topAnchor(), rowsTop),
-                                    rows->bottomAnchor().constraint(menu->bottomAnchor(), -rowsBottom),
+                                    rows->heightAnchor().constraint(rows->intrinsicContentSize()->height),
                                     rows->leadingAnchor().constraint(menu->leadingAnchor(), sideMargin),
                                     rows->trailingAnchor().constraint(menu->trailingAnchor(), -sideMargin)});
-    connections.outlet("verticalStackView", rows);
-    connections.checkRequired();
+    connections.outlet(*menu, "verticalStackView", rows);
     return {menu};
 }
 
-std::vector<std::shared_ptr<ui::View>> confirmButtonLayout(ui::NibConnections&) {
-    auto confirm = ConfirmBackgroundButton::create({{0, 0}, {132, 44}});
-    ObjectConnections connections("ConfirmBackgroundButton", *confirm);
+std::vector<std::shared_ptr<ui::View>> confirmButtonLayout(ui::NibConnections& connections) {
+    auto confirm =
+        connections.object("ConfirmBackgroundButton", ConfirmBackgroundButton::create({{0, 0}, {132, 44}}));
     auto backdrop = ui::VisualEffectView::create(gfx::BlurStyle::dark);
     confirm->addSubview(backdrop);
     backdrop->pinEdges(*confirm);
-    connections.outlet("buttonVisualEffectView", backdrop);
+    connections.outlet(*confirm, "buttonVisualEffectView", backdrop);
     auto button = ui::Button::create(ui::ButtonType::system);
     button->setTitle("Confirm");
     button->setImage(buttonIcon("checkmark"));
     button->setTintColor(gfx::Color::white());
     confirm->addSubview(button);
     button->pinEdges(*confirm);
-    connections.outlet("button", button);
-    connections.checkRequired();
+    connections.outlet(*confirm, "button", button);
     return {confirm};
 }
 

@@ -5,6 +5,7 @@
 #include "ui/View.h"
 
 #include "backgrounds/BackgroundViewController.h"
+#include "backgrounds/ColorPickerNib.h"
 #include "backgrounds/CustomImageButton.h"
 #include "backgrounds/DashboardInterfaceFiles.h"
 #include "backgrounds/ImageMenuInterfaces.h"
@@ -60,6 +61,7 @@ void registerMainStoryboard() {
     ui::NibRegistry::registerNib("second", mainPageLayout);
     ui::NibRegistry::registerNib("third", forecastPageLayout);
     registerImageMenuInterfaces();
+    registerColorPickerNib();
     ui::Storyboard::registerStoryboard("Main", "pager",
                                        {
                                            {"pager", ui::Scene::of<PageViewController>()},

@@ -16,6 +16,7 @@
 
 #include "BackgroundFixture.h"
 #include "backgrounds/BackgroundViewController.h"
+#include "backgrounds/ColorPickerNib.h"
 #include "backgrounds/ImageMenu.h"
 #include "backgrounds/ImageMenuDelegate.h"
 #include "backgrounds/ImageMenuInterfaces.h"
@@ -95,6 +96,7 @@ protected:
     explicit ImageMenuTest(double width = 393, bool withDashboard = true)
         : window(ui::Window::create({width, 852}, 1)), host(MenuHost::create(withDashboard)) {
         vayuna::registerImageMenuInterfaces();
+        vayuna::registerColorPickerNib();
         ui::Storyboard::registerStoryboard(
             "MenuTests", "background",
             {{"background", ui::Scene::of<vayuna::BackgroundViewController>(vayuna::buildBackgroundScene)}});
@@ -119,6 +121,7 @@ protected:
     }
     ui::Slider& blurSlider() { return connected(menu()->blurSlider()); }
     ui::Slider& brightnessSlider() { return connected(menu()->brightnessSlider()); }
+    vayuna::ColorPicker& picker() { return *menu()->colorPicker(); }
     ui::Label& title() { return connected(menu()->titleLabel()); }
     std::optional<gfx::Color> brightnessLayerColour() const {
         return connected(host->background->backgroundBrightness()).backgroundColor();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/AlertAction.h"
+#include "services/photos/ImagePickerController.h"
 #include "ui/Label.h"
 
 #include "ImageMenuFixture.h"
@@ -412,6 +413,169 @@ TEST_F(ImageMenuEdits, TheCameraButtonAsksWhetherToOverlayTheWeather) {
     EXPECT_EQ(alert->title(), "Add Overlay?");
     EXPECT_EQ(alert->message(), "Overlay the weather on top of the camera to see how the picture would fit?");
     EXPECT_THAT(titles(*alert), ElementsAre("Camera only", "Add overlay"));
+}
+
+} // namespace
+
+// MARK: The text colour
+
+namespace {
+
+TEST_F(ImageMenuEdits, TheColourPickerSitsOverTheMenusLowerPartAndKeepsItsFirstFrame) {
+    EXPECT_EQ(picker().frame(), gfx::Rect({0, 201}, {393, 150}));
+    EXPECT_EQ(picker().superview(), menu());
+    EXPECT_EQ(picker().alpha(), 0);
+    EXPECT_EQ(picker().delegate().get(), static_cast<vayuna::ColorPickerDelegate*>(menu().get()));
+    menu()->setFrame({{0, -320}, {300, 320}});
+    EXPECT_EQ(picker().frame(), gfx::Rect({0, 201}, {393, 150}));
+}
+
+TEST_F(ImageMenuEdits, RefreshLoadsTheSlotsColourIntoThePickerAndShowsItOnTheForeground) {
+    struct Case {
+        const char* name;
+        gfx::Color colour;
+        float brightness;
+        gfx::Color shown;
+    };
+    for (const Case& c : {Case{"default", gfx::Color::red(), 1.0f, gfx::Color::white()},
+                          Case{"red as picked", gfx::Color::red(), 0.5f, gfx::Color::red()},
+                          Case{"any colour at 0", gfx::Color::blue(), 0.0f, gfx::Color::black()}}) {
+        SCOPED_TRACE(c.name);
+        Background slot;
+        slot.textColor = c.colour;
+        slot.textBrightness = c.brightness;
+        slot.enableShadows = true;
+        store(clearSlot, slot);
+        host->foreground->colours.clear();
+        menu()->refreshControls();
+        EXPECT_FLOAT_EQ(connected(picker().brightnessSlider()).value(), c.brightness);
+        EXPECT_EQ(picker().colorValue(), c.colour);
+        EXPECT_TRUE(connected(picker().shadowsSwitch()).isOn());
+        ASSERT_FALSE(host->foreground->colours.empty());
+        const gfx::Color shown = host->foreground->colours.back();
+        EXPECT_NEAR(shown.redComponent(), c.shown.redComponent(), 1e-6);
+        EXPECT_NEAR(shown.greenComponent(), c.shown.greenComponent(), 1e-6);
+        EXPECT_NEAR(shown.blueComponent(), c.shown.blueComponent(), 1e-6);
+        EXPECT_EQ(stored(clearSlot), slot) << "a refresh stores nothing";
+    }
+}
+
+TEST_F(ImageMenuEdits, ThePickersReportsStoreOneFieldEachAndOnlyThePreviewGoesUnstored) {
+    Background slot;
+    slot.blurSetting = 0.4f;
+    store(clearSlot, slot);
+    (void)menu();
+    host->foreground->shadows.clear();
+
+    menu()->colorPickerDidUpdateColor(gfx::Color::green());
+    EXPECT_THAT(host->foreground->colours, ::testing::Contains(gfx::Color::green()));
+    EXPECT_EQ(stored(clearSlot), slot);
+
+    menu()->colorPickerDidSelectColor(gfx::Color::green());
+    slot.textColor = gfx::Color::green();
+    EXPECT_EQ(stored(clearSlot), slot);
+
+    menu()->colorPickerDidChangeTextBrightness(0.25);
+    slot.textBrightness = 0.25f;
+    EXPECT_EQ(stored(clearSlot), slot);
+
+    menu()->colorPickerDidToggleShadows(true);
+    slot.enableShadows = true;
+    EXPECT_EQ(stored(clearSlot), slot);
+    EXPECT_THAT(host->foreground->shadows, ElementsAre(true));
+}
+
+TEST_F(ImageMenuEdits, TheTextButtonSwapsTheRowsForThePickerAndOkSwapsThemBack) {
+    showAndSettle();
+    const auto stack = menu()->verticalStackView();
+    ASSERT_TRUE(stack);
+    menu()->textColorButton(blurSlider());
+    driver.advance(0.5);
+    EXPECT_EQ(picker().alpha(), 1);
+    for (const auto& row : stack->arrangedSubviews()) {
+        EXPECT_EQ(row->alpha(), std::dynamic_pointer_cast<ui::Label>(row) ? 1.0 : 0.0) << "labels stay";
+    }
+    EXPECT_EQ(picker().colorPickerView()->currentHueValue(), 0) << "a fresh hue band";
+
+    menu()->colorPickerDidConfirm();
+    driver.advance(0.5);
+    EXPECT_EQ(picker().alpha(), 0);
+    for (const auto& row : stack->arrangedSubviews()) {
+        EXPECT_EQ(row->alpha(), 1.0);
+    }
+
+    menu()->textColorButton(blurSlider());
+    driver.advance(0.5);
+    hide();
+    driver.advance(1.0);
+    EXPECT_EQ(picker().alpha(), 0) << "a hide puts the picker away";
+    for (const auto& row : stack->arrangedSubviews()) {
+        EXPECT_EQ(row->alpha(), 1.0);
+    }
+}
+
+} // namespace
+
+// MARK: The photo buttons and the city-search screen's slot
+
+namespace {
+
+TEST_F(ImageMenuEdits, ThePhotoButtonsOpenThePickerOnTheirPageAndOnlyAddOverlayLaysTheScreenOverTheCamera) {
+    struct Case {
+        const char* name;
+        std::string action; // empty: the album button
+        photos::PickerPage page;
+        bool overlay;
+    };
+    for (const Case& c : {Case{"album", "", photos::PickerPage::library, false},
+                          Case{"camera only", "Camera only", photos::PickerPage::camera, false},
+                          Case{"add overlay", "Add overlay", photos::PickerPage::camera, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.action.empty()) {
+            menu()->albumButton(blurSlider());
+        } else {
+            menu()->cameraButton(blurSlider());
+            const auto alert = host->lastAlert();
+            ASSERT_TRUE(alert);
+            alert->actions().at(c.action == "Camera only" ? 0 : 1)->perform();
+        }
+        driver.advance(1.0);
+        const auto picker = std::dynamic_pointer_cast<photos::ImagePickerController>(host->presentedViewController());
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->configuration().startPage, c.page);
+        const auto& overlay = picker->configuration().cameraOverlay;
+        EXPECT_EQ(overlay != nullptr, c.overlay);
+        if (overlay) {
+            EXPECT_DOUBLE_EQ(overlay->alpha(), 0.6);
+            EXPECT_EQ(overlay->contentMode(), gfx::ContentMode::scaleAspectFit);
+        }
+        picker->dismiss(false);
+        driver.advance(1.0);
+    }
+}
+
+class CitySearchMenu : public ImageMenuEdits {
+protected:
+    CitySearchMenu() { host->initialSlot = PickerHostType::changeCity(ImageWeatherType::all); }
+};
+
+TEST_F(CitySearchMenu, ResettingThePictureShowsTheScreensOwnDefaultAndHidesTheMenu) {
+    int resets = 0;
+    host->background->setResetBackgroundHandler([&] { ++resets; });
+    Background slot;
+    slot.customBackground = true;
+    store(PickerHostType::changeCity(ImageWeatherType::all), slot);
+    menu()->updateTitle();
+    EXPECT_EQ(title().text(), "Background for all conditions");
+    showAndSettle();
+    menu()->presentResetOptions();
+    const auto alert = host->lastAlert();
+    ASSERT_TRUE(alert);
+    ASSERT_TRUE(alert->tapAction("Reset background"));
+    EXPECT_EQ(resets, 1);
+    EXPECT_FALSE(stored(PickerHostType::changeCity(ImageWeatherType::all)).customBackground);
+    EXPECT_FALSE(menu()->isVisible);
+    EXPECT_FALSE(vayuna::AppSettings::storedBackgrounds(PickerHostType::Screen::mainScreen).hasAnyCustomBackground());
 }
 
 } // namespace

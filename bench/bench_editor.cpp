@@ -1,0 +1,130 @@
+// The background editor's live blur: frame by frame while a finger drags the image menu's blur slider
+// over the main page of the small phone (@2x), with a 1170 x 2532 photo as the page's background. Each
+// frame's layout and drawing is timed; median, p95 and worst frame as counters (goal: p95 under 8 ms).
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "device/DeviceProfile.h"
+#include "device/DeviceState.h"
+#include "dispatch/TestDriver.h"
+#include "foundation/Locale.h"
+#include "foundation/TimeZone.h"
+#include "graphics/ImageContext.h"
+#include "services/weather/WeatherService.h"
+#include "ui/EventDispatcher.h"
+#include "ui/Storyboard.h"
+#include "ui/SyntheticTouches.h"
+#include "ui/Window.h"
+
+#include "stratocore/Stratocore.h"
+
+#include "BenchSupport.h"
+#include "backgrounds/BackgroundImageStore.h"
+#include "shell/AppSettings.h"
+#include "shell/MainStoryboard.h"
+#include "shell/PageViewController.h"
+#include "shell/SampleWeatherService.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+/// A photo the size of a large phone's screen, with detail everywhere for the blur to smooth.
+gfx::Image largePhoto() {
+    gfx::ImageContext context({1170, 2532});
+    for (int y = 0; y < 2532; y += 60) {
+        for (int x = 0; x < 1170; x += 60) {
+            const double shade = ((x + y) / 60 % 5) / 5.0;
+            context.canvas().fillRect({static_cast<double>(x), static_cast<double>(y), 60, 60},
+                                      gfx::Color::rgb(0.2 + 0.6 * shade, 0.4, 0.8 - 0.5 * shade));
+        }
+    }
+    return context.image();
+}
+
+/// The current condition's slot of the main screen holds the photo.
+void storePhoto() {
+    const auto slot = vayuna::PickerHostType::mainScreen(vayuna::currentImageWeatherType());
+    (void)vayuna::saveBackgroundImage(largePhoto(), slot);
+    slot.updateBackgroundSettings([](vayuna::Background& background) { background.customBackground = true; });
+}
+
+void blurDragFrames(benchmark::State& state) {
+    const auto& profile = *device::DeviceProfile::named("phone-small");
+    device::DeviceState::shared().setProfile(profile);
+    dispatch::TestDriver driver;
+    const auto window = ui::Window::create(profile.portraitSize, profile.scale);
+    const auto manager = stratocore::Stratocore::create(stratocore::WeatherData::getSample(stratocore::WeatherData::Units::metric));
+    const auto pager = ui::Storyboard::named("Main")->instantiateViewController<vayuna::PageViewController>(
+        "pager", [&](const ui::Coder& coder) { return vayuna::PageViewController::create(coder, manager); });
+    pager->view()->setFrame(window->bounds());
+    window->addSubview(pager->view());
+    pager->beginAppearanceTransition(true, false);
+    pager->endAppearanceTransition();
+    window->makeKeyAndVisible();
+    driver.advance(1);
+    const auto menu = pager->imageMenu();
+    menu->isVisible = true;
+    menu->toggleImageMenu(true);
+    driver.advance(1);
+    (void)window->renderIfNeeded();
+
+    const auto slider = menu->blurSlider();
+    const gfx::Rect track = slider->convertTo(slider->bounds(), nullptr);
+    const double y = track.origin.y + track.size.height / 2;
+    const double low = track.origin.x + ui::Slider::defaultHeight / 2;
+    const double high = track.origin.x + track.size.width - ui::Slider::defaultHeight / 2;
+    ui::EventDispatcher dispatcher(window);
+    ui::SyntheticTouches touches(dispatcher, driver);
+    std::vector<double> frames;
+    bool rising = true;
+    for (auto _ : state) {
+        // One drag from one end of the slider to the other, a frame per move.
+        const double from = rising ? low : high;
+        const double to = rising ? high : low;
+        touches.touchDown({from, y});
+        constexpr int steps = 30;
+        for (int i = 1; i <= steps; ++i) {
+            touches.moveTo({from + (to - from) * i / steps, y}, 1.0 / 60);
+            const auto start = Clock::now();
+            window->renderIfNeeded();
+            frames.push_back(millisecondsSince(start));
+        }
+        touches.touchUp();
+        driver.advance(1.0 / 60);
+        rising = !rising;
+    }
+    std::ranges::sort(frames);
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["p95_ms"] = bench::percentile95(frames);
+    state.counters["worst_ms"] = frames.back();
+    state.counters["blur_end"] = slider->value();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bench::ScratchStorage storage("editor-bench");
+    foundation::TimeZone::setCurrent(foundation::TimeZone::gmt());
+    foundation::Locale::setCurrent(foundation::Locale("en_US"));
+    weather::WeatherService::setShared(vayuna::SampleWeatherService::create());
+    vayuna::registerMainStoryboard();
+    vayuna::AppSettings::setLaunchCountForVersion(5);
+    storePhoto();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("blurDragFrames/phone-small@2x", blurDragFrames)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(6);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
