@@ -89,11 +89,13 @@ public:
 
 class EditorRun : public VayunaRun {
 protected:
+    // The user's way to the editor: the change-image button opens the dashboard, and a tap on clear
+    // weather (the sample's current condition) previews it with the editor open for it.
     int runEditor(const std::string& script) {
-        std::ofstream(file("script.txt")) << script;
-        return run(VAYUNA_EDITOR_HOST, {"--device", "phone-small", "--home", (folder.path() / "home").string(),
-                                        "--location", "34.05,-118.24", "--weather", "sample", "--script",
-                                        file("script.txt")});
+        std::ofstream(file("script.txt")) << "wait 2\ntap 32 52\nwait 1\ntap 187 221\nwait 1\n" << script;
+        return run(VAYUNA_PROGRAM, {"--device", "phone-small", "--home", (folder.path() / "home").string(),
+                                    "--location", "34.05,-118.24", "--weather", "sample", "--script",
+                                    file("script.txt")});
     }
     std::string snapshot(const char* name) const { return "snapshot " + file(name) + "\n"; }
     static std::string drag(double fromX, double toX, double y) {
