@@ -137,14 +137,17 @@ TEST_F(DashboardHostTest, TheSwitchMakesThePagesShowTheAllConditionsPicture) {
 TEST_F(DashboardHostTest, ARotationWhileOpenOrOpeningClosesAndRebuildsTheDashboardWithPagingBack) {
     for (const double after : {0.1, 0.5, 1.0}) {
         SCOPED_TRACE(after);
-        const auto old = dashboard();
+        std::weak_ptr<vayuna::Dashboard> old = dashboard();
         touches.tap(*changeImageButton());
+        const std::weak_ptr<ui::View> overlay = dashboard()->overlay();
         driver.advance(after);
         shown.pager->transitionToSize({393, 852});
         driver.advance(1.0);
         const auto rebuilt = dashboard();
-        ASSERT_NE(rebuilt, old);
-        EXPECT_FALSE(old->superview());
+        ASSERT_NE(rebuilt, old.lock());
+        // The old dashboard is gone, and its overlay with it.
+        EXPECT_TRUE(old.expired());
+        EXPECT_TRUE(overlay.expired());
         EXPECT_EQ(rebuilt->superview(), shown.pager->view());
         EXPECT_EQ(rebuilt->dashboardStatus().kind(), Kind::hidden);
         EXPECT_EQ(rebuilt->alpha(), 0);
