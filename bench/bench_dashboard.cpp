@@ -10,21 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "device/DeviceProfile.h"
 #include "device/DeviceState.h"
 #include "dispatch/TestDriver.h"
-#include "foundation/Locale.h"
-#include "foundation/TimeZone.h"
-#include "services/weather/WeatherService.h"
-#include "ui/Storyboard.h"
-#include "ui/Window.h"
 
-#include "stratocore/Stratocore.h"
-
-#include "BenchSupport.h"
-#include "shell/MainStoryboard.h"
-#include "shell/PageViewController.h"
-#include "shell/SampleWeatherService.h"
+#include "PagerBench.h"
 
 namespace {
 
@@ -46,27 +35,14 @@ void drawFrames(dispatch::TestDriver& driver, ui::Window& window, double seconds
     }
 }
 
-void report(benchmark::State& state, Phase& phase) {
-    std::ranges::sort(phase.frames);
-    const std::string name = phase.name;
-    state.counters[name + "_median_ms"] = phase.frames[phase.frames.size() / 2];
-    state.counters[name + "_p95_ms"] = bench::percentile95(phase.frames);
-    state.counters[name + "_worst_ms"] = phase.frames.back();
-}
-
 void dashboardFrames(benchmark::State& state) {
     const auto& profile = *device::DeviceProfile::named("phone-small");
     device::DeviceState::shared().setProfile(profile);
     dispatch::TestDriver driver;
-    const auto window = ui::Window::create(profile.portraitSize, profile.scale);
-    const auto manager = stratocore::Stratocore::create(stratocore::WeatherData::getSample(stratocore::WeatherData::Units::metric));
-    const auto pager = ui::Storyboard::named("Main")->instantiateViewController<vayuna::PageViewController>(
-        "pager", [&](const ui::Coder& coder) { return vayuna::PageViewController::create(coder, manager); });
-    pager->view()->setFrame(window->bounds());
-    window->addSubview(pager->view());
-    pager->beginAppearanceTransition(true, false);
-    pager->endAppearanceTransition();
-    window->makeKeyAndVisible();
+    const bench::ShownPager shown(
+        profile, stratocore::Stratocore::create(stratocore::WeatherData::getSample(stratocore::WeatherData::Units::metric)));
+    const auto& window = shown.window;
+    const auto& pager = shown.pager;
     driver.advance(1);
     (void)window->renderIfNeeded();
 
@@ -80,19 +56,16 @@ void dashboardFrames(benchmark::State& state) {
         driver.advance(0.5);
         (void)window->renderIfNeeded();
     }
-    report(state, open);
-    report(state, shadow);
-    report(state, close);
+    for (Phase* phase : {&open, &shadow, &close}) {
+        bench::reportFrames(state, std::string(phase->name) + "_", phase->frames);
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const bench::ScratchStorage storage("dashboard-bench");
-    foundation::TimeZone::setCurrent(foundation::TimeZone::gmt());
-    foundation::Locale::setCurrent(foundation::Locale("en_US"));
-    weather::WeatherService::setShared(vayuna::SampleWeatherService::create());
-    vayuna::registerMainStoryboard();
+    bench::startAppBench();
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("dashboardFrames/phone-small@2x", dashboardFrames)
         ->Unit(benchmark::kMillisecond)

@@ -22,7 +22,7 @@
 
 #include "stratocore/Stratocore.h"
 
-#include "BenchSupport.h"
+#include "PagerBench.h"
 #include "backgrounds/BackgroundImageStore.h"
 #include "shell/AppSettings.h"
 #include "shell/MainStoryboard.h"
@@ -61,15 +61,10 @@ void blurDragFrames(benchmark::State& state) {
     const auto& profile = *device::DeviceProfile::named("phone-small");
     device::DeviceState::shared().setProfile(profile);
     dispatch::TestDriver driver;
-    const auto window = ui::Window::create(profile.portraitSize, profile.scale);
-    const auto manager = stratocore::Stratocore::create(stratocore::WeatherData::getSample(stratocore::WeatherData::Units::metric));
-    const auto pager = ui::Storyboard::named("Main")->instantiateViewController<vayuna::PageViewController>(
-        "pager", [&](const ui::Coder& coder) { return vayuna::PageViewController::create(coder, manager); });
-    pager->view()->setFrame(window->bounds());
-    window->addSubview(pager->view());
-    pager->beginAppearanceTransition(true, false);
-    pager->endAppearanceTransition();
-    window->makeKeyAndVisible();
+    const bench::ShownPager shown(
+        profile, stratocore::Stratocore::create(stratocore::WeatherData::getSample(stratocore::WeatherData::Units::metric)));
+    const auto& window = shown.window;
+    const auto& pager = shown.pager;
     driver.advance(1);
     const auto menu = pager->imageMenu();
     menu->isVisible = true;
@@ -102,11 +97,8 @@ void blurDragFrames(benchmark::State& state) {
         driver.advance(1.0 / 60);
         rising = !rising;
     }
-    std::ranges::sort(frames);
     state.counters["frames"] = static_cast<double>(frames.size());
-    state.counters["median_ms"] = frames[frames.size() / 2];
-    state.counters["p95_ms"] = bench::percentile95(frames);
-    state.counters["worst_ms"] = frames.back();
+    bench::reportFrames(state, "", frames);
     state.counters["blur_end"] = slider->value();
 }
 
@@ -114,10 +106,7 @@ void blurDragFrames(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     const bench::ScratchStorage storage("editor-bench");
-    foundation::TimeZone::setCurrent(foundation::TimeZone::gmt());
-    foundation::Locale::setCurrent(foundation::Locale("en_US"));
-    weather::WeatherService::setShared(vayuna::SampleWeatherService::create());
-    vayuna::registerMainStoryboard();
+    bench::startAppBench();
     vayuna::AppSettings::setLaunchCountForVersion(5);
     storePhoto();
     benchmark::Initialize(&argc, argv);
