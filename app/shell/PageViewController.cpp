@@ -262,17 +262,18 @@ void PageViewController::resetMenus() {
 }
 
 void PageViewController::rebuildMenus(const std::shared_ptr<ImageMenu>& old) {
-    const PickerHostType hostType = old ? old->hostType : imageMenu()->hostType;
-    if (old) {
-        old->removeFromSuperview();
-        if (old->overlay) {
-            old->overlay->removeFromSuperview();
-        }
-        if (old->confirmButton) {
-            old->confirmButton->removeFromSuperview();
-        }
+    // Two resets within the fade (the load, then the first appearance) rebuild once.
+    if (!old || old != imageMenu_) {
+        return;
     }
-    imageMenu_ = createImageMenu(hostType);
+    old->removeFromSuperview();
+    if (old->overlay) {
+        old->overlay->removeFromSuperview();
+    }
+    if (old->confirmButton) {
+        old->confirmButton->removeFromSuperview();
+    }
+    imageMenu_ = createImageMenu(old->hostType);
     for (const auto& page : pages_) {
         page->weakImageMenu = imageMenu_;
     }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,12 @@ protected:
 
 TEST_F(PagerMenuTest, EachAppearanceHidesTheMenuResetsTheBackgroundFadesAndThenHandsANewMenuToEveryPage) {
     driver.advance(1.0);
+    const auto menusInView = [&] {
+        return std::ranges::count_if(shown.pager->view()->subviews(), [](const auto& view) {
+            return std::dynamic_pointer_cast<vayuna::ImageMenu>(view) != nullptr;
+        });
+    };
+    EXPECT_EQ(menusInView(), 1) << "the load's and the first appearance's resets rebuild once";
     const auto old = shown.pager->imageMenu();
     for (const auto& page : shown.pager->orderedViewControllers()) {
         EXPECT_EQ(page->weakImageMenu.lock(), old) << "the load's menu";
@@ -256,6 +263,7 @@ TEST_F(PagerMenuTest, EachAppearanceHidesTheMenuResetsTheBackgroundFadesAndThenH
     EXPECT_TRUE(inPagerView(rebuilt));
     EXPECT_TRUE(inPagerView(rebuilt->overlay));
     EXPECT_EQ(rebuilt->hostType, old->hostType);
+    EXPECT_EQ(menusInView(), 1);
     for (const auto& page : shown.pager->orderedViewControllers()) {
         EXPECT_EQ(page->weakImageMenu.lock(), rebuilt);
     }
