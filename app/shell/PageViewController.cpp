@@ -267,11 +267,11 @@ void PageViewController::resetMenus() {
             fading->setAlpha(0);
         }
     }, [weak = std::weak_ptr<PageViewController>(std::static_pointer_cast<PageViewController>(shared_from_this())),
-        weakMenu, closeRefused](bool) {
+        weakMenu, weakDashboard, closeRefused](bool) {
         const auto self = weak.lock();
         if (self) {
             self->rebuildMenus(weakMenu.lock());
-            self->rebuildDashboard(closeRefused);
+            self->rebuildDashboard(weakDashboard.lock(), closeRefused);
         }
     });
 }
@@ -294,10 +294,13 @@ void PageViewController::rebuildMenus(const std::shared_ptr<ImageMenu>& old) {
     }
 }
 
-void PageViewController::rebuildDashboard(bool closeRefused) {
-    const PickerHostType hostType = dashboardMenu()->hostType();
-    dashboard_->removeFromSuperview();
-    dashboard_ = createDashboard(hostType);
+void PageViewController::rebuildDashboard(const std::shared_ptr<Dashboard>& old, bool closeRefused) {
+    // As with the menu, two resets within the fade rebuild once.
+    if (!old || old != dashboard_) {
+        return;
+    }
+    old->removeFromSuperview();
+    dashboard_ = createDashboard(old->hostType());
     if (closeRefused) {
         setScrollingEnabled(true);
         if (const auto button = dashboardSourceButton()) {

@@ -145,7 +145,7 @@ private:
     void rebuildMenus(const std::shared_ptr<ImageMenu>& old);
     /// The end of `resetMenus` for the dashboard: a new one for the old one's host type. When the old
     /// one could not close (it was opening), paging and the change-image button come back here.
-    void rebuildDashboard(bool closeRefused);
+    void rebuildDashboard(const std::shared_ptr<Dashboard>& old, bool closeRefused);
     /// Makes `page` the editor's foreground when it is an export host with a shadow switch.
     bool setForeground(const std::shared_ptr<ui::ViewController>& page);
     std::optional<std::size_t> indexOf(const ui::ViewController& page) const;

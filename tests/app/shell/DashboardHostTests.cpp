@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "ui/ScrollView.h"
@@ -155,6 +157,13 @@ TEST_F(DashboardHostTest, ARotationWhileOpenOrOpeningClosesAndRebuildsTheDashboa
         EXPECT_EQ(changeImageButton()->alpha(), 1);
         EXPECT_FALSE(shown.pager->imageMenu()->isVisible);
     }
+
+    // Two resets within one fade leave one dashboard.
+    shown.pager->transitionToSize({393, 852});
+    shown.pager->transitionToSize({393, 852});
+    driver.advance(1.0);
+    const auto& views = shown.pager->view()->subviews();
+    EXPECT_EQ(std::ranges::count_if(views, [](const auto& view) { return std::dynamic_pointer_cast<vayuna::Dashboard>(view) != nullptr; }), 1);
 }
 
 } // namespace
