@@ -1,6 +1,8 @@
 // The background editor's live blur: frame by frame while a finger drags the image menu's blur slider
-// over the main page of the small phone (@2x), with a 1170 x 2532 photo as the page's background. Each
-// frame's layout and drawing is timed; median, p95 and worst frame as counters (goal: p95 under 8 ms).
+// over the main page of the small phone (@2x), with a photo as the page's background: a large phone's
+// 1170 x 2532, and one of this screen's own 750 x 1334 pixels, which tells the cost of drawing a large
+// picture under the blur from the blur's own. Each frame's layout and drawing is timed; median, p95 and
+// worst frame as counters (goal: p95 under 8 ms).
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -37,11 +39,11 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-/// A photo the size of a large phone's screen, with detail everywhere for the blur to smooth.
-gfx::Image largePhoto() {
-    gfx::ImageContext context({1170, 2532});
-    for (int y = 0; y < 2532; y += 60) {
-        for (int x = 0; x < 1170; x += 60) {
+/// A photo of `width` x `height` pixels, with detail everywhere for the blur to smooth.
+gfx::Image photo(int width, int height) {
+    gfx::ImageContext context({static_cast<double>(width), static_cast<double>(height)});
+    for (int y = 0; y < height; y += 60) {
+        for (int x = 0; x < width; x += 60) {
             const double shade = ((x + y) / 60 % 5) / 5.0;
             context.canvas().fillRect({static_cast<double>(x), static_cast<double>(y), 60, 60},
                                       gfx::Color::rgb(0.2 + 0.6 * shade, 0.4, 0.8 - 0.5 * shade));
@@ -50,14 +52,16 @@ gfx::Image largePhoto() {
     return context.image();
 }
 
-/// The current condition's slot of the main screen holds the photo.
-void storePhoto() {
+/// The current condition's slot of the main screen holds a photo of that size.
+void storePhoto(int width, int height) {
     const auto slot = vayuna::PickerHostType::mainScreen(vayuna::currentImageWeatherType());
-    (void)vayuna::saveBackgroundImage(largePhoto(), slot);
+    (void)vayuna::saveBackgroundImage(photo(width, height), slot);
     slot.updateBackgroundSettings([](vayuna::Background& background) { background.customBackground = true; });
 }
 
-void blurDragFrames(benchmark::State& state) {
+void blurDragFrames(benchmark::State& state, int width, int height) {
+    vayuna::resetBackgroundImageStore();
+    storePhoto(width, height);
     const auto& profile = *device::DeviceProfile::named("phone-small");
     device::DeviceState::shared().setProfile(profile);
     dispatch::TestDriver driver;
@@ -108,9 +112,11 @@ int main(int argc, char** argv) {
     const bench::ScratchStorage storage("editor-bench");
     bench::startAppBench();
     vayuna::AppSettings::setLaunchCountForVersion(5);
-    storePhoto();
     benchmark::Initialize(&argc, argv);
-    benchmark::RegisterBenchmark("blurDragFrames/phone-small@2x", blurDragFrames)
+    benchmark::RegisterBenchmark("blurDragFrames/phone-small@2x/photo1170x2532", blurDragFrames, 1170, 2532)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(6);
+    benchmark::RegisterBenchmark("blurDragFrames/phone-small@2x/photo750x1334", blurDragFrames, 750, 1334)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(6);
     benchmark::RunSpecifiedBenchmarks();

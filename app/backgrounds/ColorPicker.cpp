@@ -150,12 +150,11 @@ bool ColorPicker::setOutlet(std::string_view name, std::shared_ptr<ui::View> vie
         auto slider = std::dynamic_pointer_cast<ui::Slider>(view);
         brightnessSlider_ = slider;
         if (slider) {
-            slider->addAction(ui::ControlEvent::touchUpInside,
-                              [weak = std::weak_ptr(self())](ui::Control&) {
-                                  if (const auto picker = weak.lock()) {
-                                      picker->updateSavedTextBrightnessSettings();
-                                  }
-                              });
+            slider->addAction(ui::ControlEvent::touchUpInside, [weak = std::weak_ptr(self())](ui::Control&) {
+                if (const auto picker = weak.lock()) {
+                    picker->updateSavedTextBrightnessSettings();
+                }
+            });
         }
     } else if (name == "okButton") {
         okButton_ = std::dynamic_pointer_cast<ui::Button>(view);

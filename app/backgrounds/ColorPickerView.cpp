@@ -50,8 +50,8 @@ void ColorPickerView::layoutSubviews() {
 // inside a render pass; it lies where drawing would have put it.
 void ColorPickerView::makeSlider() {
     const gfx::Rect area = bounds();
-    slider_ = ui::Slider::create({area.minX(), (area.height() - ui::Slider::defaultHeight) / 2.0, area.width(),
-                                  ui::Slider::defaultHeight});
+    slider_ = ui::Slider::create({area.minX(), (area.height() - ui::Slider::defaultHeight) / 2.0,
+                                  area.width(), ui::Slider::defaultHeight});
     slider_->setValue(0.0F, false);
     const auto self = std::static_pointer_cast<ColorPickerView>(shared_from_this());
     slider_->addTarget(ui::ControlEvent::valueChanged, self, &ColorPickerView::onSliderValueChange);

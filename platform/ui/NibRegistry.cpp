@@ -15,7 +15,6 @@ std::map<std::string, NibRegistry::Builder>& nibs() {
     return registry;
 }
 
-
 } // namespace
 
 NibConnections::NibConnections(NibOwner& owner, std::string nib) : owner_(owner), nib_(std::move(nib)) {
@@ -27,8 +26,8 @@ void NibConnections::declare(std::string label, std::shared_ptr<NibOwner> object
         foundation::fatalError("The nib '" + nib_ + "' declared an empty object '" + label + "'.");
     }
     NibOwner* address = object.get();
-    const bool known = std::any_of(targets_.begin(), targets_.end(),
-                                   [&](const Target& t) { return t.object == address; });
+    const bool known =
+        std::any_of(targets_.begin(), targets_.end(), [&](const Target& t) { return t.object == address; });
     if (!known) {
         targets_.push_back(Target{std::move(label), address, std::move(object), {}});
     }
@@ -39,7 +38,8 @@ std::string NibConnections::describe(const Target& t) const {
 }
 
 NibConnections::Target& NibConnections::target(const NibOwner& object) {
-    auto found = std::find_if(targets_.begin(), targets_.end(), [&](const Target& t) { return t.object == &object; });
+    auto found =
+        std::find_if(targets_.begin(), targets_.end(), [&](const Target& t) { return t.object == &object; });
     if (found == targets_.end()) {
         foundation::fatalError("The nib '" + nib_ + "' connects to an object it has not declared.");
     }
@@ -62,7 +62,8 @@ void NibConnections::action(Control& control, ControlEvents events, const std::s
     action(control, events, owner_, name);
 }
 
-void NibConnections::action(Control& control, ControlEvents events, NibOwner& object, const std::string& name) {
+void NibConnections::action(Control& control, ControlEvents events, NibOwner& object,
+                            const std::string& name) {
     const Target& to = target(object);
     auto handler = object.action(name);
     if (!handler) {
@@ -76,8 +77,8 @@ void NibConnections::checkRequiredOutlets() const {
         for (const auto& outlet : t.object->requiredOutlets()) {
             if (!t.connected.count(outlet)) {
                 const std::string of = &t == &targets_.front() ? "" : " of '" + t.label + "'";
-                foundation::fatalError("The nib '" + nib_ + "' left the required outlet '" + outlet + "'" + of +
-                                       " unconnected.");
+                foundation::fatalError("The nib '" + nib_ + "' left the required outlet '" + outlet + "'" +
+                                       of + " unconnected.");
             }
         }
     }

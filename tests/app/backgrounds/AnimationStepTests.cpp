@@ -128,12 +128,15 @@ TEST_F(AnimationSteps, TheConstructorsChangeWhatTheySay) {
         {"fade in", VYAnimation::fadeIn(0.1), [](const ui::View& v) { return v.alpha() == 1.0; }},
         {"fade out", VYAnimation::fadeOut(0.1), [](const ui::View& v) { return v.alpha() == 0.0; }},
         {"resize", VYAnimation::resize(40, 30, 0.1),
-         [](const ui::View& v) { return v.bounds() == gfx::Rect{5, 6, 40, 30}; }},
+         [](const ui::View& v) {
+             return v.bounds() == gfx::Rect{5, 6, 40, 30};
+         }},
         {"scale", VYAnimation::scale(2, 0.1),
          [](const ui::View& v) { return v.transform() == gfx::AffineTransform::scale(2, 2); }},
         {"move", VYAnimation::move(7, -3, 0.1),
          [](const ui::View& v) { return v.transform() == gfx::AffineTransform::translation(7, -3); }},
-        {"reset", VYAnimation::resetTransform(0.1), [](const ui::View& v) { return v.transform().isIdentity(); }},
+        {"reset", VYAnimation::resetTransform(0.1),
+         [](const ui::View& v) { return v.transform().isIdentity(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

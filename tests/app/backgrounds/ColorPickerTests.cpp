@@ -30,12 +30,18 @@ std::string describe(const gfx::Color& c) {
 /// The image menu's side of the picker: every call, in order.
 class RecordingDelegate final : public vayuna::ColorPickerDelegate {
 public:
-    void colorPickerDidSelectColor(const gfx::Color& color) override { log.push_back("select " + describe(color)); }
+    void colorPickerDidSelectColor(const gfx::Color& color) override {
+        log.push_back("select " + describe(color));
+    }
     void colorPickerDidChangeTextBrightness(double brightness) override {
         log.push_back("brightness " + std::to_string(brightness).substr(0, 4));
     }
-    void colorPickerDidToggleShadows(bool enabled) override { log.push_back(enabled ? "shadows on" : "shadows off"); }
-    void colorPickerDidUpdateColor(const gfx::Color& color) override { log.push_back("show " + describe(color)); }
+    void colorPickerDidToggleShadows(bool enabled) override {
+        log.push_back(enabled ? "shadows on" : "shadows off");
+    }
+    void colorPickerDidUpdateColor(const gfx::Color& color) override {
+        log.push_back("show " + describe(color));
+    }
     void colorPickerDidConfirm() override { log.push_back("confirm"); }
     Log log;
 };
@@ -46,7 +52,8 @@ public:
     bool setOutlet(std::string_view, std::shared_ptr<ui::View>) override { return false; }
 };
 
-/// A picker from the interface file, 375 x 150 in a window, as the menu sets it up.
+/// A picker from the interface file, 375 x 150 in a window, set up in the menu's order: the band is
+/// embedded before the picker has ever been laid out.
 class ColorPickerTest : public ::testing::Test {
 protected:
     ColorPickerTest() {
@@ -54,10 +61,9 @@ protected:
         auto objects = ui::NibRegistry::loadNib("ColorPicker", owner);
         picker = std::dynamic_pointer_cast<ColorPicker>(objects.at(0));
         picker->setFrame({0, 300, 375, 150});
-        window->addSubview(picker);
-        window->layoutIfNeeded();
         picker->embedColorPickerView();
         picker->setDelegate(delegate);
+        window->addSubview(picker);
         window->layoutIfNeeded();
     }
 
@@ -107,8 +113,10 @@ TEST_F(ColorPickerTest, TheInterfaceFileConnectsTheControlsToThePickerItself) {
     EXPECT_EQ(third.greenComponent(), 1.0) << describe(third); // a third along the band: green
     EXPECT_LT(third.redComponent() + third.blueComponent(), 0.05) << describe(third);
     const gfx::Rect round = swatch->frame();
-    EXPECT_EQ(describe(drawn.pixelAt(static_cast<int>(round.midX()), static_cast<int>(round.midY()))), "255 0 0");
-    EXPECT_EQ(drawn.pixelAt(static_cast<int>(round.minX()), static_cast<int>(round.minY())).alphaComponent(), 0);
+    EXPECT_EQ(describe(drawn.pixelAt(static_cast<int>(round.midX()), static_cast<int>(round.midY()))),
+              "255 0 0");
+    EXPECT_EQ(drawn.pixelAt(static_cast<int>(round.minX()), static_cast<int>(round.minY())).alphaComponent(),
+              0);
 }
 
 TEST_F(ColorPickerTest, TheDisplayedColourIsTheHueShiftedByTheBrightnessSlider) {
@@ -162,7 +170,8 @@ TEST_F(ColorPickerTest, MovingTheHueStoresItOnlyWhenTheFingerLiftsInside) {
 TEST_F(ColorPickerTest, TheBrightnessSliderRepaintsWhileMovingAndStoresOnTouchUpInside) {
     auto slider = picker->brightnessSlider();
     slider->setValue(0.5F);
-    const auto start = slider->convertTo(gfx::Point{slider->bounds().midX(), slider->bounds().midY()}, window.get());
+    const auto start =
+        slider->convertTo(gfx::Point{slider->bounds().midX(), slider->bounds().midY()}, window.get());
     const double travel = slider->bounds().width() - ui::Slider::defaultHeight;
     touches.drag(start, {start.x + travel / 4.0, start.y}, {.duration = 0.1, .steps = 1});
     EXPECT_FLOAT_EQ(slider->value(), 0.75F);
@@ -215,7 +224,7 @@ TEST(HueBand, ColumnsRunThroughTheHuesInsideARoundedStrip) {
     EXPECT_EQ(at(60), "255 255 0");
     EXPECT_EQ(at(120), "0 255 0");
     EXPECT_EQ(at(240), "0 0 255");
-    EXPECT_LT(band.pixelAt(0, 0).alphaComponent(), 0.1); // the rounded end
+    EXPECT_LT(band.pixelAt(0, 0).alphaComponent(), 0.1);                       // the rounded end
     EXPECT_EQ(vayuna::ColorPickerView::makeHueImage(100, 1).size().height, 2); // never under 2 points
 }
 
@@ -262,8 +271,8 @@ TEST_F(CustomSliderTest, ADragStartsWithin50PointsOfTheEstimatedThumb) {
     };
     // The thumb's rectangle is 31 high: the estimate is 31 + 238 p (31 at 0, 150 at 0.5, 269 at 1).
     const Case cases[] = {
-        {0.0F, 81, true},   {0.0F, 82, false}, {0.0F, 0, true},     {0.5F, 100, true},  {0.5F, 99, false},
-        {0.5F, 200, true},  {0.5F, 201, false}, {1.0F, 219, true},  {1.0F, 218, false}, {1.0F, 300, true},
+        {0.0F, 81, true},  {0.0F, 82, false},  {0.0F, 0, true},   {0.5F, 100, true},  {0.5F, 99, false},
+        {0.5F, 200, true}, {0.5F, 201, false}, {1.0F, 219, true}, {1.0F, 218, false}, {1.0F, 300, true},
     };
     for (const auto& [value, x, begins] : cases) {
         SCOPED_TRACE(std::to_string(value) + " at " + std::to_string(x));
@@ -281,8 +290,11 @@ TEST_F(CustomSliderTest, ADragFromAWideStartMovesTheThumbWithTheFingerNotToIt) {
 }
 
 TEST_F(CustomSliderTest, TheTouchAreaReaches50PointsBeyondTheBounds) {
-    const std::pair<gfx::Point, bool> cases[] = {
-        {{-50, -50}, true}, {{349.5, 80.5}, true}, {{-51, 15}, false}, {{150, 82}, false}, {{150, -50.5}, false}};
+    const std::pair<gfx::Point, bool> cases[] = {{{-50, -50}, true},
+                                                 {{349.5, 80.5}, true},
+                                                 {{-51, 15}, false},
+                                                 {{150, 82}, false},
+                                                 {{150, -50.5}, false}};
     for (const auto& [point, inside] : cases) {
         EXPECT_EQ(slider->pointInside(point), inside) << point.x << ", " << point.y;
     }
