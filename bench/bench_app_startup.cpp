@@ -28,7 +28,7 @@
 #include "stratocore/DataPersistor.h"
 #include "stratocore/Stratocore.h"
 
-#include "BenchSupport.h"
+#include "PagerBench.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainStoryboard.h"
 #include "shell/PageViewController.h"
@@ -59,23 +59,6 @@ void storeHistory() {
     (void)stratocore::DataPersistor::saveCity("Los Angeles", {34.05, -118.24});
 }
 
-// The pager as the "Main" storyboard makes it, shown in a window of the device.
-struct Shown {
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<vayuna::PageViewController> pager;
-
-    Shown(const device::DeviceProfile& profile, std::shared_ptr<stratocore::Stratocore> manager)
-        : window(ui::Window::create(profile.portraitSize, profile.scale)) {
-        pager = ui::Storyboard::named("Main")->instantiateViewController<vayuna::PageViewController>(
-            "pager", [&](const ui::Coder& coder) { return vayuna::PageViewController::create(coder, manager); });
-        pager->view()->setFrame(window->bounds());
-        window->addSubview(pager->view());
-        pager->beginAppearanceTransition(true, false);
-        pager->endAppearanceTransition();
-        window->makeKeyAndVisible();
-    }
-};
-
 void startToFirstFrame(benchmark::State& state, const char* profileName) {
     const auto& profile = *device::DeviceProfile::named(profileName);
     device::DeviceState::shared().setProfile(profile);
@@ -90,7 +73,7 @@ void startToFirstFrame(benchmark::State& state, const char* profileName) {
         vayuna::AppDelegate::configureAppearance();
         launch += millisecondsSince(step);
         step = Clock::now();
-        Shown shown(profile, manager);
+        bench::ShownPager shown(profile, manager);
         load += millisecondsSince(step);
         step = Clock::now();
         benchmark::DoNotOptimize(shown.window->renderIfNeeded());
@@ -107,7 +90,7 @@ void swipeFrames(benchmark::State& state) {
     const auto& profile = *device::DeviceProfile::named("phone-small");
     device::DeviceState::shared().setProfile(profile);
     dispatch::TestDriver driver;
-    Shown shown(profile, stratocore::Stratocore::create(stratocore::WeatherData::getSample(Units::metric)));
+    bench::ShownPager shown(profile, stratocore::Stratocore::create(stratocore::WeatherData::getSample(Units::metric)));
     driver.advance(1);
     (void)shown.window->renderIfNeeded();
     ui::EventDispatcher dispatcher(shown.window);
@@ -135,21 +118,15 @@ void swipeFrames(benchmark::State& state) {
         }
         towardsRight = !towardsRight;
     }
-    std::ranges::sort(frames);
     state.counters["frames"] = static_cast<double>(frames.size());
-    state.counters["median_ms"] = frames[frames.size() / 2];
-    state.counters["p95_ms"] = bench::percentile95(frames);
-    state.counters["worst_ms"] = frames.back();
+    bench::reportFrames(state, "", frames);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const bench::ScratchStorage storage("app-startup-bench");
-    foundation::TimeZone::setCurrent(foundation::TimeZone::gmt());
-    foundation::Locale::setCurrent(foundation::Locale("en_US"));
-    weather::WeatherService::setShared(vayuna::SampleWeatherService::create());
-    vayuna::registerMainStoryboard();
+    bench::startAppBench();
     storeHistory();
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("startToFirstFrame/phone", startToFirstFrame, "phone")

@@ -71,16 +71,15 @@ void ImageButton::configureImage(PickerHostType hostType, std::function<void()> 
     imageView->setTranslatesAutoresizingMaskIntoConstraints(false);
     imageView->setMinificationFilter(ui::MinificationFilter::trilinear);
 
-    auto width = imageView->widthAnchor().constraint(widthAnchor(), factor);
-    auto height = imageView->heightAnchor().constraint(heightAnchor(), factor);
-    ui::LayoutConstraint::activate({width, height, imageView->centerXAnchor().constraint(centerXAnchor()),
+    ui::LayoutConstraint::activate({imageView->centerXAnchor().constraint(centerXAnchor()),
                                     imageView->centerYAnchor().constraint(centerYAnchor())});
     if (imageView_) {
         imageView_->removeFromSuperview();
     }
     imageView_ = std::move(imageView);
-    imageWidthConstraint_ = std::move(width);
-    imageHeightConstraint_ = std::move(height);
+    imageWidthConstraint_ = nullptr;
+    imageHeightConstraint_ = nullptr;
+    sizeImageView(factor);
 
     buttonActionHandler_ = std::move(action);
     // Registered once: a button configured again still runs its action once a tap.
@@ -89,6 +88,26 @@ void ImageButton::configureImage(PickerHostType hostType, std::function<void()> 
             addTarget(ui::ControlEvent::touchUpInside,
                       std::static_pointer_cast<ImageButton>(shared_from_this()), &ImageButton::tapped);
     }
+}
+
+void ImageButton::fitImageToPicture() {
+    if (imageView_) {
+        sizeImageView(coverFactor(imageView_->image()));
+    }
+}
+
+// The factor is the constraints' multiplier, so it is applied once however often the picture changes.
+void ImageButton::sizeImageView(double factor) {
+    if (imageWidthConstraint_ && imageWidthConstraint_->multiplier() == factor && imageHeightConstraint_ &&
+        imageHeightConstraint_->multiplier() == factor) {
+        return;
+    }
+    if (imageWidthConstraint_ && imageHeightConstraint_) {
+        ui::LayoutConstraint::deactivate({imageWidthConstraint_, imageHeightConstraint_});
+    }
+    imageWidthConstraint_ = imageView_->widthAnchor().constraint(widthAnchor(), factor);
+    imageHeightConstraint_ = imageView_->heightAnchor().constraint(heightAnchor(), factor);
+    ui::LayoutConstraint::activate({imageWidthConstraint_, imageHeightConstraint_});
 }
 
 bool ImageButton::hasCustomImage() const {

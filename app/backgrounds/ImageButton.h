@@ -34,11 +34,17 @@ public:
     const std::shared_ptr<ui::ImageView>& imageView() const { return imageView_; }
     /// The press or release animation started last.
     const std::shared_ptr<ui::PropertyAnimator>& growAnimator() const { return growAnimator_; }
+    const std::shared_ptr<ui::LayoutConstraint>& imageWidthConstraint() const { return imageWidthConstraint_; }
+    const std::shared_ptr<ui::LayoutConstraint>& imageHeightConstraint() const { return imageHeightConstraint_; }
 
     /// Shows `hostType`'s thumbnail (its reduced custom picture, else the condition's built-in one) in a
     /// new image view with the button's proportions enlarged to cover it, and makes a tap run `action`.
     /// May run again: each call replaces the image view and the action.
     void configureImage(PickerHostType hostType, std::function<void()> action);
+    /// Sizes the image view again to cover the button for the picture it shows now (after the picture
+    /// was replaced): the button's proportions enlarged by the picture's longer side over its shorter,
+    /// 1 for a picture without size.
+    void fitImageToPicture();
     /// Whether the slot's screen set marks it as having a picked photo (read afresh): for a city-search
     /// slot, whether any slot has one.
     bool hasCustomImage() const;
@@ -60,6 +66,7 @@ private:
     void pressed(ui::Control&);
     void released(ui::Control&);
     void tapped(ui::Control&);
+    void sizeImageView(double factor);
     void animateScale(std::shared_ptr<ui::PropertyAnimator> animator, double scale);
 
     double normalScale_ = 1.0;

@@ -7,6 +7,8 @@
 #include "backgrounds/BackgroundViewController.h"
 #include "backgrounds/ColorPickerNib.h"
 #include "backgrounds/CustomImageButton.h"
+#include "backgrounds/DashboardInterfaceFiles.h"
+#include "backgrounds/ImageMenuInterfaces.h"
 #include "shell/ExportAction.h"
 #include "shell/ForecastPageController.h"
 #include "shell/PageViewController.h"
@@ -54,9 +56,11 @@ std::vector<std::shared_ptr<ui::View>> mainPageLayout(ui::NibConnections& connec
 } // namespace
 
 void registerMainStoryboard() {
+    registerDashboardInterfaceFiles();
     ui::NibRegistry::registerNib("first", forecastPageLayout);
     ui::NibRegistry::registerNib("second", mainPageLayout);
     ui::NibRegistry::registerNib("third", forecastPageLayout);
+    registerImageMenuInterfaces();
     registerColorPickerNib();
     ui::Storyboard::registerStoryboard("Main", "pager",
                                        {

@@ -10,6 +10,7 @@
 #include "ui/ScrollView.h"
 #include "ui/Snapshot.h"
 #include "ui/View.h"
+#include "ui/ViewAnimation.h"
 
 #include "backgrounds/BackgroundImageStore.h"
 #include "shell/AppSettings.h"
@@ -25,6 +26,8 @@ constexpr std::size_t mainPageIndex = 1;
 constexpr double dashboardSide = 550;
 // How much a forecast page blurs an unblurred background while it shows.
 constexpr double uniformBlur = 0.125;
+// How long the menus fade before `resetMenus` rebuilds them.
+constexpr double menuResetFade = 0.1;
 
 template <class T>
 std::shared_ptr<T> firstDirectSubview(ui::View& view) {
@@ -63,9 +66,19 @@ void PageViewController::viewDidLoad() {
     setCurrentImageWeatherType(icon);
     setDefaultBackgroundName(icon);
     setupViewControllers();
-    // Shown from the start, not only after the first update (the menus' reset does the same later).
-    changeableBackground()->resetBackground();
+    resetMenus();
+    (void)backgroundController();
     enablePaging();
+}
+
+void PageViewController::viewDidAppear(bool animated) {
+    ui::PageViewController::viewDidAppear(animated);
+    resetMenus();
+}
+
+void PageViewController::viewWillTransition(gfx::Size size) {
+    ui::PageViewController::viewWillTransition(size);
+    resetMenus();
 }
 
 void PageViewController::viewDidLayoutSubviews() {
@@ -130,6 +143,11 @@ void PageViewController::configureMainScreen(WeatherViewController& page) {
             self->showMemories();
         }
     };
+    page.showDashboard = [weak] {
+        if (const auto self = weak.lock()) {
+            self->showDashboardFromMainScreen();
+        }
+    };
 }
 
 void PageViewController::enablePaging() {
@@ -144,7 +162,7 @@ void PageViewController::enablePaging() {
 
 // MARK: The background
 
-std::shared_ptr<BackgroundViewController> PageViewController::changeableBackground() {
+std::shared_ptr<BackgroundViewController> PageViewController::backgroundController() {
     if (background_) {
         return background_;
     }
@@ -171,11 +189,14 @@ std::shared_ptr<BackgroundViewController> PageViewController::changeableBackgrou
 }
 
 void PageViewController::updateBackground() {
-    const auto picture = changeableBackground()->backgroundImage();
+    const auto picture = backgroundController()->backgroundImage();
     if (!picture) {
         foundation::fatalError("The background has no picture view to update.");
     }
     picture->setImage(mainScreenBackgroundImage().value_or(gfx::Image()));
+    const auto menu = imageMenu();
+    menu->hostType = PickerHostType::mainScreen(backgroundWeatherType());
+    menu->refreshControls();
 }
 
 ImageWeatherType PageViewController::backgroundWeatherType() const {
@@ -183,14 +204,135 @@ ImageWeatherType PageViewController::backgroundWeatherType() const {
                                                                           : currentImageWeatherType();
 }
 
-// Until the background editor exists its blur slider is the shown slot's stored blur.
 void PageViewController::tintToUniform(bool uniform) {
-    const auto background = changeableBackground();
-    const double blur = AppSettings::mainscreenBackgrounds().background(backgroundWeatherType()).blurSetting;
-    if (blur <= 0) {
+    const auto background = backgroundController();
+    const auto slider = imageMenu()->blurSlider();
+    if (!slider) {
+        foundation::fatalError("The image menu has no blur slider.");
+    }
+    if (slider->value() <= 0) {
         background->animateBlur(uniform ? uniformBlur : 0);
     }
     background->updateUniformTint(uniform);
+}
+
+// MARK: The background editor
+
+std::shared_ptr<ImageMenu> PageViewController::imageMenu() {
+    if (!imageMenu_) {
+        imageMenu_ = createImageMenu(PickerHostType::mainScreen(backgroundWeatherType()));
+    }
+    return imageMenu_;
+}
+
+std::weak_ptr<ImageMenuDelegate> PageViewController::weakHost() {
+    return std::static_pointer_cast<PageViewController>(shared_from_this());
+}
+
+std::shared_ptr<Shadowable> PageViewController::changeableForeground() {
+    const auto page = foreground_.page.lock();
+    return page ? std::shared_ptr<Shadowable>(page, foreground_.shadowable) : nullptr;
+}
+
+bool PageViewController::foregroundShowsStoredBlur() {
+    // The forecast pages keep the tint blur `tintToUniform` gives them.
+    const auto page = foreground_.page.lock();
+    return page && page == mainPage();
+}
+
+void PageViewController::hideImageMenu() {
+    ImageMenuDelegate::hideImageMenu();
+    commitDashboardPreview();
+}
+
+void PageViewController::didDismissImageMenuFromOverlay() {
+    endDashboardPreview();
+}
+
+void PageViewController::setImageMenuShown(bool shown) {
+    const auto menu = imageMenu();
+    menu->isVisible = shown;
+    if (menu->toggleImageMenu) {
+        menu->toggleImageMenu(shown);
+    }
+}
+
+void PageViewController::resetMenus() {
+    setImageMenuShown(false);
+    backgroundController()->resetBackground();
+    const auto dashboard = dashboardMenu();
+    const bool closeRefused = dashboard->dashboardStatus().kind() == DashboardStatus::Kind::animating;
+    closeDashboard();
+    const std::weak_ptr<ImageMenu> weakMenu = imageMenu();
+    const std::weak_ptr<Dashboard> weakDashboard = dashboard;
+    ui::animate(menuResetFade, [weakMenu, weakDashboard] {
+        if (const auto fading = weakMenu.lock()) {
+            fading->setAlpha(0);
+        }
+        if (const auto fading = weakDashboard.lock()) {
+            fading->setAlpha(0);
+        }
+    }, [weak = std::weak_ptr<PageViewController>(std::static_pointer_cast<PageViewController>(shared_from_this())),
+        weakMenu, weakDashboard, closeRefused](bool) {
+        const auto self = weak.lock();
+        if (self) {
+            self->rebuildMenus(weakMenu.lock());
+            self->rebuildDashboard(weakDashboard.lock(), closeRefused);
+        }
+    });
+}
+
+void PageViewController::rebuildMenus(const std::shared_ptr<ImageMenu>& old) {
+    // Two resets within the fade (the load, then the first appearance) rebuild once.
+    if (!old || old != imageMenu_) {
+        return;
+    }
+    old->removeFromSuperview();
+    if (old->overlay) {
+        old->overlay->removeFromSuperview();
+    }
+    if (old->confirmButton) {
+        old->confirmButton->removeFromSuperview();
+    }
+    imageMenu_ = createImageMenu(old->hostType);
+    for (const auto& page : pages_) {
+        page->weakImageMenu = imageMenu_;
+    }
+}
+
+void PageViewController::rebuildDashboard(const std::shared_ptr<Dashboard>& old, bool closeRefused) {
+    // As with the menu, two resets within the fade rebuild once.
+    if (!old || old != dashboard_) {
+        return;
+    }
+    old->removeFromSuperview();
+    dashboard_ = createDashboard(old->hostType());
+    if (closeRefused) {
+        setScrollingEnabled(true);
+        if (const auto button = dashboardSourceButton()) {
+            ui::animate(buttonFadeDuration, [button] { button->setAlpha(1); });
+        }
+    }
+}
+
+std::shared_ptr<Dashboard> PageViewController::dashboardMenu() {
+    if (!dashboard_) {
+        dashboard_ = createDashboard(PickerHostType::mainScreen(backgroundWeatherType()));
+    }
+    return dashboard_;
+}
+
+std::shared_ptr<ui::View> PageViewController::dashboardSourceButton() {
+    const auto page = mainPage();
+    return page ? page->changeImageButton() : nullptr;
+}
+
+std::weak_ptr<DashboardDelegate> PageViewController::weakDashboardHost() {
+    return std::static_pointer_cast<PageViewController>(shared_from_this());
+}
+
+std::shared_ptr<ui::View> PageViewController::makeDashboardOverlay(std::function<void()> dismissHandler) {
+    return makeOverlay(*view(), std::move(dismissHandler));
 }
 
 // MARK: Paging

@@ -38,10 +38,14 @@ VisualEffectView::VisualEffectView(gfx::BlurStyle style)
 std::shared_ptr<VisualEffectView> VisualEffectView::create(gfx::BlurStyle style, const gfx::Rect& frame) {
     std::shared_ptr<VisualEffectView> view(new VisualEffectView(style));
     view->setFrame(frame);
-    view->contentView_ = View::create();
-    view->addSubview(view->contentView_);
-    Appearance<VisualEffectView>::apply(*view);
+    view->finishCreation();
     return view;
+}
+
+void VisualEffectView::finishCreation() {
+    contentView_ = View::create();
+    addSubview(contentView_);
+    Appearance<VisualEffectView>::apply(*this);
 }
 
 void VisualEffectView::setStyle(gfx::BlurStyle style) {

@@ -50,6 +50,9 @@ public:
 
 protected:
     explicit VisualEffectView(gfx::BlurStyle style);
+    /// Adds the content view and applies the appearance defaults; a subclass's `create` calls it once
+    /// the panel is owned by a shared pointer and has its frame.
+    void finishCreation();
     void draw(gfx::Canvas& canvas, const gfx::Rect& rect) override;
     void layoutSubviews() override;
 

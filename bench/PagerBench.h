@@ -1,0 +1,61 @@
+#pragma once
+
+// What the benchmarks of the app's screens share: the start of their program, the pager shown on a
+// device's window, and the frame figures they report.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "device/DeviceProfile.h"
+#include "foundation/Locale.h"
+#include "foundation/TimeZone.h"
+#include "services/weather/WeatherService.h"
+#include "ui/Storyboard.h"
+#include "ui/Window.h"
+
+#include "stratocore/Stratocore.h"
+
+#include "BenchSupport.h"
+#include "shell/MainStoryboard.h"
+#include "shell/PageViewController.h"
+#include "shell/SampleWeatherService.h"
+
+namespace bench {
+
+/// GMT, US English, the recorded sample as the weather service and the "Main" storyboard.
+inline void startAppBench() {
+    foundation::TimeZone::setCurrent(foundation::TimeZone::gmt());
+    foundation::Locale::setCurrent(foundation::Locale("en_US"));
+    weather::WeatherService::setShared(vayuna::SampleWeatherService::create());
+    vayuna::registerMainStoryboard();
+}
+
+/// The pager as the "Main" storyboard makes it, shown in a window of the device.
+struct ShownPager {
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<vayuna::PageViewController> pager;
+
+    ShownPager(const device::DeviceProfile& profile, std::shared_ptr<stratocore::Stratocore> manager)
+        : window(ui::Window::create(profile.portraitSize, profile.scale)) {
+        pager = ui::Storyboard::named("Main")->instantiateViewController<vayuna::PageViewController>(
+            "pager", [&](const ui::Coder& coder) { return vayuna::PageViewController::create(coder, manager); });
+        pager->view()->setFrame(window->bounds());
+        window->addSubview(pager->view());
+        pager->beginAppearanceTransition(true, false);
+        pager->endAppearanceTransition();
+        window->makeKeyAndVisible();
+    }
+};
+
+/// The median, p95 and worst of `frames` (ms) as counters, their names after `prefix`.
+inline void reportFrames(benchmark::State& state, const std::string& prefix, std::vector<double> frames) {
+    std::ranges::sort(frames);
+    state.counters[prefix + "median_ms"] = frames[frames.size() / 2];
+    state.counters[prefix + "p95_ms"] = percentile95(frames);
+    state.counters[prefix + "worst_ms"] = frames.back();
+}
+
+} // namespace bench
