@@ -61,19 +61,26 @@ void SearchCompleter::setQueryFragment(std::string fragment) {
     fragment_ = std::move(fragment);
     auto query = std::make_shared<Query>();
     query->fragment = fragment_;
-    double delay = 0;
-    if (!script().empty()) {
-        delay = script().front().delay;
-        query->outcome = script().front().outcome;
-        script().pop_front();
-    }
     // The query in flight is the only one that may still answer: an older one finds itself replaced.
     pending_ = query;
+    // Fragments set within one turn of the main queue start one query, for the last of them.
     const std::weak_ptr<SearchCompleter> weak = weak_from_this();
-    dispatch::main().asyncAfter(delay, [weak, query] {
-        if (const auto self = weak.lock(); self && self->pending_ == query) {
-            self->deliver(*query);
+    dispatch::main().async([weak, query] {
+        const auto self = weak.lock();
+        if (!self || self->pending_ != query) {
+            return;
         }
+        double delay = 0;
+        if (!script().empty()) {
+            delay = script().front().delay;
+            query->outcome = script().front().outcome;
+            script().pop_front();
+        }
+        dispatch::main().asyncAfter(delay, [weak, query] {
+            if (const auto later = weak.lock(); later && later->pending_ == query) {
+                later->deliver(*query);
+            }
+        });
     });
 }
 

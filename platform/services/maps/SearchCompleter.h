@@ -19,9 +19,10 @@ namespace maps {
 /// Completes a typed fragment into place texts from the gazetteer: set `queryFragment` and the
 /// delegate hears, on the main queue, that `results()` changed (or that the query failed).
 ///
-/// A changed fragment starts a query; setting the same one again does nothing. Each query answers once,
-/// in the order the fragments were set, and a newer fragment drops the answer (results or error) of every
-/// older one, so a delegate never sees a superseded fragment's names. Names match on their start and on
+/// A changed fragment starts a query; setting the same one again does nothing, and fragments set within
+/// one turn of the main queue start one query, for the last. Each query answers once, and a newer
+/// fragment drops the answer (results or error) of every older one, so a delegate never sees a
+/// superseded fragment's names. Names match on their start and on
 /// alternate names, folded for case and accents ("zur", "Zür" and "Zurich" all find Zürich), most
 /// populous first. The lookup itself is a synchronous indexed read of a few microseconds; the answer is
 /// delivered asynchronously because that is the contract, not because anything waits. Tests (and
@@ -53,7 +54,8 @@ public:
         double delay = 0;
         Outcome outcome = Outcome::answer;
     };
-    /// The next queries of every completer, one entry each, in order; afterwards they answer at once.
+    /// The next queries of every completer, one entry each, in order, taken as each query starts (a
+    /// fragment replaced within the same turn starts none); afterwards they answer at once.
     static void scriptQueries(std::vector<ScriptedQuery> queries);
     /// Forgets the queries scripted and not yet started.
     static void clearScript();

@@ -109,7 +109,9 @@ TEST_F(Completer, ANewerFragmentDropsTheAnswersAndErrorsOfOlderOnes) {
     // The first is late, the second fails late, the third answers at once: only the third is heard.
     SearchCompleter::scriptQueries({{0.5, Scripted::Outcome::answer}, {0.3, Scripted::Outcome::failure}});
     completer->setQueryFragment("B");
+    driver.runPending();
     completer->setQueryFragment("Be");
+    driver.runPending();
     completer->setQueryFragment("Ber");
     driver.advance(1);
     ASSERT_EQ(recorder->events.size(), 1u);
@@ -125,6 +127,18 @@ TEST_F(Completer, ANewerFragmentDropsTheAnswersAndErrorsOfOlderOnes) {
     driver.advance(1);
     ASSERT_EQ(recorder->events.size(), 2u);
     EXPECT_EQ(recorder->events[1].fragment, "Zur");
+}
+
+TEST_F(Completer, FragmentsSetWithinOneTurnStartOneQuery) {
+    SearchCompleter::scriptQueries({{0, Scripted::Outcome::failure}});
+    completer->setQueryFragment("Zü");
+    completer->setQueryFragment("Zür");
+    driver.runPending();
+    ASSERT_EQ(recorder->events.size(), 1u);
+    EXPECT_EQ(recorder->events[0].fragment, "Zür");
+    EXPECT_NE(recorder->events[0].error, nullptr);
+    // Only the one query took a scripted outcome.
+    EXPECT_FALSE(titlesFor("Zürich").empty());
 }
 
 TEST_F(Completer, FailuresAndTimeOutsAreErrorsToTellApart) {
