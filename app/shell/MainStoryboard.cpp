@@ -6,6 +6,7 @@
 
 #include "backgrounds/BackgroundViewController.h"
 #include "backgrounds/CustomImageButton.h"
+#include "shell/ChangeCityStoryboard.h"
 #include "shell/ExportAction.h"
 #include "shell/ForecastPageController.h"
 #include "shell/PageViewController.h"
@@ -53,6 +54,8 @@ std::vector<std::shared_ptr<ui::View>> mainPageLayout(ui::NibConnections& connec
 } // namespace
 
 void registerMainStoryboard() {
+    // The main page presents the city search from its own interface file.
+    registerChangeCityStoryboard();
     ui::NibRegistry::registerNib("first", forecastPageLayout);
     ui::NibRegistry::registerNib("second", mainPageLayout);
     ui::NibRegistry::registerNib("third", forecastPageLayout);

@@ -7,7 +7,7 @@ namespace maps {
 
 struct SearchCompleter::Query {
     std::string fragment;
-    ScriptedQuery::Outcome outcome = ScriptedQuery::Outcome::answer;
+    ScriptedQuery script;
 };
 
 namespace {
@@ -70,13 +70,11 @@ void SearchCompleter::setQueryFragment(std::string fragment) {
         if (!self || self->pending_ != query) {
             return;
         }
-        double delay = 0;
         if (!script().empty()) {
-            delay = script().front().delay;
-            query->outcome = script().front().outcome;
+            query->script = std::move(script().front());
             script().pop_front();
         }
-        dispatch::main().asyncAfter(delay, [weak, query] {
+        dispatch::main().asyncAfter(query->script.delay, [weak, query] {
             if (const auto later = weak.lock(); later && later->pending_ == query) {
                 later->deliver(*query);
             }
@@ -91,11 +89,13 @@ void SearchCompleter::cancel() {
 void SearchCompleter::deliver(const Query& query) {
     pending_.reset();
     foundation::ErrorPtr error;
-    switch (query.outcome) {
+    switch (query.script.outcome) {
     case ScriptedQuery::Outcome::failure: error = searchError(ErrorCode::failed); break;
     case ScriptedQuery::Outcome::timeOut: error = searchError(ErrorCode::timedOut); break;
     case ScriptedQuery::Outcome::answer:
-        if (auto found = lookUp(query.fragment)) {
+        if (query.script.completions) {
+            results_ = *query.script.completions;
+        } else if (auto found = lookUp(query.fragment)) {
             results_ = std::move(*found);
         } else {
             error = found.error();

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
         /// Seconds on the process clock before the query answers (or fails).
         double delay = 0;
         Outcome outcome = Outcome::answer;
+        /// For an answer: these completions instead of the index's.
+        std::optional<std::vector<SearchCompletion>> completions = std::nullopt;
     };
     /// The next queries of every completer, one entry each, in order, taken as each query starts (a
     /// fragment replaced within the same turn starts none); afterwards they answer at once.
