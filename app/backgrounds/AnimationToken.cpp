@@ -10,6 +10,13 @@ namespace {
 
 using Steps = std::shared_ptr<const std::vector<VYAnimation>>;
 
+// Applies `step`'s change; a step made without one animates nothing but still takes its time.
+void apply(const VYAnimation& step, ui::View& view) {
+    if (step.closure) {
+        step.closure(view);
+    }
+}
+
 // Animates `step` of `steps` and the ones after it, then runs `done`; the view and the steps ride along
 // in the completions, so they outlive the token.
 void runSequenceFrom(std::size_t step, std::shared_ptr<ui::View> view, Steps steps,
@@ -22,7 +29,7 @@ void runSequenceFrom(std::size_t step, std::shared_ptr<ui::View> view, Steps ste
     }
     const VYAnimation& animation = (*steps)[step];
     ui::animate(
-        animation.duration, [view, steps, step] { (*steps)[step].closure(*view); },
+        animation.duration, [view, steps, step] { apply((*steps)[step], *view); },
         [view, steps, step, done = std::move(done)](bool) mutable {
             (*steps)[step].performCompletion();
             runSequenceFrom(step + 1, std::move(view), std::move(steps), std::move(done));
@@ -39,7 +46,7 @@ void runTogether(const std::shared_ptr<ui::View>& view, const Steps& steps, std:
     auto remaining = std::make_shared<std::size_t>(steps->size());
     auto finish = std::make_shared<std::function<void()>>(std::move(done));
     for (std::size_t step = 0; step < steps->size(); ++step) {
-        ui::animate((*steps)[step].duration, [view, steps, step] { (*steps)[step].closure(*view); },
+        ui::animate((*steps)[step].duration, [view, steps, step] { apply((*steps)[step], *view); },
                     [view, steps, step, remaining, finish](bool) {
                         (*steps)[step].performCompletion();
                         if (--*remaining == 0 && *finish) {
@@ -100,6 +107,10 @@ void runInSequence(std::vector<std::shared_ptr<AnimationToken>> tokens, std::fun
     }
     auto first = tokens.front();
     tokens.erase(tokens.begin());
+    if (!first) {
+        runInSequence(std::move(tokens), std::move(completion));
+        return;
+    }
     first->run([rest = std::move(tokens), completion = std::move(completion)]() mutable {
         runInSequence(std::move(rest), std::move(completion));
     });
@@ -109,6 +120,9 @@ void runInParallel(const std::vector<std::shared_ptr<AnimationToken>>& tokens,
                    std::function<void()> completion) {
     auto group = dispatch::DispatchGroup::create();
     for (const auto& token : tokens) {
+        if (!token) {
+            continue;
+        }
         group->enter();
         token->run([group] { group->leave(); });
     }

@@ -57,11 +57,11 @@ private:
 };
 
 /// Runs the tokens one after the other, each as its mode says, then `completion`. A token that is no
-/// longer valid is skipped.
+/// longer valid, or a null entry, is skipped.
 void runInSequence(std::vector<std::shared_ptr<AnimationToken>> tokens,
                    std::function<void()> completion = {});
 /// Runs every token at once and delivers `completion` on the main queue when all have completed. A
-/// token that is no longer valid is skipped, so the completion still comes.
+/// token that is no longer valid, or a null entry, is skipped, so the completion still comes.
 void runInParallel(const std::vector<std::shared_ptr<AnimationToken>>& tokens,
                    std::function<void()> completion = {});
 

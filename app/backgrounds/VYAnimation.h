@@ -8,7 +8,8 @@
 namespace vayuna {
 
 /// One animation step as data: how long it takes, the change it applies to a view (inside a view
-/// animation, so the change animates) and what runs when it has completed.
+/// animation, so the change animates) and what runs when it has completed. A step without a change
+/// animates nothing but still takes its time.
 struct VYAnimation {
     double duration = 0.0;
     std::function<void(ui::View&)> closure;

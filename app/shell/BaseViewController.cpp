@@ -3,6 +3,8 @@
 #include "ui/NibRegistry.h"
 #include "ui/View.h"
 
+#include "backgrounds/ImageMenu.h"
+
 namespace vayuna {
 
 void BaseViewController::loadLayout(ui::NibOwner& owner, const std::string& nib) {
@@ -15,6 +17,13 @@ void BaseViewController::loadLayout(ui::NibOwner& owner, const std::string& nib)
     }
     // Hosted views are measured against their containers as soon as they are embedded.
     root->layoutIfNeeded();
+}
+
+void BaseViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    if (const auto menu = weakImageMenu.lock()) {
+        menu->refreshControls();
+    }
 }
 
 } // namespace vayuna

@@ -103,12 +103,13 @@ void DailyForecastViewController::applyTextColor(const gfx::Color& color) {
     exportButton()->setTintColor(color);
 }
 
-void DailyForecastViewController::viewWillAppear(bool) {
+void DailyForecastViewController::viewWillAppear(bool animated) {
     if (const auto button = exportButton()) {
         if (const auto parent = button->superview()) {
             parent->bringSubviewToFront(button);
         }
     }
+    BaseViewController::viewWillAppear(animated);
 }
 
 std::shared_ptr<WeeklyForecastViewController> WeeklyForecastViewController::create(const ui::Coder&) {
@@ -135,7 +136,8 @@ void WeeklyForecastViewController::applyTextColor(const gfx::Color& color) {
     exportButton()->setTintColor(color);
 }
 
-void WeeklyForecastViewController::viewWillAppear(bool) {
+void WeeklyForecastViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
     exportButton()->setTintColor(manager()->textColor.get());
 }
 

@@ -5,7 +5,9 @@
 #include "ui/View.h"
 
 #include "backgrounds/BackgroundViewController.h"
+#include "backgrounds/ColorPickerNib.h"
 #include "backgrounds/CustomImageButton.h"
+#include "backgrounds/ImageMenuInterfaces.h"
 #include "shell/ChangeCityStoryboard.h"
 #include "shell/ExportAction.h"
 #include "shell/ForecastPageController.h"
@@ -59,6 +61,8 @@ void registerMainStoryboard() {
     ui::NibRegistry::registerNib("first", forecastPageLayout);
     ui::NibRegistry::registerNib("second", mainPageLayout);
     ui::NibRegistry::registerNib("third", forecastPageLayout);
+    registerImageMenuInterfaces();
+    registerColorPickerNib();
     ui::Storyboard::registerStoryboard("Main", "pager",
                                        {
                                            {"pager", ui::Scene::of<PageViewController>()},

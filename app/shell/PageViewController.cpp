@@ -10,6 +10,7 @@
 #include "ui/ScrollView.h"
 #include "ui/Snapshot.h"
 #include "ui/View.h"
+#include "ui/ViewAnimation.h"
 
 #include "backgrounds/BackgroundImageStore.h"
 #include "shell/AppSettings.h"
@@ -24,6 +25,8 @@ constexpr std::size_t mainPageIndex = 1;
 constexpr double dashboardSide = 550;
 // How much a forecast page blurs an unblurred background while it shows.
 constexpr double uniformBlur = 0.125;
+// How long the menus fade before `resetMenus` rebuilds them.
+constexpr double menuResetFade = 0.1;
 
 template <class T>
 std::shared_ptr<T> firstDirectSubview(ui::View& view) {
@@ -62,9 +65,19 @@ void PageViewController::viewDidLoad() {
     setCurrentImageWeatherType(icon);
     setDefaultBackgroundName(icon);
     setupViewControllers();
-    // Shown from the start, not only after the first update (the menus' reset does the same later).
-    changeableBackground()->resetBackground();
+    resetMenus();
+    (void)backgroundController();
     enablePaging();
+}
+
+void PageViewController::viewDidAppear(bool animated) {
+    ui::PageViewController::viewDidAppear(animated);
+    resetMenus();
+}
+
+void PageViewController::viewWillTransition(gfx::Size size) {
+    ui::PageViewController::viewWillTransition(size);
+    resetMenus();
 }
 
 void PageViewController::viewDidLayoutSubviews() {
@@ -138,7 +151,7 @@ void PageViewController::enablePaging() {
 
 // MARK: The background
 
-std::shared_ptr<BackgroundViewController> PageViewController::changeableBackground() {
+std::shared_ptr<BackgroundViewController> PageViewController::backgroundController() {
     if (background_) {
         return background_;
     }
@@ -165,11 +178,14 @@ std::shared_ptr<BackgroundViewController> PageViewController::changeableBackgrou
 }
 
 void PageViewController::updateBackground() {
-    const auto picture = changeableBackground()->backgroundImage();
+    const auto picture = backgroundController()->backgroundImage();
     if (!picture) {
         foundation::fatalError("The background has no picture view to update.");
     }
     picture->setImage(mainScreenBackgroundImage().value_or(gfx::Image()));
+    const auto menu = imageMenu();
+    menu->hostType = PickerHostType::mainScreen(backgroundWeatherType());
+    menu->refreshControls();
 }
 
 ImageWeatherType PageViewController::backgroundWeatherType() const {
@@ -177,14 +193,90 @@ ImageWeatherType PageViewController::backgroundWeatherType() const {
                                                                           : currentImageWeatherType();
 }
 
-// Until the background editor exists its blur slider is the shown slot's stored blur.
 void PageViewController::tintToUniform(bool uniform) {
-    const auto background = changeableBackground();
-    const double blur = AppSettings::mainscreenBackgrounds().background(backgroundWeatherType()).blurSetting;
-    if (blur <= 0) {
+    const auto background = backgroundController();
+    const auto slider = imageMenu()->blurSlider();
+    if (!slider) {
+        foundation::fatalError("The image menu has no blur slider.");
+    }
+    if (slider->value() <= 0) {
         background->animateBlur(uniform ? uniformBlur : 0);
     }
     background->updateUniformTint(uniform);
+}
+
+// MARK: The background editor
+
+std::shared_ptr<ImageMenu> PageViewController::imageMenu() {
+    if (!imageMenu_) {
+        imageMenu_ = createImageMenu(PickerHostType::mainScreen(backgroundWeatherType()));
+    }
+    return imageMenu_;
+}
+
+std::weak_ptr<ImageMenuDelegate> PageViewController::weakHost() {
+    return std::static_pointer_cast<PageViewController>(shared_from_this());
+}
+
+std::shared_ptr<Shadowable> PageViewController::changeableForeground() {
+    const auto page = foreground_.page.lock();
+    return page ? std::shared_ptr<Shadowable>(page, foreground_.shadowable) : nullptr;
+}
+
+bool PageViewController::foregroundShowsStoredBlur() {
+    // The forecast pages keep the tint blur `tintToUniform` gives them.
+    const auto page = foreground_.page.lock();
+    return page && page == mainPage();
+}
+
+void PageViewController::hideImageMenu() {
+    ImageMenuDelegate::hideImageMenu();
+    // The dashboard's pending preview is committed here once the pager hosts the dashboard.
+}
+
+void PageViewController::didDismissImageMenuFromOverlay() {
+    // The dashboard's preview ends here once the pager hosts the dashboard.
+}
+
+void PageViewController::resetMenus() {
+    const auto menu = imageMenu();
+    menu->isVisible = false;
+    if (menu->toggleImageMenu) {
+        menu->toggleImageMenu(false);
+    }
+    backgroundController()->resetBackground();
+    // The dashboard closes into the main page's change-image button here once the pager hosts it.
+    const std::weak_ptr<ImageMenu> weakMenu = menu;
+    ui::animate(menuResetFade, [weakMenu] {
+        if (const auto fading = weakMenu.lock()) {
+            fading->setAlpha(0);
+        }
+        // The dashboard fades with the menu once the pager hosts it.
+    }, [weak = std::weak_ptr<PageViewController>(std::static_pointer_cast<PageViewController>(shared_from_this())),
+        weakMenu](bool) {
+        const auto self = weak.lock();
+        if (self) {
+            self->rebuildMenus(weakMenu.lock());
+        }
+    });
+}
+
+void PageViewController::rebuildMenus(const std::shared_ptr<ImageMenu>& old) {
+    const PickerHostType hostType = old ? old->hostType : imageMenu()->hostType;
+    if (old) {
+        old->removeFromSuperview();
+        if (old->overlay) {
+            old->overlay->removeFromSuperview();
+        }
+        if (old->confirmButton) {
+            old->confirmButton->removeFromSuperview();
+        }
+    }
+    imageMenu_ = createImageMenu(hostType);
+    for (const auto& page : pages_) {
+        page->weakImageMenu = imageMenu_;
+    }
+    // The dashboard is removed and made again for its host type here once the pager hosts it.
 }
 
 // MARK: Paging

@@ -12,6 +12,8 @@
 #include "stratocore/Stratocore.h"
 
 #include "backgrounds/BackgroundViewController.h"
+#include "backgrounds/ImageMenu.h"
+#include "backgrounds/ImageMenuDelegate.h"
 #include "backgrounds/ImageWeatherType.h"
 #include "shell/BaseViewController.h"
 #include "shell/ReviewHosting.h"
@@ -25,13 +27,15 @@ class WeatherViewController;
 /// that order, the main page shown first, swiping on phones only, and the page the background editor
 /// recolours. Also the host of the shared background behind the pages.
 ///
-/// Owns the pages (as `orderedViewControllers`) and the background controller; the closures it installs
-/// into them hold it weakly. Lives as long as the process. Main thread only.
+/// Owns the pages (as `orderedViewControllers`), the background controller and the background editor
+/// (rebuilt by `resetMenus`, lent to every page); the closures it installs into them hold it weakly.
+/// Lives as long as the process. Main thread only.
 class PageViewController final : public ui::PageViewController,
                                  public ui::PageViewControllerDataSource,
                                  public ui::PageViewControllerDelegate,
                                  public ReviewHosting,
-                                 public HidableScreenshotViews {
+                                 public HidableScreenshotViews,
+                                 public ImageMenuDelegate {
 public:
     /// The page the background editor recolours: an export host with a shadow switch.
     struct Foreground {
@@ -51,7 +55,7 @@ public:
     const std::vector<std::shared_ptr<BaseViewController>>& orderedViewControllers() const { return pages_; }
     std::shared_ptr<WeatherViewController> mainPage() const;
     /// The page the editor's text colour and shadows apply to; set once the view has loaded.
-    std::shared_ptr<ui::ViewController> changeableForeground() const { return foreground_.page.lock(); }
+    std::shared_ptr<ui::ViewController> foregroundPage() const { return foreground_.page.lock(); }
 
     /// Turns swiping on or off on the paging scroll view.
     void setScrollingEnabled(bool enabled);
@@ -64,15 +68,33 @@ public:
 
     /// The background controller behind the pages, made from the storyboard's "background" scene on first
     /// use and kept for the pager's life.
-    std::shared_ptr<BackgroundViewController> changeableBackground();
+    std::shared_ptr<BackgroundViewController> backgroundController();
     /// Shows the main screen's picture for the current weather in the background.
     void updateBackground();
     /// The condition whose background the pages show: all conditions while a single background is in
     /// effect, else the current weather's.
     ImageWeatherType backgroundWeatherType() const;
-    /// A forecast page appeared (true) or is leaving (false): unless the background is blurred by its
-    /// own setting, it blurs a little while the page shows; the uniform tint fades with the argument.
+    /// A forecast page appeared (true) or is leaving (false): unless the editor's blur slider is above 0,
+    /// the background blurs a little while the page shows; the uniform tint fades with the argument.
     void tintToUniform(bool uniform);
+
+    /// The editor of the main screen's set, made on first use for the condition the pages show.
+    std::shared_ptr<ImageMenu> imageMenu() override;
+    /// Hides the editor, resets the background, fades the editor out over 0.1 s and then rebuilds it
+    /// (for the current size) and hands the new one to every page.
+    void resetMenus();
+
+    // ImageMenuDelegate.
+    std::shared_ptr<ChangeableBackground> changeableBackground() override { return backgroundController(); }
+    std::shared_ptr<Shadowable> changeableForeground() override;
+    bool foregroundShowsStoredBlur() override;
+    ui::ViewController& hostController() override { return *this; }
+    bool hostsDashboard() const override { return true; }
+    void hideImageMenu() override;
+    bool present(const std::shared_ptr<ui::ViewController>& controller, bool animated,
+                 Completion completion = {}) override {
+        return ui::PageViewController::present(controller, animated, std::move(completion));
+    }
 
     ui::StatusBarStyle preferredStatusBarStyle() const override { return ui::StatusBarStyle::lightContent; }
     ui::InterfaceOrientationMask supportedInterfaceOrientations() const override;
@@ -91,7 +113,11 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillTransition(gfx::Size size) override;
     void viewDidLayoutSubviews() override;
+    std::weak_ptr<ImageMenuDelegate> weakHost() override;
+    void didDismissImageMenuFromOverlay() override;
 
 private:
     explicit PageViewController(std::shared_ptr<stratocore::Stratocore> manager);
@@ -99,6 +125,9 @@ private:
     void setupViewControllers();
     void configureMainScreen(WeatherViewController& page);
     void enablePaging();
+    /// The end of `resetMenus`: takes the faded menu `old` (with its catcher and confirm button) out of
+    /// the view and makes a new one for the same slot.
+    void rebuildMenus(const std::shared_ptr<ImageMenu>& old);
     /// Makes `page` the editor's foreground when it is an export host with a shadow switch.
     bool setForeground(const std::shared_ptr<ui::ViewController>& page);
     std::optional<std::size_t> indexOf(const ui::ViewController& page) const;
@@ -107,6 +136,7 @@ private:
     std::shared_ptr<stratocore::Stratocore> manager_;
     Foreground foreground_;
     std::shared_ptr<BackgroundViewController> background_;
+    std::shared_ptr<ImageMenu> imageMenu_;
 };
 
 } // namespace vayuna

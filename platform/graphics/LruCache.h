@@ -31,6 +31,16 @@ public:
         return order_.front().second;
     }
 
+    /// The value for `key`, now the most recently used; null when it is not cached.
+    const Value* find(const Key& key) {
+        const auto found = index_.find(key);
+        if (found == index_.end()) {
+            return nullptr;
+        }
+        order_.splice(order_.begin(), order_, found->second);
+        return &found->second->second;
+    }
+
     std::size_t size() const { return order_.size(); }
 
 private:

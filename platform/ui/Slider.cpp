@@ -84,11 +84,15 @@ bool Slider::claimsGesture(const GestureRecognizer& recognizer) const {
     return isTracking() && dynamic_cast<const PanGestureRecognizer*>(&recognizer) != nullptr;
 }
 
+bool Slider::shouldBeginTracking(gfx::Point location, const gfx::Rect& thumb) const {
+    return thumb.insetBy(-thumbTouchSlop, -thumbTouchSlop).contains(location);
+}
+
 bool Slider::beginTracking(const Touch& touch, const TouchEvent& /*event*/) {
     const gfx::Point location = touch.location(this);
     const gfx::Rect thumb = thumbRect(bounds(), trackRect(bounds()), value_);
     valueAtBegin_ = value_;
-    if (!thumb.insetBy(-thumbTouchSlop, -thumbTouchSlop).contains(location)) {
+    if (!shouldBeginTracking(location, thumb)) {
         return false;
     }
     grabOffset_ = location.x - thumb.midX();

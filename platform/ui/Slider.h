@@ -11,8 +11,9 @@ namespace ui {
 
 /// A value in a range, picked by dragging a thumb along a track.
 ///
-/// Only a touch that comes down on the thumb (`beginTracking`) drags it; the thumb then follows the
-/// finger, keeping the point where it was grabbed under it. While dragging, every change sends
+/// Only a touch that comes down on the thumb drags it (subclasses choose where with
+/// `shouldBeginTracking`); the thumb then follows the finger, keeping the point where it was grabbed
+/// under it. While dragging, every change sends
 /// `valueChanged` (or, when not continuous, one at the end if the value changed). Lifting sends
 /// `touchUpInside` or `touchUpOutside` by `isInsideForTracking`, which honours an overridden
 /// `pointInside`. Setting the value in code sends nothing. A slider claims pan gestures of the views
@@ -65,7 +66,12 @@ public:
 protected:
     Slider() = default;
 
-    bool beginTracking(const Touch& touch, const TouchEvent& event) override;
+    /// Whether a touch coming down at `location` (own space) starts a drag, the thumb lying at `thumb`.
+    /// The base takes touches on the thumb's rectangle grown by 10 points. Whatever a subclass decides,
+    /// the drag keeps the grab point: the thumb moves as far as the finger does and never jumps to it.
+    virtual bool shouldBeginTracking(gfx::Point location, const gfx::Rect& thumb) const;
+
+    bool beginTracking(const Touch& touch, const TouchEvent& event) final;
     bool continueTracking(const Touch& touch, const TouchEvent& event) override;
     void endTracking(const Touch& touch, const TouchEvent& event) override;
     void cancelTracking(const TouchEvent& event) override;

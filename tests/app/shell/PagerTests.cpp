@@ -86,7 +86,7 @@ TEST_F(PagerTest, ThePagesComeFromTheStoryboardWithTheSharedManagerAndTheMainPag
     EXPECT_EQ(std::static_pointer_cast<vayuna::WeatherViewController>(pages[main])->manager(), manager);
     EXPECT_EQ(std::static_pointer_cast<vayuna::ForecastPageController>(pages[weekly])->manager(), manager);
     EXPECT_EQ(shown.shown(), pages[main]);
-    EXPECT_EQ(shown.pager->changeableForeground(), pages[main]);
+    EXPECT_EQ(shown.pager->foregroundPage(), pages[main]);
     EXPECT_EQ(pages[main]->additionalSafeAreaInsets().bottom, 25);
     ASSERT_TRUE(shown.pager->pageControl()->superview());
     EXPECT_EQ(shown.pager->pageControl()->numberOfPages(), 3);
@@ -101,7 +101,7 @@ TEST_F(PagerTest, SwipesMoveOnePageAtATimeAndStopAtBothEnds) {
         flick(towardsRight);
         seen.push_back(shownIndex());
         EXPECT_EQ(shown.pager->pageControl()->currentPage(), static_cast<int>(seen.back()));
-        EXPECT_EQ(shown.pager->changeableForeground(), shown.shown());
+        EXPECT_EQ(shown.pager->foregroundPage(), shown.shown());
     }
     EXPECT_THAT(seen, ElementsAre(daily, daily, main, weekly, weekly));
 }
@@ -122,12 +122,12 @@ TEST_F(PagerTest, ACancelledSwipeGivesTheEditorBackThePageStillShown) {
     for (double x = 290; x >= 250; x -= 10) {
         touches.moveTo({x, 400}, 0.05);
     }
-    EXPECT_EQ(shown.pager->changeableForeground(), shown.page(weekly)) << "while the weekly page comes in";
+    EXPECT_EQ(shown.pager->foregroundPage(), shown.page(weekly)) << "while the weekly page comes in";
     touches.touchUp(0.3);
     driver.advance(2.0);
 
     EXPECT_EQ(shown.shown(), shown.page(main));
-    EXPECT_EQ(shown.pager->changeableForeground(), shown.page(main));
+    EXPECT_EQ(shown.pager->foregroundPage(), shown.page(main));
 }
 
 TEST_F(PagerTest, TheExportPictureLeavesOutThePageControlAndPutsItBack) {
@@ -159,7 +159,7 @@ TEST_F(PagerTest, TheExportPictureLeavesOutThePageControlAndPutsItBack) {
 }
 
 TEST_F(PagerTest, TheBackgroundLiesBehindThePagesWithThePictureAndFadesItsTintForTheForecastPages) {
-    const auto background = shown.pager->changeableBackground();
+    const auto background = shown.pager->backgroundController();
     EXPECT_EQ(shown.pager->view()->subviews().front(), background->view());
     EXPECT_EQ(background->parent(), shown.pager);
     ASSERT_TRUE(background->backgroundImage());
@@ -200,3 +200,115 @@ TEST(PagerOnATablet, ShowsTheMainPageOnlyAndTurnsEveryWay) {
 }
 
 } // namespace
+
+// MARK: The background editor
+
+/// The pager's tests with the main screen's background set emptied before and after.
+class PagerMenuTest : public PagerTest {
+protected:
+    PagerMenuTest() { clearBackgrounds(); }
+    ~PagerMenuTest() override { clearBackgrounds(); }
+    static void clearBackgrounds() {
+        (void)shell_test::StoredState::standard()->removeObject(std::string(vayuna::AppSettings::mainscreenBackgroundsKey));
+    }
+    /// Stores `blur` in the slot the pages show, past the first launch of the version.
+    void storeBlur(float blur) {
+        vayuna::AppSettings::setLaunchCountForVersion(5);
+        const auto slot = vayuna::PickerHostType::mainScreen(shown.pager->backgroundWeatherType());
+        slot.updateBackgroundSettings([blur](vayuna::Background& background) { background.blurSetting = blur; });
+    }
+    double blurShown() const { return shown.pager->backgroundController()->blurAnimator()->fractionComplete(); }
+    bool inPagerView(const std::shared_ptr<ui::View>& view) const {
+        return view && view->superview() == shown.pager->view();
+    }
+};
+
+TEST_F(PagerMenuTest, EachAppearanceHidesTheMenuResetsTheBackgroundFadesAndThenHandsANewMenuToEveryPage) {
+    driver.advance(1.0);
+    const auto old = shown.pager->imageMenu();
+    for (const auto& page : shown.pager->orderedViewControllers()) {
+        EXPECT_EQ(page->weakImageMenu.lock(), old) << "the load's menu";
+    }
+    old->isVisible = true;
+    old->toggleImageMenu(true);
+    driver.advance(1.0);
+    const auto picture = shown.pager->backgroundController()->backgroundImage();
+    ASSERT_TRUE(picture);
+    shown.pager->beginAppearanceTransition(false, false);
+    shown.pager->endAppearanceTransition();
+    picture->setImage(gfx::Image());
+
+    shown.pager->beginAppearanceTransition(true, false);
+    shown.pager->endAppearanceTransition();
+    EXPECT_FALSE(old->isVisible) << "hidden first";
+    EXPECT_GT(picture->image().pixelWidth(), 0) << "then the background is reset";
+    driver.advance(0.05);
+    EXPECT_EQ(shown.pager->imageMenu(), old) << "the old menu fades for 0.1 s";
+    EXPECT_GT(old->presentationAlpha(), 0.0);
+    EXPECT_LT(old->presentationAlpha(), 1.0);
+    driver.advance(0.06);
+
+    const auto rebuilt = shown.pager->imageMenu();
+    ASSERT_NE(rebuilt, old);
+    EXPECT_FALSE(inPagerView(old));
+    EXPECT_FALSE(inPagerView(old->overlay));
+    EXPECT_FALSE(inPagerView(old->confirmButton));
+    EXPECT_TRUE(inPagerView(rebuilt));
+    EXPECT_TRUE(inPagerView(rebuilt->overlay));
+    EXPECT_EQ(rebuilt->hostType, old->hostType);
+    for (const auto& page : shown.pager->orderedViewControllers()) {
+        EXPECT_EQ(page->weakImageMenu.lock(), rebuilt);
+    }
+}
+
+TEST_F(PagerMenuTest, TheMenuEditsTheSlotThePagesShowAndFollowsItOnEachBackgroundUpdate) {
+    driver.advance(1.0);
+    const auto menu = shown.pager->imageMenu();
+    EXPECT_EQ(menu->hostType, vayuna::PickerHostType::mainScreen(shown.pager->backgroundWeatherType()));
+    menu->hostType = vayuna::PickerHostType::mainScreen(vayuna::ImageWeatherType::snowy);
+    storeBlur(0.6f);
+    shown.pager->updateBackground();
+    EXPECT_EQ(menu->hostType, vayuna::PickerHostType::mainScreen(shown.pager->backgroundWeatherType()));
+    const auto slider = menu->blurSlider();
+    ASSERT_TRUE(slider);
+    EXPECT_FLOAT_EQ(slider->value(), 0.6f);
+    EXPECT_NEAR(blurShown(), 0.3, 1e-6) << "the main page shows the stored blur";
+}
+
+TEST_F(PagerMenuTest, TheForecastPagesKeepTheirTintBlurThroughARefreshButNotOverABlurredSetting) {
+    driver.advance(1.0);
+    flick(true);
+    ASSERT_EQ(shownIndex(), daily);
+    EXPECT_NEAR(blurShown(), 0.125, 1e-6) << "an unblurred background blurs a little for the list";
+    shown.pager->updateBackground();
+    EXPECT_NEAR(blurShown(), 0.125, 1e-6) << "the refresh leaves the tint blur";
+    flick(false);
+    EXPECT_NEAR(blurShown(), 0.0, 1e-6);
+
+    storeBlur(0.5f);
+    shown.pager->updateBackground();
+    ASSERT_NEAR(blurShown(), 0.25, 1e-6);
+    flick(false);
+    ASSERT_EQ(shownIndex(), weekly);
+    EXPECT_NEAR(blurShown(), 0.25, 1e-6) << "the slider above 0 keeps the setting's blur";
+}
+
+TEST(PagerMenuOnATablet, ARotationRebuildsTheMenuForTheNewWidth) {
+    dispatch::TestDriver driver;
+    shell_test::StoredState stored;
+    QuietWeather quiet;
+    ui::Device::current().setUserInterfaceIdiom(ui::UserInterfaceIdiom::pad);
+    {
+        ShownPager shown(stratocore::Stratocore::create(stratocore::WeatherData::getSample(Units::metric)),
+                         {820, 1180});
+        driver.advance(1.0);
+        const auto old = shown.pager->imageMenu();
+        EXPECT_EQ(old->frame().origin.x, 210);
+        shown.pager->transitionToSize({1180, 820});
+        driver.advance(0.2);
+        const auto rebuilt = shown.pager->imageMenu();
+        ASSERT_NE(rebuilt, old);
+        EXPECT_EQ(rebuilt->frame(), gfx::Rect({390, -320}, {400, 320}));
+    }
+    ui::Device::current().setUserInterfaceIdiom(ui::UserInterfaceIdiom::phone);
+}

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,25 @@ public:
 private:
     explicit LargeAreaSlider(double grow) : grow_(grow) {}
     double grow_;
+};
+
+/// A slider that starts a drag anywhere within `reach` points of the thumb's centre, or nowhere.
+class ReachSlider : public ui::Slider {
+public:
+    static std::shared_ptr<ReachSlider> create(const gfx::Rect& frame, double reach) {
+        std::shared_ptr<ReachSlider> slider(new ReachSlider(reach));
+        slider->setFrame(frame);
+        return slider;
+    }
+
+protected:
+    bool shouldBeginTracking(gfx::Point location, const gfx::Rect& thumb) const override {
+        return std::abs(location.x - thumb.midX()) <= reach_;
+    }
+
+private:
+    explicit ReachSlider(double reach) : reach_(reach) {}
+    double reach_;
 };
 
 /// A 231-point slider at (20, 100): its thumb travels 200 points, from x = 35.5 (window) at 0.
@@ -87,6 +107,21 @@ TEST(Slider, TheThumbKeepsTheGrabPointUnderTheFingerAndATouchOnTheTrackMovesNoth
     EXPECT_FLOAT_EQ(screen.slider->value(), 0.75F);
     EXPECT_TRUE(screen.values.empty());
     EXPECT_EQ(screen.log, (Events{"down", "dragInside", "dragInside", "upInside"}));
+}
+
+TEST(Slider, ASubclassChoosesWhereADragStartsAndTheThumbStillKeepsTheGrabPoint) {
+    // At 0.5 the thumb's centre is x = 135.5 (window); 60 points off is far beyond the base's reach.
+    SliderScreen reach(ReachSlider::create({20, 100, 231, 31}, 80));
+    reach.slider->setValue(0.5F);
+    reach.touches.drag({195.5, 115.5}, {215.5, 115.5}, {.duration = 0.1, .steps = 1});
+    EXPECT_FLOAT_EQ(reach.slider->value(), 0.6F); // moved by the finger's 20 points, not to it (0.9)
+    EXPECT_EQ(reach.values, (std::vector<float>{0.6F}));
+
+    SliderScreen none(ReachSlider::create({20, 100, 231, 31}, -1));
+    none.slider->setValue(0.5F);
+    none.touches.drag({135.5, 115.5}, {185.5, 115.5}, {.duration = 0.1, .steps = 2});
+    EXPECT_FLOAT_EQ(none.slider->value(), 0.5F);
+    EXPECT_TRUE(none.values.empty());
 }
 
 TEST(Slider, LiftingDecidesInsideOrOutsideByTheOverridableInsideTest) {

@@ -3,6 +3,7 @@
 
 #include "ui/Button.h"
 #include "ui/NibRegistry.h"
+#include "ui/Slider.h"
 #include "ui/Storyboard.h"
 #include "ui/View.h"
 
@@ -80,22 +81,71 @@ public:
     int presses = 0;
 };
 
-TEST(NibRegistryTest, LoadingWiresOutletsAndActionsToTheOwner) {
-    ui::NibRegistry::registerNib("Menu", [](ui::NibConnections& c) {
-        auto root = ui::View::create({{0, 0}, {100, 100}});
+/// One of a file's own objects: a panel whose outlets are its own controls.
+class Panel final : public ui::View, public ui::NibOwner {
+public:
+    static std::shared_ptr<Panel> create() { return std::shared_ptr<Panel>(new Panel()); }
+
+    bool setOutlet(std::string_view name, std::shared_ptr<ui::View> view) override {
+        if (name == "slider") {
+            slider = std::dynamic_pointer_cast<ui::Slider>(view);
+        } else if (name == "button") {
+            button = std::dynamic_pointer_cast<ui::Button>(view);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    std::function<void(ui::Control&)> action(std::string_view name) override {
+        if (name != "moved") {
+            return {};
+        }
+        return [this](ui::Control&) { ++moves; };
+    }
+    std::vector<std::string> requiredOutlets() const override { return {"slider"}; }
+
+    std::shared_ptr<ui::Slider> slider;
+    std::shared_ptr<ui::Button> button;
+    int moves = 0;
+
+private:
+    Panel() = default;
+};
+
+TEST(NibRegistryTest, LoadingWiresOutletsAndActionsToTheOwnerAndTheFilesOwnObjects) {
+    ui::NibOwner* seenOwner = nullptr;
+    ui::NibRegistry::registerNib("Menu", [&](ui::NibConnections& c) {
+        seenOwner = &c.owner();
+        auto panel = c.object("Panel", Panel::create());
+        auto slider = ui::Slider::create();
+        auto own = ui::Button::create();
         auto button = ui::Button::create();
-        root->addSubview(button);
+        for (const auto& view : std::vector<std::shared_ptr<ui::View>>{slider, own, button}) {
+            panel->addSubview(view);
+        }
+        c.outlet(*panel, "slider", slider);
+        // The same outlet name on two targets goes to each.
+        c.outlet(*panel, "button", own);
         c.outlet("button", button);
+        c.action(*slider, ui::ControlEvent::valueChanged, *panel, "moved");
         c.action(*button, ui::ControlEvent::touchUpInside, "pressed");
-        return std::vector<std::shared_ptr<ui::View>>{root};
+        c.action(*own, ui::ControlEvent::touchUpInside, c.owner(), "pressed");
+        return std::vector<std::shared_ptr<ui::View>>{panel};
     });
     MenuOwner owner;
     auto objects = ui::NibRegistry::loadNib("Menu", owner);
+    EXPECT_EQ(seenOwner, &owner);
     ASSERT_EQ(objects.size(), 1u);
-    ASSERT_TRUE(owner.button);
-    EXPECT_EQ(owner.button->superview(), objects[0]);
+    auto panel = std::dynamic_pointer_cast<Panel>(objects[0]);
+    ASSERT_TRUE(panel && panel->slider && panel->button && owner.button);
+    EXPECT_NE(panel->button, owner.button);
+    EXPECT_EQ(owner.button->superview(), panel);
+
+    panel->slider->sendActions(ui::ControlEvent::valueChanged);
     owner.button->sendActions(ui::ControlEvent::touchUpInside);
-    EXPECT_EQ(owner.presses, 1);
+    panel->button->sendActions(ui::ControlEvent::touchUpInside);
+    EXPECT_EQ(panel->moves, 1);
+    EXPECT_EQ(owner.presses, 2);
 }
 
 TEST(NibRegistryDeathTest, MissingNibsWrongNamesAndUnconnectedOutletsStopTheProgram) {
@@ -105,7 +155,7 @@ TEST(NibRegistryDeathTest, MissingNibsWrongNamesAndUnconnectedOutletsStopTheProg
         c.outlet("label", ui::View::create());
         return std::vector<std::shared_ptr<ui::View>>{};
     });
-    EXPECT_DEATH(ui::NibRegistry::loadNib("WrongOutlet", owner), "no outlet named 'label'");
+    EXPECT_DEATH(ui::NibRegistry::loadNib("WrongOutlet", owner), "The nib's owner has no outlet named 'label'");
     ui::NibRegistry::registerNib("WrongAction", [](ui::NibConnections& c) {
         auto button = ui::Button::create();
         c.outlet("button", button);
@@ -117,6 +167,51 @@ TEST(NibRegistryDeathTest, MissingNibsWrongNamesAndUnconnectedOutletsStopTheProg
         return std::vector<std::shared_ptr<ui::View>>{ui::View::create()};
     });
     EXPECT_DEATH(ui::NibRegistry::loadNib("Unwired", owner), "left the required outlet 'button' unconnected");
+}
+
+TEST(NibRegistryDeathTest, AnObjectsWrongNamesUnconnectedOutletsAndUndeclaredObjectsStopTheProgram) {
+    // Each builder wires the owner fully, so only the object's fault can stop the load.
+    const auto nib = [](std::function<void(ui::NibConnections&, ui::View& root)> wire) {
+        return [wire](ui::NibConnections& c) {
+            auto root = ui::View::create();
+            auto button = ui::Button::create();
+            root->addSubview(button);
+            c.outlet("button", button);
+            wire(c, *root);
+            return std::vector<std::shared_ptr<ui::View>>{root};
+        };
+    };
+    ui::NibRegistry::registerNib("PanelUnwired", nib([](ui::NibConnections& c, ui::View& root) {
+        auto panel = c.object("Panel", Panel::create());
+        auto button = ui::Button::create();
+        c.outlet(*panel, "button", button);
+        root.addSubview(panel);
+    }));
+    ui::NibRegistry::registerNib("PanelDeclaredOnly", nib([](ui::NibConnections& c, ui::View&) {
+        c.object("Panel", Panel::create()); // kept alive by the declaration, and still checked
+    }));
+    ui::NibRegistry::registerNib("PanelWrongOutlet", nib([](ui::NibConnections& c, ui::View&) {
+        auto panel = c.object("Panel", Panel::create());
+        c.outlet(*panel, "label", ui::View::create());
+    }));
+    ui::NibRegistry::registerNib("PanelWrongAction", nib([](ui::NibConnections& c, ui::View&) {
+        auto panel = c.object("Panel", Panel::create());
+        c.action(*ui::Button::create(), ui::ControlEvent::touchUpInside, *panel, "pressed");
+    }));
+    ui::NibRegistry::registerNib("PanelUndeclared", nib([](ui::NibConnections& c, ui::View&) {
+        auto panel = Panel::create();
+        c.outlet(*panel, "slider", ui::Slider::create());
+    }));
+    MenuOwner owner;
+    EXPECT_DEATH(ui::NibRegistry::loadNib("PanelUnwired", owner),
+                 "The nib 'PanelUnwired' left the required outlet 'slider' of 'Panel' unconnected");
+    EXPECT_DEATH(ui::NibRegistry::loadNib("PanelDeclaredOnly", owner), "required outlet 'slider' of 'Panel'");
+    EXPECT_DEATH(ui::NibRegistry::loadNib("PanelWrongOutlet", owner),
+                 "The nib's object 'Panel' has no outlet named 'label'");
+    EXPECT_DEATH(ui::NibRegistry::loadNib("PanelWrongAction", owner),
+                 "The nib's object 'Panel' has no action named 'pressed'");
+    EXPECT_DEATH(ui::NibRegistry::loadNib("PanelUndeclared", owner),
+                 "The nib 'PanelUndeclared' connects to an object it has not declared");
 }
 
 } // namespace
