@@ -31,6 +31,7 @@ namespace {
 constexpr double growDuration = 0.2;
 constexpr double collapseDuration = 0.3;
 constexpr double checkButtonFadeDuration = 0.2;
+constexpr double menuRebuildFade = 0.1;
 
 } // namespace
 
@@ -114,6 +115,7 @@ void ChangeCityViewController::viewWillLayoutSubviews() {
 
 void ChangeCityViewController::viewWillTransition(gfx::Size size) {
     BaseViewController::viewWillTransition(size);
+    hideImageMenuForRebuild();
 }
 
 void ChangeCityViewController::viewWillDisappear(bool animated) {
@@ -155,7 +157,65 @@ void ChangeCityViewController::tearDown() {
 void ChangeCityViewController::runOnce() {
     embedRecentPicks();
     embedAutocomplete();
+    const std::weak_ptr<ChangeCityViewController> weak = self();
+    dispatch::main().async([weak] {
+        if (const auto screen = weak.lock()) {
+            screen->hideImageMenuForRebuild();
+        }
+    });
     embedAttribution();
+}
+
+// MARK: The background editor
+
+std::shared_ptr<ImageMenu> ChangeCityViewController::imageMenu() {
+    if (!imageMenu_) {
+        imageMenu_ = createImageMenu(PickerHostType::changeCity(ImageWeatherType::all));
+    }
+    return imageMenu_;
+}
+
+std::shared_ptr<ChangeableBackground> ChangeCityViewController::changeableBackground() {
+    return self();
+}
+
+std::shared_ptr<Shadowable> ChangeCityViewController::changeableForeground() {
+    return self();
+}
+
+std::weak_ptr<ImageMenuDelegate> ChangeCityViewController::weakHost() {
+    return self();
+}
+
+void ChangeCityViewController::hideImageMenuForRebuild() {
+    const auto menu = imageMenu();
+    menu->isVisible = false;
+    if (menu->toggleImageMenu) {
+        menu->toggleImageMenu(false);
+    }
+    const std::weak_ptr<ImageMenu> weakMenu = menu;
+    const std::weak_ptr<ChangeCityViewController> weak = self();
+    ui::animate(
+        menuRebuildFade,
+        [weakMenu] {
+            if (const auto fading = weakMenu.lock()) {
+                fading->setAlpha(0);
+            }
+        },
+        [weak, weakMenu](bool) {
+            const auto screen = weak.lock();
+            const auto old = weakMenu.lock();
+            if (!screen || !old) {
+                return;
+            }
+            for (const auto& part : {std::static_pointer_cast<ui::View>(old), std::static_pointer_cast<ui::View>(old->overlay),
+                                     std::static_pointer_cast<ui::View>(old->confirmButton)}) {
+                if (part) {
+                    part->removeFromSuperview();
+                }
+            }
+            screen->imageMenu_ = screen->createImageMenu(old->hostType);
+        });
 }
 
 // MARK: Embedding
@@ -319,7 +379,13 @@ void ChangeCityViewController::backButtonPressed() {
     dismiss(true);
 }
 
-void ChangeCityViewController::imageChangePressed() {}
+void ChangeCityViewController::imageChangePressed() {
+    const auto menu = imageMenu();
+    menu->isVisible = true;
+    if (menu->toggleImageMenu) {
+        menu->toggleImageMenu(true);
+    }
+}
 
 void ChangeCityViewController::exportButtonPressed(ui::Control& sender) {
     setSocialExport(performExport(*this, sender.shared_from_this(), screenshotHiddenViews(), generateSnapshotForExport,

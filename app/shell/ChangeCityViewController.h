@@ -19,6 +19,8 @@
 
 #include "backgrounds/ChangeableBackground.h"
 #include "backgrounds/CustomImageButton.h"
+#include "backgrounds/ImageMenu.h"
+#include "backgrounds/ImageMenuDelegate.h"
 #include "backgrounds/ParallaxHost.h"
 #include "shell/AutocompleteDelegate.h"
 #include "shell/AutocompleteTable.h"
@@ -73,7 +75,8 @@ class ChangeCityViewController final : public BaseViewController,
                                        public ExportHost,
                                        public Shadowable,
                                        public ChangeableBackground,
-                                       public ParallaxHost {
+                                       public ParallaxHost,
+                                       public ImageMenuDelegate {
 public:
     static constexpr double rowHeight = 36;
     static constexpr double maximumCompletionHeight = 180;
@@ -141,9 +144,23 @@ public:
     void resetBackground() override { setDefaultBackground(); }
     std::weak_ptr<ChangeableBackground> weakBackground() override;
 
+    // ImageMenuDelegate: the editor of the city-search set's all-conditions slot.
+    std::shared_ptr<ImageMenu> imageMenu() override;
+    std::shared_ptr<ChangeableBackground> changeableBackground() override;
+    std::shared_ptr<Shadowable> changeableForeground() override;
+    /// The stored blur shows on this screen too, whenever the menu is made.
+    bool foregroundShowsStoredBlur() override { return true; }
+    ui::ViewController& hostController() override { return *this; }
+    bool present(const std::shared_ptr<ui::ViewController>& controller, bool animated,
+                 ui::ViewController::Completion completion = {}) override {
+        return BaseViewController::present(controller, animated, std::move(completion));
+    }
+
     ui::StatusBarStyle preferredStatusBarStyle() const override { return ui::StatusBarStyle::lightContent; }
 
 protected:
+    std::weak_ptr<ImageMenuDelegate> weakHost() override;
+
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -184,6 +201,9 @@ private:
     std::shared_ptr<ChangeCityViewController> self();
 
     void runOnce();
+    /// Closes the menu, fades it and, once faded, replaces it with a new one for the same slot (which
+    /// applies the slot's stored settings to the screen).
+    void hideImageMenuForRebuild();
     void embed(const std::shared_ptr<ui::ViewController>& child, const std::shared_ptr<ui::View>& container);
     void embedRecentPicks();
     void embedAutocomplete();
@@ -218,6 +238,7 @@ private:
     std::shared_ptr<RecentPicksTable> picksTable_;
     std::shared_ptr<AutocompleteTable> autoCompleteTable_;
     std::shared_ptr<declarative::HostingController> attribution_;
+    std::shared_ptr<ImageMenu> imageMenu_;
     std::shared_ptr<ui::VisualEffectView> backgroundBlur_;
     std::shared_ptr<ui::View> backgroundBrightness_;
     std::shared_ptr<ui::PropertyAnimator> blurAnimator_;

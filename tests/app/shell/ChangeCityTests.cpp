@@ -44,6 +44,7 @@ protected:
     }
     ~ChangeCityTest() override {
         SearchCompleter::clearScript();
+        vayuna::AppSettings::setChangecityBackgrounds(std::nullopt);
         shown.reset();
         location::LocationSource::install(previousSource_);
         net::PathSource::installFactory(previousFactory_);
@@ -303,9 +304,10 @@ TEST_F(ChangeCityTest, WithoutPicksTheListIsInvisibleAndADeletedPickStaysGone) {
     driver.advance(0.4);
     EXPECT_THAT(DataPersistor::getRecentPicks(), ElementsAre("Oslo", "Lima"));
     EXPECT_EQ(picks->tableView()->numberOfRows(0), 2);
-    picks->commitEditingStyle(*picks->tableView(), ui::TableViewCellEditingStyle::remove, {0, 0});
-    picks->commitEditingStyle(*picks->tableView(), ui::TableViewCellEditingStyle::remove, {0, 0});
-    driver.advance(0.4);
+    for (int i = 0; i < 2; ++i) {
+        picks->commitEditingStyle(*picks->tableView(), ui::TableViewCellEditingStyle::remove, {0, 0});
+        driver.advance(0.4);
+    }
     EXPECT_THAT(DataPersistor::getRecentPicks(), testing::IsEmpty());
     EXPECT_DOUBLE_EQ(picks->view()->alpha(), 1) << "emptied here, the list stays visible";
 
@@ -434,6 +436,32 @@ TEST_F(ChangeCityTest, TheMainPagePresentsItsOwnScreenWithItsBackgroundAndLightS
     EXPECT_EQ(shownPicture.image().size(), vayuna::builtInBackgroundImage("bgselect3", vayuna::BuiltInForm::full).size());
     driver.advance(0.2);
     EXPECT_EQ(shownPicture.motionEffects().size(), 1u) << "the parallax";
+}
+
+// MARK: The background editor
+
+TEST_F(ChangeCityTest, TheEditorOpensForTheScreensOwnSlotAndARotationRebuildsItClosed) {
+    const auto slot = vayuna::PickerHostType::changeCity(vayuna::ImageWeatherType::all);
+    slot.updateBackgroundSettings([](vayuna::Background& background) { background.blurSetting = 0.8f; });
+    const auto screen = open();
+    ASSERT_TRUE(screen);
+    driver.advance(0.2);
+    const auto first = screen->imageMenu();
+    EXPECT_EQ(first->hostType, slot);
+    // The stored blur shows on this screen as soon as the menu is made.
+    EXPECT_NEAR(screen->blurAnimator()->fractionComplete(), 0.4, 1e-6);
+
+    screen->imageChangePressed();
+    EXPECT_TRUE(first->isVisible);
+    driver.advance(0.3);
+    screen->transitionToSize({667, 375});
+    EXPECT_FALSE(first->isVisible);
+    driver.advance(0.2);
+    const auto rebuilt = screen->imageMenu();
+    EXPECT_NE(rebuilt, first);
+    EXPECT_EQ(rebuilt->hostType, slot);
+    EXPECT_FALSE(rebuilt->isVisible);
+    EXPECT_EQ(first->superview(), nullptr);
 }
 
 } // namespace
