@@ -342,14 +342,38 @@ TEST_F(ChangeCityTest, TheListsAndTheMonitorLastUntilTheScreenItselfIsDismissed)
     EXPECT_EQ(DataPersistor::loadLastLocation(), "Berlin");
 }
 
-TEST_F(ChangeCityTest, AnAnswerArrivingAfterDismissalStoresNothing) {
+TEST_F(ChangeCityTest, AnAnswerOrTypingArrivingAfterDismissalStoresNothing) {
     const auto screen = open();
     ASSERT_TRUE(screen);
     screen->selectCity("Zürich, Zurich, Switzerland");
     screen->backButtonPressed();
+    // Typing and Return while the screen goes.
+    type(*screen, {"R", "o", "m"}, 0.05);
+    screen->cityField()->pressKey(ui::TextInputKey::returnKey);
     driver.advance(0.4);
     EXPECT_EQ(DataPersistor::loadLastLocation(), "Berlin");
     EXPECT_EQ(shown->pager->presentedViewController(), nullptr);
+    EXPECT_TRUE(requestsAwayFromBerlin().empty());
+}
+
+TEST_F(ChangeCityTest, TheExportLeavesOutTheBackChangeImageAndExportButtons) {
+    const auto screen = open();
+    ASSERT_TRUE(screen);
+    const std::vector<std::shared_ptr<ui::View>> buttons{screen->backButton(), screen->changeImageButton(),
+                                                         screen->exportButton(), screen->checkBtn()};
+    std::vector<bool> hiddenWhileDrawn;
+    screen->generateSnapshotForExport = [&]() -> std::optional<gfx::Image> {
+        for (const auto& button : buttons) {
+            hiddenWhileDrawn.push_back(button->isHidden());
+        }
+        return gfx::Image();
+    };
+    screen->exportButtonPressed(*screen->exportButton());
+    EXPECT_THAT(hiddenWhileDrawn, ElementsAre(true, true, true, false));
+    for (const auto& button : buttons) {
+        EXPECT_FALSE(button->isHidden());
+    }
+    EXPECT_TRUE(screen->socialExport());
 }
 
 TEST_F(ChangeCityTest, OneOfflineAlertAtATimeAndARefusedOneDoesNotCount) {
