@@ -41,10 +41,16 @@ void AutocompleteHandler::scheduleSearch(ui::TextField& textField) {
     if (autocompleteWorkItem_) {
         autocompleteWorkItem_->cancel();
     }
-    auto field = std::static_pointer_cast<ui::TextField>(textField.shared_from_this());
-    autocompleteWorkItem_ = dispatch::WorkItem::create([self = shared_from_this(), field] {
+    // Weak: the item stays with the handler after it ran, and the screen going ends the search.
+    const std::weak_ptr<ui::TextField> weakField = std::static_pointer_cast<ui::TextField>(textField.shared_from_this());
+    const std::weak_ptr<AutocompleteHandler> weak = shared_from_this();
+    autocompleteWorkItem_ = dispatch::WorkItem::create([weak, weakField] {
+        const auto self = weak.lock();
+        const auto field = weakField.lock();
+        if (!self || !field) {
+            return;
+        }
         self->performSearch(*field);
-        const std::weak_ptr<AutocompleteHandler> weak = self;
         dispatch::main().asyncAfter(titleUpdateDelay, [weak] {
             if (const auto handler = weak.lock()) {
                 if (const auto screen = handler->delegate()) {

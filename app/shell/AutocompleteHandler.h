@@ -19,7 +19,8 @@ namespace vayuna {
 /// alert. Return hands the first listed name to the city selection.
 ///
 /// Made by the completion list's set-up (`configureAutocompleteTable`), which keeps it. Holds the screen
-/// and the list weakly; a pending search holds the handler and the field until it has run. Main thread.
+/// and the list weakly; the delayed work holds the handler and the field weakly too, so a search pending
+/// when the screen goes does nothing. Main thread.
 class AutocompleteHandler final : public ui::TextFieldDelegate,
                                   public maps::SearchCompleterDelegate,
                                   public std::enable_shared_from_this<AutocompleteHandler> {

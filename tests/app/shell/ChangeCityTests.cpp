@@ -356,6 +356,24 @@ TEST_F(ChangeCityTest, AnAnswerOrTypingArrivingAfterDismissalStoresNothing) {
     EXPECT_TRUE(requestsAwayFromBerlin().empty());
 }
 
+TEST_F(ChangeCityTest, ADismissedScreenGoesWithItsListsAndHandlerWhateverWasPending) {
+    std::weak_ptr<vayuna::ChangeCityViewController> gone;
+    std::weak_ptr<vayuna::AutocompleteHandler> handler;
+    {
+        const auto screen = open();
+        ASSERT_TRUE(screen);
+        gone = screen;
+        handler = screen->autoCompleteTable()->handler();
+        SearchCompleter::scriptQueries({{0.1, Scripted::Outcome::timeOut}});
+        type(*screen, {"G", "e"}, 0.11);
+        type(*screen, {"n"}, 0.01);
+        screen->backButtonPressed();
+    }
+    driver.advance(2);
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(handler.expired());
+}
+
 TEST_F(ChangeCityTest, TheExportLeavesOutTheBackChangeImageAndExportButtons) {
     const auto screen = open();
     ASSERT_TRUE(screen);
