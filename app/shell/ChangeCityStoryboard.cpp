@@ -1,5 +1,6 @@
 #include "shell/ChangeCityStoryboard.h"
 
+#include "ui/Label.h"
 #include "ui/Storyboard.h"
 
 #include "shell/ChangeCityViewController.h"
@@ -97,6 +98,11 @@ void addLowerHalf(ChangeCityScene& scene, ui::View& content) {
     scene.attributionContainer = added(ui::View::create(), content);
     scene.currentLocationButton = added(textButton(" Current Location"), content);
     scene.currentLocationButton->setImage(buttonIcon("location"));
+    // The place names are GeoNames' (CC BY 4.0), whose licence asks for this credit where they show.
+    auto placesCredit = added(ui::Label::create(), content);
+    placesCredit->setText("Places: GeoNames (CC BY 4.0)");
+    placesCredit->setFont(gfx::Font::system(11));
+    placesCredit->setTextColor(gfx::Color::white(1, 0.7));
     scene.tableContainer = added(ui::View::create(), content);
     scene.recentPicksTableConstraint =
         scene.tableContainer->topAnchor().constraint(scene.autoCompleteContainer->bottomAnchor(),
@@ -105,6 +111,8 @@ void addLowerHalf(ChangeCityScene& scene, ui::View& content) {
               scene.attributionContainer->leadingAnchor().constraint(content.leadingAnchor(), margin),
               scene.attributionContainer->trailingAnchor().constraint(content.trailingAnchor(), -margin),
               scene.attributionContainer->heightAnchor().constraint(attributionHeight),
+              placesCredit->trailingAnchor().constraint(scene.attributionContainer->trailingAnchor()),
+              placesCredit->centerYAnchor().constraint(scene.attributionContainer->centerYAnchor()),
               scene.currentLocationButton->bottomAnchor().constraint(scene.attributionContainer->topAnchor(), -8),
               scene.currentLocationButton->centerXAnchor().constraint(content.centerXAnchor()),
               scene.currentLocationButton->heightAnchor().constraint(fieldHeight),
