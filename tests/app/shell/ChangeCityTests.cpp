@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "foundation/FileLocations.h"
 #include "foundation/JSONEncoder.h"
 #include "services/location/ScriptedLocationSource.h"
 #include "services/maps/SearchCompleter.h"
@@ -478,6 +479,24 @@ TEST_F(ChangeCityTest, TheMainPagePresentsItsOwnScreenWithItsBackgroundAndLightS
     EXPECT_EQ(shownPicture.image().size(), vayuna::builtInBackgroundImage("bgselect3", vayuna::BuiltInForm::full).size());
     driver.advance(0.2);
     EXPECT_EQ(shownPicture.motionEffects().size(), 1u) << "the parallax";
+}
+
+TEST_F(ChangeCityTest, AStoredPictureShowsOnlyWhileTheSetMarksASlotCustom) {
+    const auto slot = vayuna::PickerHostType::changeCity(vayuna::ImageWeatherType::all);
+    ASSERT_TRUE(vayuna::saveBackgroundImage(gfx::Image::filled({40, 80}, 1, gfx::Color::orange()), slot));
+    for (const bool custom : {false, true}) {
+        slot.updateBackgroundSettings([custom](vayuna::Background& background) { background.customBackground = custom; });
+        const auto screen = open();
+        ASSERT_TRUE(screen);
+        const auto picture = screen->backgroundImage();
+        ASSERT_TRUE(picture);
+        const gfx::Size shownSize = picture->image().size();
+        EXPECT_EQ(shownSize == gfx::Size(40, 80), custom);
+        screen->backButtonPressed();
+        driver.advance(0.4);
+    }
+    std::filesystem::remove(foundation::FileLocations::documentsDirectory() / slot.fileName());
+    vayuna::resetBackgroundImageStore();
 }
 
 // MARK: The background editor
