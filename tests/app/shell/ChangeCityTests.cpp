@@ -45,7 +45,7 @@ protected:
     }
     ~ChangeCityTest() override {
         SearchCompleter::clearScript();
-        vayuna::AppSettings::setChangecityBackgrounds(std::nullopt);
+        (void)shell_test::StoredState::standard()->removeObject(vayuna::AppSettings::changecityBackgroundsKey);
         shown.reset();
         location::LocationSource::install(previousSource_);
         net::PathSource::installFactory(previousFactory_);
