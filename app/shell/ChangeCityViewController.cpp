@@ -205,7 +205,8 @@ void ChangeCityViewController::hideImageMenuForRebuild() {
         [weak, weakMenu](bool) {
             const auto screen = weak.lock();
             const auto old = weakMenu.lock();
-            if (!screen || !old) {
+            // Two rebuilds may overlap (the first appearance's and a rotation): only one replaces the menu.
+            if (!screen || !old || screen->imageMenu_ != old) {
                 return;
             }
             for (const auto& part : {std::static_pointer_cast<ui::View>(old), std::static_pointer_cast<ui::View>(old->overlay),

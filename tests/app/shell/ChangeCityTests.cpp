@@ -523,6 +523,17 @@ TEST_F(ChangeCityTest, TheEditorOpensForTheScreensOwnSlotAndARotationRebuildsItC
     EXPECT_EQ(rebuilt->hostType, slot);
     EXPECT_FALSE(rebuilt->isVisible);
     EXPECT_EQ(first->superview(), nullptr);
+
+    // Two rotations at once leave one menu in the screen's view.
+    screen->transitionToSize({375, 667});
+    screen->transitionToSize({667, 375});
+    driver.advance(0.2);
+    int menus = 0;
+    for (const auto& subview : screen->view()->subviews()) {
+        menus += std::dynamic_pointer_cast<vayuna::ImageMenu>(subview) != nullptr;
+    }
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(screen->imageMenu()->superview(), screen->view());
 }
 
 } // namespace
