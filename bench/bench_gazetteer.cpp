@@ -1,6 +1,7 @@
 // Costs of the gazetteer index: opening it (map, checks, checksum), the memory it keeps resident, and
 // name completion over the whole index for prefixes of 1 to 6 letters, beside an unindexed scan of the
-// same folded names. Completion's figures are per query: p50 and p99 over every query of the run.
+// same folded names, and the search completer's whole round (fragment set, answer delivered on the main
+// queue). Completion's figures are per query: p50 and p99 over every query of the run.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,8 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "dispatch/RunLoop.h"
 #include "foundation/Bundle.h"
 #include "services/maps/Gazetteer.h"
+#include "services/maps/SearchCompleter.h"
 #include "services/maps/NameFolding.h"
 
 namespace {
@@ -85,6 +88,29 @@ void completion(benchmark::State& state) {
     timeQueries(state, [](const std::string& prefix) { return gazetteer().placesWithPrefix(prefix, completionLimit); });
 }
 
+struct AnswerCounter final : maps::SearchCompleterDelegate {
+    std::size_t answers = 0;
+    void completerDidUpdateResults(maps::SearchCompleter& completer) override {
+        answers += completer.results().size();
+    }
+};
+
+// What the city search pays per keystroke: the fragment set, the lookup, the completions made and
+// delivered on the main queue.
+void completerRound(benchmark::State& state) {
+    gazetteer();
+    const auto counter = std::make_shared<AnswerCounter>();
+    const auto completer = maps::SearchCompleter::create();
+    completer->setDelegate(counter);
+    completer->setResultTypes(maps::SearchCompleter::query);
+    timeQueries(state, [&](const std::string& prefix) {
+        // The same fragment twice in a row would start no query.
+        completer->setQueryFragment(completer->queryFragment() == prefix ? prefix + " " : prefix);
+        dispatch::RunLoop::main().runPending();
+        return counter->answers;
+    });
+}
+
 // The same answer without the sorted keys: every folded name read, the most populous kept.
 void unindexedScan(benchmark::State& state) {
     const auto& table = scanTable();
@@ -150,5 +176,6 @@ void residentSize(benchmark::State& state) {
 BENCHMARK(openIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(residentSize)->Iterations(1);
 BENCHMARK(completion)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(completerRound)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
 BENCHMARK(unindexedScan)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

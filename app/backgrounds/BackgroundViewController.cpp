@@ -91,11 +91,7 @@ std::shared_ptr<ui::View> BackgroundViewController::requiredContainer() const {
 }
 
 std::shared_ptr<ui::View> BackgroundViewController::makeLayer(std::shared_ptr<ui::View> layer) {
-    layer->setFrame(view()->frame());
-    layer->setTransform(gfx::AffineTransform::scale(layerScale, layerScale));
-    layer->setUserInteractionEnabled(false);
-    requiredContainer()->addSubview(layer);
-    return layer;
+    return addScaledLayer(std::move(layer), view()->frame(), *requiredContainer());
 }
 
 std::shared_ptr<ui::VisualEffectView> BackgroundViewController::backgroundBlur() {
@@ -115,14 +111,7 @@ std::shared_ptr<ui::View> BackgroundViewController::backgroundBrightness() {
 
 std::shared_ptr<ui::PropertyAnimator> BackgroundViewController::blurAnimator() {
     if (!blurAnimator_) {
-        // Never started: paused at its fraction, which is how much of the dark blur shows.
-        std::weak_ptr<ui::VisualEffectView> blur = backgroundBlur();
-        blurAnimator_ = ui::PropertyAnimator::create(1.0, ui::TimingCurve::linear(), [blur] {
-            if (const auto shown = blur.lock()) {
-                shown->setStyle(gfx::BlurStyle::dark);
-            }
-        });
-        blurAnimator_->setPausesOnCompletion(true);
+        blurAnimator_ = makeBlurAnimator(backgroundBlur());
     }
     return blurAnimator_;
 }

@@ -33,7 +33,6 @@ class BackgroundViewController final : public ui::ViewController,
                                        public ChangeableOverlay,
                                        public ParallaxHost {
 public:
-    static constexpr double layerScale = 10.0;
     static constexpr double gradientShade = 0.22;
 
     static std::shared_ptr<BackgroundViewController> create(const ui::Coder& coder);

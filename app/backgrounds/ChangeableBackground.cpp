@@ -7,6 +7,27 @@
 
 namespace vayuna {
 
+std::shared_ptr<ui::View> ChangeableBackground::addScaledLayer(std::shared_ptr<ui::View> layer, const gfx::Rect& frame,
+                                                               ui::View& container) {
+    layer->setFrame(frame);
+    layer->setTransform(gfx::AffineTransform::scale(layerScale, layerScale));
+    layer->setUserInteractionEnabled(false);
+    container.addSubview(layer);
+    return layer;
+}
+
+std::shared_ptr<ui::PropertyAnimator> ChangeableBackground::makeBlurAnimator(
+    const std::shared_ptr<ui::VisualEffectView>& blur) {
+    std::weak_ptr<ui::VisualEffectView> weak = blur;
+    auto animator = ui::PropertyAnimator::create(1.0, ui::TimingCurve::linear(), [weak] {
+        if (const auto shown = weak.lock()) {
+            shown->setStyle(gfx::BlurStyle::dark);
+        }
+    });
+    animator->setPausesOnCompletion(true);
+    return animator;
+}
+
 void ChangeableBackground::setBlur(double value) {
     if (!blurAnimationInProgress()) {
         blurAnimator()->setFractionComplete(value * 0.5);

@@ -40,6 +40,17 @@ public:
     /// Hides or shows the picture and its blur. The picture must be connected.
     void setBackgroundVisible(bool visible);
 
+    /// How much the blur and brightness layers are scaled about their centre, so their soft edges lie
+    /// off screen.
+    static constexpr double layerScale = 10.0;
+    /// Adds `layer` to `container` as a blur or brightness layer over `frame`: scaled by `layerScale`,
+    /// letting touches through.
+    static std::shared_ptr<ui::View> addScaledLayer(std::shared_ptr<ui::View> layer, const gfx::Rect& frame,
+                                                    ui::View& container);
+    /// The blur animator over `blur`: 1 s, linear, to the dark blur, never started and pausing on
+    /// completion, so its fraction is how much blur shows. Holds the blur weakly.
+    static std::shared_ptr<ui::PropertyAnimator> makeBlurAnimator(const std::shared_ptr<ui::VisualEffectView>& blur);
+
 protected:
     ~ChangeableBackground() = default;
 };

@@ -9,6 +9,7 @@
 #include "backgrounds/CustomImageButton.h"
 #include "backgrounds/DashboardInterfaceFiles.h"
 #include "backgrounds/ImageMenuInterfaces.h"
+#include "shell/ChangeCityStoryboard.h"
 #include "shell/ExportAction.h"
 #include "shell/ForecastPageController.h"
 #include "shell/PageViewController.h"
@@ -57,6 +58,8 @@ std::vector<std::shared_ptr<ui::View>> mainPageLayout(ui::NibConnections& connec
 
 void registerMainStoryboard() {
     registerDashboardInterfaceFiles();
+    // The main page presents the city search from its own interface file.
+    registerChangeCityStoryboard();
     ui::NibRegistry::registerNib("first", forecastPageLayout);
     ui::NibRegistry::registerNib("second", mainPageLayout);
     ui::NibRegistry::registerNib("third", forecastPageLayout);

@@ -3,12 +3,20 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/Result.h"
 #include "graphics/Color.h"
 #include "ui/Control.h"
 #include "ui/View.h"
 
+#include "stratocore/WeatherData.h"
+
+namespace stratocore {
+class Stratocore;
+}
+
 namespace vayuna {
 
+class LocationManager;
 class SocialExport;
 
 /// A screen whose text colour the background editor can change: its recolourable views, and how the
@@ -51,10 +59,15 @@ private:
     std::shared_ptr<SocialExport> socialExport_;
 };
 
-/// The main weather page, as the screens that ask it for weather see it.
+/// The main weather page, as the screens that ask it for weather see it: its location component, its
+/// weather source and its handling of a request's result.
 class WeatherRequestor {
 public:
     virtual ~WeatherRequestor() = default;
+
+    virtual const std::shared_ptr<LocationManager>& locationManager() = 0;
+    virtual std::shared_ptr<stratocore::Stratocore> manager() const = 0;
+    virtual void handleWeatherResult(foundation::Result<stratocore::WeatherData> result) = 0;
 
 protected:
     WeatherRequestor() = default;

@@ -1,6 +1,8 @@
 #include "shell/ViewExtensions.h"
 
 #include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/NavigationController.h"
 
@@ -14,6 +16,18 @@ void pinEdges(ui::View& view, ui::View& container) {
         view.topAnchor().constraint(container.topAnchor()),
         view.bottomAnchor().constraint(container.bottomAnchor()),
     });
+}
+
+void applyTextColor(const std::vector<std::shared_ptr<ui::View>>& views, const gfx::Color& color) {
+    for (const auto& view : views) {
+        view->setTintColor(color);
+        if (const auto label = std::dynamic_pointer_cast<ui::Label>(view)) {
+            label->setTextColor(color);
+        }
+        if (const auto button = std::dynamic_pointer_cast<ui::Button>(view)) {
+            button->setTitleColor(color);
+        }
+    }
 }
 
 void maskToEllipse(ui::View& view) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "graphics/Color.h"
 #include "ui/ViewController.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -15,6 +17,10 @@ namespace vayuna {
 ///     container->addSubview(host->view());
 ///     vayuna::pinEdges(*host->view(), *container);
 void pinEdges(ui::View& view, ui::View& container);
+
+/// Recolours `views` with the background editor's text colour: each takes it as tint, labels as text
+/// colour, buttons as the normal state's title colour.
+void applyTextColor(const std::vector<std::shared_ptr<ui::View>>& views, const gfx::Color& color);
 
 /// Masks `view` to the ellipse inscribed in its current bounds (a round swatch). A later change of the
 /// bounds does not move the mask.

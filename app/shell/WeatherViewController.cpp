@@ -17,11 +17,13 @@
 #include "graphics/ImageAssetCatalogue.h"
 #include "device/URLOpener.h"
 #include "shell/AppSettings.h"
+#include "shell/ChangeCityViewController.h"
 #include "shell/StoreApp.h"
 #include "shell/ExportAction.h"
 #include "shell/Formatters.h"
 #include "shell/HostedView.h"
 #include "shell/SavedCityLocation.h"
+#include "shell/ViewExtensions.h"
 #include "views/CurrentWeatherView.h"
 
 namespace vayuna {
@@ -282,10 +284,12 @@ std::shared_ptr<ui::AlertController> WeatherViewController::makePromotionAlert()
 // MARK: Screens and colours
 
 void WeatherViewController::presentChangeCity() {
-    if (!ui::Storyboard::exists("ChangeCityStoryboard")) {
-        foundation::print("The city search is not part of this build yet; the city stays as it is.");
-        return;
-    }
+    const std::weak_ptr<WeatherRequestor> page = std::static_pointer_cast<WeatherViewController>(shared_from_this());
+    const auto screen = ui::Storyboard::named("ChangeCityStoryboard")
+                            ->instantiateViewController<ChangeCityViewController>("Change", [&](const ui::Coder& coder) {
+                                return ChangeCityViewController::create(coder, page);
+                            });
+    (void)present(screen, true);
 }
 
 std::vector<std::shared_ptr<ui::View>> WeatherViewController::colorableViews() const {
@@ -293,15 +297,7 @@ std::vector<std::shared_ptr<ui::View>> WeatherViewController::colorableViews() c
 }
 
 void WeatherViewController::applyTextColor(const gfx::Color& color) {
-    for (const auto& view : colorableViews()) {
-        view->setTintColor(color);
-        if (const auto label = std::dynamic_pointer_cast<ui::Label>(view)) {
-            label->setTextColor(color);
-        }
-        if (const auto button = std::dynamic_pointer_cast<ui::Button>(view)) {
-            button->setTitleColor(color);
-        }
-    }
+    vayuna::applyTextColor(colorableViews(), color);
     manager_->textColor = color;
 }
 

@@ -65,7 +65,7 @@ public:
     void handleWeatherResult(foundation::Result<stratocore::WeatherData> result) override;
     void presentAlert(const std::shared_ptr<ui::AlertController>& alert) override;
     /// The location component, made on first use: the weather of the device's position.
-    const std::shared_ptr<LocationManager>& locationManager();
+    const std::shared_ptr<LocationManager>& locationManager() override;
     /// The hosted panel, once the page has appeared.
     const std::shared_ptr<declarative::HostingController>& panelHost() const { return panel_; }
     /// When the last throttled refresh ran (the distant past until one has).

@@ -60,18 +60,20 @@ public:
     std::optional<Place> nearestLocality(Coordinate coordinate, double radiusMeters = localityRadiusMeters) const;
 
     /// Up to `limit` places whose name or an alternate name starts with `prefix` once both are folded
-    /// (`foldedName`), most populous first; each place once. A prefix ending in a space keeps one, so
+    /// (`foldedName`), most populous first, a place found only by another name ranking at a twentieth of
+    /// its population; each place once. A prefix ending in a space keeps one, so
     /// "san " finds "San Diego" and not "Sanaa". Nothing for a prefix that folds to nothing.
     std::vector<Place> placesWithPrefix(std::string_view prefix, std::size_t limit) const;
 
     /// The place a text names. A place's title resolves to that place. Otherwise the text is a name,
     /// optionally followed by ", Region, Country", ", Region" or ", Country", where the region is its
     /// name or its code ("TX") and the country its name or code ("FR"); the most populous place whose
-    /// name or alternate name folds equal and that is in them. An empty text is `emptyQuery`; a text
+    /// name or alternate name folds equal (by the rank of `placesWithPrefix`) and that is in them. An empty text is `emptyQuery`; a text
     /// naming no place is `notFound`.
     foundation::Result<Place> resolve(std::string_view text) const;
 
-    /// The places whose name or an alternate name folds equal to `name`'s fold, most populous first.
+    /// The places whose name or an alternate name folds equal to `name`'s fold, most populous first (by
+    /// the same rank as `placesWithPrefix`).
     std::vector<Place> placesNamed(std::string_view name) const;
 
 private:

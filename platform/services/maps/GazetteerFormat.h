@@ -13,13 +13,19 @@ namespace maps::detail {
 static_assert(std::endian::native == std::endian::little, "the index is read in place, little-endian");
 
 inline constexpr char indexMagic[8] = {'V', 'Y', 'G', 'A', 'Z', 'E', 'T', '1'};
-inline constexpr std::uint32_t indexVersion = 1;
+inline constexpr std::uint32_t indexVersion = 2;
 
 // One-degree cells: rows northwards from the south pole, columns eastwards from longitude -180.
 inline constexpr std::uint32_t gridRows = 180;
 inline constexpr std::uint32_t gridColumns = 360;
 
 inline constexpr std::uint16_t noRegion = 0xFFFF;
+
+// A name a place is also known by ranks as if the place had this much fewer inhabitants, so that a
+// large city's old or foreign name does not push aside the towns that bear it ("Victoria" is an old
+// name of Hong Kong) while a foreign name still finds its city before small towns starting alike
+// ("München" finds Munich before Münchenbernsdorf).
+inline constexpr std::uint32_t alternateNameRankDivisor = 20;
 
 enum PlaceFlags : std::uint8_t {
     // A section of a town, or a historical, abandoned or destroyed place: found by name, never the
@@ -80,12 +86,13 @@ struct CountryRecord {
 };
 static_assert(sizeof(CountryRecord) == 12);
 
-// One folded name or alternate name of a place. Sorted by folded text (bytewise), then population
-// (most populous first), then place.
+// One folded name or alternate name of a place. Sorted by folded text (bytewise), then rank (highest
+// first), then place. The rank is the place's population for its own name and a twentieth of it for an
+// alternate name (`alternateNameRankDivisor`).
 struct KeyRecord {
     TextRecord folded;
     std::uint32_t placeIndex;
-    std::uint32_t population;
+    std::uint32_t rank;
 };
 static_assert(sizeof(KeyRecord) == 16);
 

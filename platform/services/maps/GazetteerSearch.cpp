@@ -109,22 +109,24 @@ std::vector<Place> Gazetteer::placesWithPrefix(std::string_view prefix, std::siz
     if (prefix.find_last_not_of(" \t") != prefix.size() - 1) {
         folded += ' ';
     }
-    // The best `limit` keys so far, most populous first; ties keep key order.
+    // The best `limit` places so far by their best key, highest rank first; ties keep key order.
     std::vector<const KeyRecord*> best;
     for (const auto& key : keysWithPrefix(folded)) {
-        if (best.size() == limit && key.population <= best.back()->population) {
+        if (best.size() == limit && key.rank <= best.back()->rank) {
             continue;
         }
-        const bool listed = std::any_of(best.begin(), best.end(), [&](const KeyRecord* other) {
+        const auto listed = std::find_if(best.begin(), best.end(), [&](const KeyRecord* other) {
             return other->placeIndex == key.placeIndex;
         });
-        if (listed) {
-            continue;
+        if (listed != best.end()) {
+            if ((*listed)->rank >= key.rank) {
+                continue;
+            }
+            // A place's own name can follow a weaker alternate name among the keys.
+            best.erase(listed);
         }
-        const auto at = std::upper_bound(best.begin(), best.end(), key.population,
-                                         [](std::uint32_t population, const KeyRecord* other) {
-                                             return population > other->population;
-                                         });
+        const auto at = std::upper_bound(best.begin(), best.end(), key.rank,
+                                         [](std::uint32_t rank, const KeyRecord* other) { return rank > other->rank; });
         best.insert(at, &key);
         if (best.size() > limit) {
             best.pop_back();
@@ -144,7 +146,8 @@ std::vector<std::uint32_t> Gazetteer::placeIndicesNamed(std::string_view folded)
             indices.push_back(key.placeIndex);
         }
     }
-    // Keys of one text are most populous first, so the first index is the most populous place.
+    // Keys of one text are highest rank first: the most populous place of that name comes first, one
+    // known by it only as another name after those that bear it.
     return indices;
 }
 

@@ -58,7 +58,7 @@ struct WorkPlace {
 struct WorkKey {
     std::string folded;
     std::uint32_t placeIndex = 0;
-    std::uint32_t population = 0;
+    std::uint32_t rank = 0;
 };
 
 std::string regionKey(std::string_view country, std::string_view code) {
@@ -186,7 +186,9 @@ private:
                                                .regionIndex = place.regionIndex,
                                                .alternateCount = static_cast<std::uint8_t>(place.source->alternateNames.size()),
                                                .flags = place.flags});
-            std::set<std::string> folded{foldedName(place.source->name)};
+            const auto population = place.source->population;
+            const auto ownName = foldedName(place.source->name);
+            std::set<std::string> folded;
             for (const auto& alternate : place.source->alternateNames) {
                 auto text = pool_.add(alternate);
                 if (!text) {
@@ -195,17 +197,21 @@ private:
                 alternates.push_back(*text);
                 folded.insert(foldedName(alternate));
             }
+            folded.erase(ownName);
             for (const auto& key : folded) {
                 if (!key.empty()) {
-                    keys.push_back({key, index, place.source->population});
+                    keys.push_back({key, index, population / alternateNameRankDivisor});
                 }
+            }
+            if (!ownName.empty()) {
+                keys.push_back({ownName, index, population});
             }
         }
         std::sort(keys.begin(), keys.end(), [](const WorkKey& a, const WorkKey& b) {
             if (a.folded != b.folded) {
                 return a.folded < b.folded;
             }
-            return a.population != b.population ? a.population > b.population : a.placeIndex < b.placeIndex;
+            return a.rank != b.rank ? a.rank > b.rank : a.placeIndex < b.placeIndex;
         });
         std::vector<KeyRecord> keyRecords;
         for (const auto& key : keys) {
@@ -213,7 +219,7 @@ private:
             if (!text) {
                 return text.error();
             }
-            keyRecords.push_back({*text, key.placeIndex, key.population});
+            keyRecords.push_back({*text, key.placeIndex, key.rank});
         }
         std::vector<std::uint32_t> grid(gridRows * gridColumns + 1, 0);
         for (const auto& place : places_) {

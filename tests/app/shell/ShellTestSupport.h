@@ -52,7 +52,8 @@ public:
               vayuna::AppSettings::alreadySubmittedReviewKey(), std::string("cityChosen")}) {
             (void)standard()->removeObject(key);
         }
-        for (const char* key : {"tempScale", "cityChosen", "recentPicks", "appLaunched", "previousWeatherData"}) {
+        for (const char* key :
+             {"tempScale", "cityChosen", "cityChosenCoordinates", "recentPicks", "appLaunched", "previousWeatherData"}) {
             (void)groupSuite().removeObject(key);
         }
     }

@@ -265,15 +265,6 @@ INSTANTIATE_TEST_SUITE_P(Gates, PromotionTest,
                              return name;
                          });
 
-TEST_F(WeatherPageTest, TheChangeCityButtonSaysTheSearchIsMissingAndChangesNothing) {
-    launch();
-    testing_support::ConsoleCapture console;
-    page->presentChangeCity();
-    EXPECT_EQ(console.lines().size(), 1u);
-    EXPECT_EQ(shown->pager->presentedViewController(), nullptr);
-    EXPECT_EQ(DataPersistor::loadLastLocation(), "Berlin");
-}
-
 // MARK: Where a saved city lies
 
 struct CityCase {

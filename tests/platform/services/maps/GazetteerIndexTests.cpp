@@ -47,6 +47,23 @@ TEST_F(GazetteerIndex, AlternateNamesFindThePlaceOnce) {
     EXPECT_EQ(kyiv->regionName, "Kyiv City");
 }
 
+// A place found by another name ranks at a twentieth of its population, by its own name at the whole,
+// also when the other name's key comes first in key order ("kiev" before "kyiv").
+TEST_F(GazetteerIndex, OtherNamesRankBelowOwnNamesOfLikeTowns) {
+    auto source = testing_support::smallWorld();
+    source.places.push_back({"Kievka", {}, "UA", "12", 200'000, {50.1, 30.1}, true});
+    source.places.push_back({"Kyivtown", {}, "UA", "12", 150'000, {50.2, 30.2}, true});
+    const auto opened = Gazetteer::open(testing_support::writeIndex(source, folder_.path()));
+    ASSERT_TRUE(opened);
+    const auto& gazetteer = **opened;
+    // Kyiv's 2.8 million rank as 140,000 under "Kiev": below Kievka, above nothing else of that start.
+    EXPECT_THAT(titlesOf(gazetteer.placesWithPrefix("kie", 5)),
+                ElementsAre("Kievka, Kyiv City, Ukraine", "Kyiv, Kyiv City, Ukraine"));
+    EXPECT_THAT(titlesOf(gazetteer.placesWithPrefix("k", 2)),
+                ElementsAre("Kyiv, Kyiv City, Ukraine", "Kievka, Kyiv City, Ukraine"));
+    EXPECT_EQ(gazetteer.resolve("Kiev")->name, "Kyiv");
+}
+
 TEST_F(GazetteerIndex, SharedTitlesCarryTheCoordinateAndDuplicatesGo) {
     const auto gazetteer = open();
     ASSERT_TRUE(gazetteer);
@@ -128,7 +145,7 @@ TEST_F(GazetteerIndex, DamagedFilesAreErrors) {
         {"half the file", [](auto& bytes) { cutTo(bytes, bytes.size() / 2); }},
         {"trailing bytes", [](auto& bytes) { bytes.push_back(0); }},
         {"wrong magic", [](auto& bytes) { bytes[0] = 'X'; }},
-        {"newer version", [](auto& bytes) { bytes[8] = 2; }},
+        {"newer version", [](auto& bytes) { bytes[8] = maps::detail::indexVersion + 1; }},
         {"a flipped byte", [&](auto& bytes) { bytes[placesAt + 3] ^= 0x40; }},
         {"a count past the file", [](auto& bytes) { bytes[32] = 0x7F; resign(bytes); }},
         {"a country index out of range", [&](auto& bytes) {

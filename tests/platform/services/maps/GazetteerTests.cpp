@@ -1,4 +1,6 @@
 // Lookups over the index the build makes from the real data.
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "services/maps/Gazetteer.h"
+#include "services/maps/GazetteerFormat.h"
 #include "services/maps/NameFolding.h"
 
 namespace {
@@ -90,12 +93,20 @@ TEST(Gazetteer, PrefixResultsAreRankedDistinctAndLimited) {
         const auto places = world().placesWithPrefix(prefix, 10);
         ASSERT_EQ(places.size(), 10u);
         std::set<std::string> titles;
-        for (std::size_t i = 0; i < places.size(); ++i) {
-            EXPECT_TRUE(maps::foldedName(places[i].name).starts_with(folded)) << places[i].name;
-            titles.insert(places[i].title);
-            if (i > 0) {
-                EXPECT_GE(places[i - 1].population, places[i].population);
-            }
+        // A place found by its own name ranks by its population, one found by another name by a
+        // twentieth of it.
+        std::uint32_t previousRank = std::numeric_limits<std::uint32_t>::max();
+        for (const auto& place : places) {
+            const bool ownName = maps::foldedName(place.name + " ").starts_with(folded);
+            const bool otherName = std::any_of(place.alternateNames.begin(), place.alternateNames.end(),
+                                               [&](const std::string& name) {
+                                                   return maps::foldedName(name + " ").starts_with(folded);
+                                               });
+            EXPECT_TRUE(ownName || otherName) << place.name;
+            const auto rank = ownName ? place.population : place.population / maps::detail::alternateNameRankDivisor;
+            EXPECT_GE(previousRank, rank) << place.title;
+            previousRank = rank;
+            titles.insert(place.title);
         }
         EXPECT_EQ(titles.size(), places.size());
     }
@@ -132,6 +143,12 @@ TEST(Gazetteer, ResolvesPlaceTexts) {
         {"Paris, CA", "CA", "08"},
         {"Zurich, Zurich, Switzerland", "CH", "ZH"},
         {"New York City, Ny, United States", "US", "NY"},
+        // Other names find their city; a large city's other name does not take a town's own.
+        {"Genf", "CH", "GE"},
+        {"München", "DE", "02"},
+        {"Salem", "IN", "25"},      // not Jerusalem
+        {"Venice", "IT", "20"},     // not Dayton
+        {"Hannover", "DE", "06"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.text);
@@ -146,7 +163,8 @@ TEST(Gazetteer, ResolutionFailsWithoutGuessing) {
     const std::pair<const char*, Gazetteer::ErrorCode> cases[] = {
         {"", Gazetteer::ErrorCode::emptyQuery},
         {"  \t", Gazetteer::ErrorCode::emptyQuery},
-        {"Pari", Gazetteer::ErrorCode::notFound},
+        // A prefix is no name ("Pari" is one: Paris in some languages).
+        {"Springfiel", Gazetteer::ErrorCode::notFound},
         {"Paris, Narnia", Gazetteer::ErrorCode::notFound},
         {"Paris, Texas, France", Gazetteer::ErrorCode::notFound},
         {"Paris, Île-de-France, France, Europe", Gazetteer::ErrorCode::notFound},
