@@ -56,7 +56,12 @@ endfunction()
 
 # vayuna_layering_module(NAME TARGET PATH...): records that the files under PATH (a folder ending in "/"
 # or one file, relative to the source root) belong to NAME, built as TARGET, for tools/check-layering.
+# A module's library is also where the unity build is switched on (VAYUNA_UNITY_BUILD).
 function(vayuna_layering_module name target)
+  get_target_property(type ${target} TYPE)
+  if(VAYUNA_UNITY_BUILD AND NOT type STREQUAL "INTERFACE_LIBRARY")
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
   set_property(GLOBAL APPEND PROPERTY VAYUNA_LAYERING_MODULES "${name}")
   set_property(GLOBAL PROPERTY VAYUNA_LAYERING_TARGET_${name} "${target}")
   set_property(GLOBAL PROPERTY VAYUNA_LAYERING_PATHS_${name} "${ARGN}")

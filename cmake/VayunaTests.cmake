@@ -1,12 +1,15 @@
-# GoogleTest and GoogleMock, parsed once for every test file: the first test program precompiles them and
-# the others reuse its header (all are executables built with the same flags). -Winvalid-pch turns a
+# GoogleTest, GoogleMock and the platform headers most tests include (the view tree, the test clock, the
+# JSON coders), parsed once for every test file: the first test program precompiles them and the others
+# reuse its header (all are executables built with the same flags). -Winvalid-pch turns a
 # header the compiler would silently skip into an error, so a flag change cannot quietly undo the saving.
 function(vayuna_test_precompiled_headers name)
   get_property(owner GLOBAL PROPERTY VAYUNA_TEST_PCH_OWNER)
   if(owner)
     target_precompile_headers(${name} REUSE_FROM ${owner})
   else()
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <filesystem> <functional> <memory>
+      <optional> <string> <thread> <vector> <dispatch/TestDriver.h> <foundation/JSONDecoder.h>
+      <foundation/JSONEncoder.h> <graphics/Image.h> <support/TestEnvironment.h> <ui/View.h> <ui/Window.h>)
     set_property(GLOBAL PROPERTY VAYUNA_TEST_PCH_OWNER ${name})
   endif()
   target_compile_options(${name} PRIVATE -Winvalid-pch)

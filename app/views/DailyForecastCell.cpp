@@ -10,14 +10,6 @@ namespace vayuna {
 
 using namespace declarative;
 
-namespace {
-
-bool smallestPhone() {
-    return Display::type() == DisplayType::iphoneSEorZoomed;
-}
-
-} // namespace
-
 AnyView DailyForecastCell::body() const {
     Children lines;
     if (data.sunStatus) {

@@ -55,4 +55,8 @@ AnyView ConditionalSpacer::body() const {
     return Group({Spacer(0)});
 }
 
+bool smallestPhone() {
+    return Display::type() == DisplayType::iphoneSEorZoomed;
+}
+
 } // namespace vayuna

@@ -14,6 +14,9 @@ namespace vayuna {
 /// The width divided by the height of the asset picture `name`; 1.0 when no asset has that name.
 double assetAspectRatio(std::string_view name);
 
+/// True on the smallest phones (and zoomed displays), where the forecast rows tighten.
+bool smallestPhone();
+
 /// The large condition icon of the current-conditions panel: at most 130 points wide.
 struct CurrentWeatherIcon {
     /// A symbol or an asset name.

@@ -24,10 +24,6 @@ namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-bool smallestPhone() {
-    return Display::type() == DisplayType::iphoneSEorZoomed;
-}
-
 observation::Animation panelAnimation() {
     return observation::Animation::easeOut(0.3);
 }

@@ -13,7 +13,7 @@ private:
     std::optional<std::string> text_;
 };
 
-std::shared_ptr<Clipboard::Backend>& installed() {
+std::shared_ptr<Clipboard::Backend>& installedBackend() {
     static std::shared_ptr<Clipboard::Backend> backend = std::make_shared<MemoryClipboard>();
     return backend;
 }
@@ -21,15 +21,15 @@ std::shared_ptr<Clipboard::Backend>& installed() {
 } // namespace
 
 void Clipboard::setText(const std::string& text) {
-    installed()->setText(text);
+    installedBackend()->setText(text);
 }
 
 std::optional<std::string> Clipboard::text() {
-    return installed()->text();
+    return installedBackend()->text();
 }
 
 void Clipboard::installBackend(std::shared_ptr<Backend> backend) {
-    installed() = backend ? std::move(backend) : std::make_shared<MemoryClipboard>();
+    installedBackend() = backend ? std::move(backend) : std::make_shared<MemoryClipboard>();
 }
 
 } // namespace device

@@ -12,7 +12,7 @@ namespace device {
 
 namespace {
 
-std::shared_ptr<Spawner>& installed() {
+std::shared_ptr<Spawner>& installedSpawner() {
     static std::shared_ptr<Spawner> spawner = std::make_shared<PosixSpawner>();
     return spawner;
 }
@@ -39,12 +39,12 @@ int waitFor(pid_t pid) {
 } // namespace
 
 Spawner& Spawner::current() {
-    return *installed();
+    return *installedSpawner();
 }
 
 std::shared_ptr<Spawner> Spawner::install(std::shared_ptr<Spawner> spawner) {
-    auto previous = installed();
-    installed() = spawner ? std::move(spawner) : std::make_shared<PosixSpawner>();
+    auto previous = installedSpawner();
+    installedSpawner() = spawner ? std::move(spawner) : std::make_shared<PosixSpawner>();
     return previous;
 }
 

@@ -11,7 +11,7 @@
 namespace dispatch {
 namespace {
 
-void requireMainThread() {
+void requireDisplayLinksOnMain() {
     if (!RunLoop::main().isCurrent()) {
         foundation::fatalError("Display links are used on the main thread only.");
     }
@@ -20,7 +20,7 @@ void requireMainThread() {
 } // namespace
 
 std::shared_ptr<DisplayLink> DisplayLink::create(Callback callback) {
-    requireMainThread();
+    requireDisplayLinksOnMain();
     if (!callback) {
         foundation::fatalError("A display link needs a callback.");
     }
@@ -41,7 +41,7 @@ double DisplayLink::targetTimestamp() const {
 }
 
 void DisplayLink::add() {
-    requireMainThread();
+    requireDisplayLinksOnMain();
     if (added_ || !valid_) {
         return;
     }
@@ -79,7 +79,7 @@ void DisplayLink::tick(std::int64_t frame) {
 }
 
 void DisplayLink::setPaused(bool paused) {
-    requireMainThread();
+    requireDisplayLinksOnMain();
     if (paused == paused_) {
         return;
     }
@@ -95,7 +95,7 @@ void DisplayLink::setPaused(bool paused) {
 }
 
 void DisplayLink::invalidate() {
-    requireMainThread();
+    requireDisplayLinksOnMain();
     if (!valid_) {
         return;
     }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double shortestRepeatInterval = 0.0001;
 
-void requireMainThread() {
+void requireTimersOnMain() {
     if (!RunLoop::main().isCurrent()) {
         foundation::fatalError("Timers are scheduled and invalidated on the main thread only.");
     }
@@ -23,7 +23,7 @@ void requireMainThread() {
 } // namespace
 
 std::shared_ptr<Timer> Timer::scheduledTimer(double interval, bool repeats, Block block) {
-    requireMainThread();
+    requireTimersOnMain();
     if (!block) {
         foundation::fatalError("A timer needs a block.");
     }
@@ -44,7 +44,7 @@ void Timer::scheduleAt(double deadline) {
 }
 
 void Timer::invalidate() {
-    requireMainThread();
+    requireTimersOnMain();
     if (!valid_) {
         return;
     }

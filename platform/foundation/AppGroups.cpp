@@ -15,7 +15,7 @@ struct Registry {
     std::set<std::string, std::less<>> identifiers;
 };
 
-Registry& registry() {
+Registry& appGroupRegistry() {
     static Registry instance;
     return instance;
 }
@@ -52,18 +52,18 @@ void AppGroups::configure(std::string_view identifier) {
     if (!isValidIdentifier(identifier)) {
         fatalError("AppGroups::configure: an app-group identifier must be a reverse-DNS name");
     }
-    std::lock_guard lock(registry().mutex);
-    registry().identifiers.emplace(identifier);
+    std::lock_guard lock(appGroupRegistry().mutex);
+    appGroupRegistry().identifiers.emplace(identifier);
 }
 
 bool AppGroups::isConfigured(std::string_view identifier) {
-    std::lock_guard lock(registry().mutex);
-    return registry().identifiers.find(identifier) != registry().identifiers.end();
+    std::lock_guard lock(appGroupRegistry().mutex);
+    return appGroupRegistry().identifiers.find(identifier) != appGroupRegistry().identifiers.end();
 }
 
 std::vector<std::string> AppGroups::configured() {
-    std::lock_guard lock(registry().mutex);
-    return {registry().identifiers.begin(), registry().identifiers.end()};
+    std::lock_guard lock(appGroupRegistry().mutex);
+    return {appGroupRegistry().identifiers.begin(), appGroupRegistry().identifiers.end()};
 }
 
 } // namespace foundation

@@ -13,7 +13,7 @@ struct ClockRegistry {
     std::atomic<Clock*> current{keptAlive.front().get()};
 };
 
-ClockRegistry& registry() {
+ClockRegistry& clockRegistry() {
     static ClockRegistry instance;
     return instance;
 }
@@ -21,14 +21,14 @@ ClockRegistry& registry() {
 } // namespace
 
 Clock& Clock::current() {
-    return *registry().current.load(std::memory_order_acquire);
+    return *clockRegistry().current.load(std::memory_order_acquire);
 }
 
 void Clock::install(std::shared_ptr<Clock> clock) {
     if (!clock) {
         return;
     }
-    auto& reg = registry();
+    auto& reg = clockRegistry();
     std::lock_guard lock(reg.mutex);
     reg.current.store(clock.get(), std::memory_order_release);
     reg.keptAlive.push_back(std::move(clock));

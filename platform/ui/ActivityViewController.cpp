@@ -33,14 +33,14 @@ constexpr double closeSide = 30.0;
 const gfx::Color panelColor = gfx::Color::white(0.95, 1);
 const gfx::Color darkSymbol = gfx::Color::white(0.2, 1);
 
-struct Appearance {
+struct SheetAppearance {
     const char* title;
     const char* symbol;
     gfx::Color tile;
     gfx::Color symbolColor;
 };
 
-Appearance appearanceOf(ActivityType type) {
+SheetAppearance appearanceOf(ActivityType type) {
     switch (type) {
     case ActivityType::postToTwitter:
         return {"Twitter", "bird", gfx::Color::rgb(0.11, 0.63, 0.95), gfx::Color::white()};

@@ -15,7 +15,7 @@ namespace ui {
 namespace {
 
 constexpr double barHeight = 44.0;
-constexpr double margin = 16.0;
+constexpr double browserMargin = 16.0;
 constexpr double openSide = 44.0;
 constexpr double doneWidth = 64.0;
 const gfx::Color barColor = gfx::Color::white(0.97, 1);
@@ -131,12 +131,12 @@ void BrowserViewController::viewWillLayoutSubviews() {
     const auto bounds = view()->bounds();
     const double top = view()->safeAreaInsets().top;
     bar_->setFrame({{0, 0}, {bounds.width(), top + barHeight}});
-    done_->setFrame({{margin / 2, top}, {doneWidth, barHeight}});
-    openInBrowser_->setFrame({{bounds.width() - margin / 2 - openSide, top}, {openSide, barHeight}});
-    const double addressInset = margin / 2 + std::max(doneWidth, openSide);
+    done_->setFrame({{browserMargin / 2, top}, {doneWidth, barHeight}});
+    openInBrowser_->setFrame({{bounds.width() - browserMargin / 2 - openSide, top}, {openSide, barHeight}});
+    const double addressInset = browserMargin / 2 + std::max(doneWidth, openSide);
     address_->setFrame({{addressInset, top}, {std::max(0.0, bounds.width() - 2 * addressInset), barHeight}});
     const double pageTop = top + barHeight;
-    page_->setFrame({{margin, pageTop}, {std::max(0.0, bounds.width() - 2 * margin), std::max(0.0, bounds.height() - pageTop)}});
+    page_->setFrame({{browserMargin, pageTop}, {std::max(0.0, bounds.width() - 2 * browserMargin), std::max(0.0, bounds.height() - pageTop)}});
 }
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #include "support/TestEnvironment.h"
 
+#include "foundation/AtomicFile.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <random>
@@ -75,6 +77,15 @@ std::filesystem::path fixturesDirectory() {
 std::filesystem::path processScratchDirectory() {
     static TemporaryDirectory scratch;
     return scratch.path();
+}
+
+foundation::Data bytesOf(std::string_view text) {
+    return foundation::Data(text.begin(), text.end());
+}
+
+std::string contentOf(const std::filesystem::path& path) {
+    const auto bytes = foundation::readFile(path, 1 << 20);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : "<unreadable>";
 }
 
 } // namespace testing_support

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/Console.h"
+#include "foundation/Data.h"
 
 namespace testing_support {
 
@@ -69,6 +70,12 @@ private:
 
 /// The folder of checked-in test fixtures (tests/fixtures).
 std::filesystem::path fixturesDirectory();
+
+/// The bytes of a text, for writing and comparing files.
+foundation::Data bytesOf(std::string_view text);
+
+/// A file's content as text (at most 1 MiB), or "<unreadable>".
+std::string contentOf(const std::filesystem::path& path);
 
 /// The per-process scratch folder the test main points the device's storage at.
 std::filesystem::path processScratchDirectory();
