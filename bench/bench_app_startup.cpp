@@ -135,11 +135,7 @@ void swipeFrames(benchmark::State& state) {
         }
         towardsRight = !towardsRight;
     }
-    std::ranges::sort(frames);
-    state.counters["frames"] = static_cast<double>(frames.size());
-    state.counters["median_ms"] = frames[frames.size() / 2];
-    state.counters["p95_ms"] = bench::percentile95(frames);
-    state.counters["worst_ms"] = frames.back();
+    bench::reportFrames(state, frames);
 }
 
 } // namespace
