@@ -50,12 +50,4 @@ struct ShownPager {
     }
 };
 
-/// The median, p95 and worst of `frames` (ms) as counters, their names after `prefix`.
-inline void reportFrames(benchmark::State& state, const std::string& prefix, std::vector<double> frames) {
-    std::ranges::sort(frames);
-    state.counters[prefix + "median_ms"] = frames[frames.size() / 2];
-    state.counters[prefix + "p95_ms"] = percentile95(frames);
-    state.counters[prefix + "worst_ms"] = frames.back();
-}
-
 } // namespace bench

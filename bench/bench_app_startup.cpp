@@ -118,8 +118,7 @@ void swipeFrames(benchmark::State& state) {
         }
         towardsRight = !towardsRight;
     }
-    state.counters["frames"] = static_cast<double>(frames.size());
-    bench::reportFrames(state, "", frames);
+    bench::reportFrames(state, frames);
 }
 
 } // namespace

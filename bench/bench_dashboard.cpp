@@ -57,7 +57,7 @@ void dashboardFrames(benchmark::State& state) {
         (void)window->renderIfNeeded();
     }
     for (Phase* phase : {&open, &shadow, &close}) {
-        bench::reportFrames(state, std::string(phase->name) + "_", phase->frames);
+        bench::reportFrames(state, phase->frames, std::string(phase->name) + "_");
     }
 }
 

@@ -41,7 +41,7 @@ double millisecondsSince(Clock::time_point start) {
 
 /// A photo of `width` x `height` pixels, with detail everywhere for the blur to smooth.
 gfx::Image photo(int width, int height) {
-    gfx::ImageContext context({static_cast<double>(width), static_cast<double>(height)});
+    gfx::ImageContext context({static_cast<double>(width), static_cast<double>(height)}, {.scale = 1});
     for (int y = 0; y < height; y += 60) {
         for (int x = 0; x < width; x += 60) {
             const double shade = ((x + y) / 60 % 5) / 5.0;
@@ -101,9 +101,8 @@ void blurDragFrames(benchmark::State& state, int width, int height) {
         driver.advance(1.0 / 60);
         rising = !rising;
     }
-    state.counters["frames"] = static_cast<double>(frames.size());
-    bench::reportFrames(state, "", frames);
-    state.counters["blur_end"] = slider->value();
+    bench::reportFrames(state, frames);
+    state.counters["picture_px_wide"] = pager->backgroundController()->backgroundImage()->image().pixelWidth();
 }
 
 } // namespace

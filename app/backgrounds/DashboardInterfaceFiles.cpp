@@ -32,7 +32,7 @@ constexpr std::array<Place, 6> places{{
     {"stormyImage", "stormyLabel", "Stormy", 0.324, 0.743},
     {"snowyImage", "snowyLabel", "Snowy", 0.215, 0.407},
 }};
-constexpr double buttonSide = 0.19;
+constexpr double dashboardButtonSide = 0.19;
 
 void pin(ui::View& view, ui::View& container) {
     view.pinEdges(container);
@@ -83,8 +83,8 @@ std::vector<std::shared_ptr<ui::View>> imageDashboard(ui::NibConnections& c) {
         ui::LayoutConstraint::activate({
             button->centerXAnchor().constraint(corner->rightAnchor()),
             button->centerYAnchor().constraint(corner->bottomAnchor()),
-            button->widthAnchor().constraint(dashboard->widthAnchor(), buttonSide),
-            button->heightAnchor().constraint(dashboard->widthAnchor(), buttonSide),
+            button->widthAnchor().constraint(dashboard->widthAnchor(), dashboardButtonSide),
+            button->heightAnchor().constraint(dashboard->widthAnchor(), dashboardButtonSide),
             label->centerXAnchor().constraint(button->centerXAnchor()),
             label->topAnchor().constraint(button->bottomAnchor(), 4),
         });

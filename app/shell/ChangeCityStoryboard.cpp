@@ -11,7 +11,7 @@ namespace vayuna {
 namespace {
 
 constexpr double margin = 20;
-constexpr double buttonSide = 32;
+constexpr double changeCityButtonSide = 32;
 constexpr double buttonInset = 16;
 constexpr double buttonSpacing = 14;
 constexpr double fieldHeight = 44;
@@ -53,7 +53,7 @@ void addTopRow(ChangeCityScene& scene, ui::View& content) {
     scene.changeImageButton = added(CustomImageButton::create(buttonIcon("photo")), content);
     for (const auto& button : std::initializer_list<std::shared_ptr<ui::View>>{scene.backButton, scene.exportButton,
                                                                                 scene.changeImageButton}) {
-        activate({button->widthAnchor().constraint(buttonSide), button->heightAnchor().constraint(buttonSide),
+        activate({button->widthAnchor().constraint(changeCityButtonSide), button->heightAnchor().constraint(changeCityButtonSide),
                   button->topAnchor().constraint(content.topAnchor(), buttonInset)});
     }
     activate({scene.backButton->leadingAnchor().constraint(content.leadingAnchor(), buttonInset),
@@ -91,7 +91,7 @@ void addSearch(ChangeCityScene& scene, ui::View& content) {
               scene.autoCompleteConstraint,
               scene.checkBtn->topAnchor().constraint(scene.autoCompleteContainer->bottomAnchor(), 10),
               scene.checkBtn->centerXAnchor().constraint(content.centerXAnchor()),
-              scene.checkBtn->heightAnchor().constraint(buttonSide)});
+              scene.checkBtn->heightAnchor().constraint(changeCityButtonSide)});
 }
 
 void addLowerHalf(ChangeCityScene& scene, ui::View& content) {

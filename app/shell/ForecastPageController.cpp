@@ -12,7 +12,7 @@ namespace vayuna {
 
 namespace {
 
-constexpr double buttonSide = 36;
+constexpr double forecastButtonSide = 36;
 constexpr double buttonMargin = 20;
 constexpr double buttonGap = 4;
 
@@ -57,7 +57,7 @@ void ForecastPageController::viewDidLayoutSubviews() {
     const auto root = view();
     const gfx::Rect bounds = root->bounds();
     const double bottom = bounds.size.height - root->safeAreaInsets().bottom + buttonGap;
-    button->setFrame({{bounds.size.width - buttonMargin - buttonSide, bottom}, {buttonSide, buttonSide}});
+    button->setFrame({{bounds.size.width - buttonMargin - forecastButtonSide, bottom}, {forecastButtonSide, forecastButtonSide}});
 }
 
 void ForecastPageController::loadView() {

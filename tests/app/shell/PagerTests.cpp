@@ -196,6 +196,14 @@ TEST(PagerOnATablet, ShowsTheMainPageOnlyAndTurnsEveryWay) {
         EXPECT_EQ(shown.shown(), shown.page(main));
         EXPECT_EQ(shown.pager->dataSource(), nullptr);
         EXPECT_EQ(shown.pager->supportedInterfaceOrientations(), ui::InterfaceOrientationMask::all());
+
+        // A turn rebuilds the editor for the new width.
+        const auto menu = shown.pager->imageMenu();
+        EXPECT_EQ(menu->frame(), gfx::Rect({210, -320}, {400, 320}));
+        shown.pager->transitionToSize({1180, 820});
+        driver.advance(0.2);
+        ASSERT_NE(shown.pager->imageMenu(), menu);
+        EXPECT_EQ(shown.pager->imageMenu()->frame(), gfx::Rect({390, -320}, {400, 320}));
     }
     ui::Device::current().setUserInterfaceIdiom(ui::UserInterfaceIdiom::phone);
 }
@@ -299,24 +307,4 @@ TEST_F(PagerMenuTest, TheForecastPagesKeepTheirTintBlurThroughARefreshButNotOver
     flick(false);
     ASSERT_EQ(shownIndex(), weekly);
     EXPECT_NEAR(blurShown(), 0.25, 1e-6) << "the slider above 0 keeps the setting's blur";
-}
-
-TEST(PagerMenuOnATablet, ARotationRebuildsTheMenuForTheNewWidth) {
-    dispatch::TestDriver driver;
-    shell_test::StoredState stored;
-    QuietWeather quiet;
-    ui::Device::current().setUserInterfaceIdiom(ui::UserInterfaceIdiom::pad);
-    {
-        ShownPager shown(stratocore::Stratocore::create(stratocore::WeatherData::getSample(Units::metric)),
-                         {820, 1180});
-        driver.advance(1.0);
-        const auto old = shown.pager->imageMenu();
-        EXPECT_EQ(old->frame().origin.x, 210);
-        shown.pager->transitionToSize({1180, 820});
-        driver.advance(0.2);
-        const auto rebuilt = shown.pager->imageMenu();
-        ASSERT_NE(rebuilt, old);
-        EXPECT_EQ(rebuilt->frame(), gfx::Rect({390, -320}, {400, 320}));
-    }
-    ui::Device::current().setUserInterfaceIdiom(ui::UserInterfaceIdiom::phone);
 }
