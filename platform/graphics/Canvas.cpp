@@ -249,10 +249,15 @@ void Canvas::endGroupMaskedBy(const Image& mask, const Rect& rawFrame) {
 }
 
 void Canvas::endGroupWithShadow(const Shadow& shadow) {
+    ShadowCache once;
+    endGroupWithShadow(shadow, once);
+}
+
+void Canvas::endGroupWithShadow(const Shadow& shadow, ShadowCache& cache) {
     popGroupState();
     const CairoPattern content = popGroup(cairoContext(*this));
     if (shadow.isVisible()) {
-        detail::drawShadow(cairoContext(*this), content.get(), shadow);
+        detail::drawShadow(cairoContext(*this), content.get(), shadow, cache);
     }
     cairo_set_source(cairoContext(*this), content.get());
     cairo_paint(cairoContext(*this));

@@ -104,9 +104,13 @@ void Renderer::renderShadowed(View& view, gfx::Canvas& canvas) {
         renderBody(view, canvas);
         return;
     }
+    gfx::ShadowCache& cache = view.renderState(Passkey<Renderer>{}).shadowCache;
+    const std::uint64_t blurs = cache.blurCount();
     canvas.beginGroup();
     renderBody(view, canvas);
-    canvas.endGroupWithShadow(shadow);
+    canvas.endGroupWithShadow(shadow, cache);
+    lastPass_.shadowBlurs += cache.blurCount() - blurs;
+    totals_.shadowBlurs += cache.blurCount() - blurs;
 }
 
 void Renderer::renderBody(View& view, gfx::Canvas& canvas) {

@@ -16,6 +16,8 @@ struct RenderStatistics {
     std::uint64_t viewsComposited = 0;
     /// How many passes put pixels on the target.
     std::uint64_t passes = 0;
+    /// How many shadows cast by a view's drawing were blurred (not taken from the view's kept blur).
+    std::uint64_t shadowBlurs = 0;
 
     bool operator==(const RenderStatistics&) const = default;
 };
@@ -24,7 +26,7 @@ struct RenderStatistics {
 ///
 /// Each view is placed about its centre by its transform, then painted back to front: shadow, background,
 /// contents, backing image (from `draw`, redrawn only when marked or when its size or the scale changed),
-/// subviews, border; the whole clipped by `masksToBounds` and the corner radius, masked by the mask, and
+/// subviews, border (a shadow without a path is blurred again only when the drawn alpha changed); the whole clipped by `masksToBounds` and the corner radius, masked by the mask, and
 /// composited with its alpha as one group. Hidden views and views with alpha 0 are skipped with their
 /// subtrees. Drawing is at the canvas's backing scale. Main thread only.
 class Renderer {

@@ -87,12 +87,22 @@ void Window::setVisible(bool visible) {
 void Window::setFrameRequestHandler(std::function<void()> handler) { frameRequestHandler_ = std::move(handler); }
 
 void Window::viewDidInvalidate(Passkey<View>, View& view) {
+    markDirty(view);
+    // A shadow cast by drawing is blurred from all of it: a change anywhere inside repaints all of it.
+    for (std::shared_ptr<View> ancestor = view.superview(); ancestor; ancestor = ancestor->superview()) {
+        if (!ancestor->shadowPath() && shadowReach(*ancestor) > 0.0) {
+            markDirty(*ancestor);
+        }
+    }
+    requestFrame();
+}
+
+void Window::markDirty(View& view) {
     ViewRenderState& state = view.renderState(Passkey<Window>{});
     if (!state.isDirty) {
         state.isDirty = true;
         dirtyViews_.push_back({view.weak_from_this(), state.windowExtent});
     }
-    requestFrame();
 }
 
 void Window::layoutDidInvalidate(Passkey<View>) { requestFrame(); }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -355,3 +357,81 @@ TEST(RenderTests, TheFrameRequestHandlerFiresOncePerBurst) {
 }
 
 } // namespace
+
+// MARK: Kept shadows
+
+namespace {
+
+// A card that casts a blurred shadow from what its subview draws (no shadow path).
+struct ShadowedCard {
+    std::shared_ptr<ui::View> card = ui::View::create({30, 30, 60, 60});
+    std::shared_ptr<ui::View> content = colored({10, 10, 30, 20}, Color::white());
+
+    ShadowedCard() {
+        card->addSubview(content);
+        card->setShadowOpacity(0.8);
+        card->setShadowRadius(8);
+        card->setShadowOffset({0, 4});
+    }
+};
+
+// The same scene drawn from scratch: a tree of its own, so nothing kept by the window's views is used.
+Image freshPicture(const std::function<void(ShadowedCard&)>& arrange) {
+    auto root = ui::View::create({0, 0, 160, 160});
+    ShadowedCard fresh;
+    arrange(fresh);
+    root->addSubview(fresh.card);
+    return ui::snapshot(*root, {.scale = 2});
+}
+
+void expectSamePixels(const Image& actual, const Image& expected) {
+    ASSERT_EQ(actual.pixelWidth(), expected.pixelWidth());
+    ASSERT_EQ(actual.pixelHeight(), expected.pixelHeight());
+    EXPECT_TRUE(std::ranges::equal(actual.pixels(), expected.pixels()));
+}
+
+} // namespace
+
+TEST(RenderTests, AShadowWithoutAPathIsBlurredAgainOnlyWhenTheDrawnAlphaChanges) {
+    auto window = ui::Window::create({160, 160}, 2);
+    ShadowedCard shown;
+    window->addSubview(shown.card);
+    const auto blurs = [&] { return window->renderer().lastPass().shadowBlurs; };
+    std::function<void(ShadowedCard&)> arrange = [](ShadowedCard&) {};
+    const auto frameMatchesFreshDrawing = [&](std::uint64_t expectedBlurs) {
+        const std::optional<ui::WindowFrame> frame = window->renderIfNeeded();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(blurs(), expectedBlurs);
+        expectSamePixels(frame->image, freshPicture(arrange));
+    };
+    frameMatchesFreshDrawing(1);
+
+    struct Step {
+        const char* change;
+        std::function<void(ShadowedCard&)> apply;
+        std::uint64_t blurs;
+    };
+    const Step steps[] = {
+        {"fading the shadow keeps the blur", [](ShadowedCard& c) { c.card->setShadowOpacity(0.3); }, 0},
+        {"a new shadow colour keeps it", [](ShadowedCard& c) { c.card->setShadowColor(Color::blue()); }, 0},
+        {"a move by whole pixels keeps it", [](ShadowedCard& c) { c.card->setCenter({70.5, 64}); }, 0},
+        {"a subview's new colour alpha blurs again",
+         [](ShadowedCard& c) { c.content->setBackgroundColor(Color::white().withAlphaComponent(0.5)); }, 1},
+        {"a subview's new shape blurs again", [](ShadowedCard& c) { c.content->setFrame({5, 10, 40, 30}); }, 1},
+        {"a subview moved inside the card by whole pixels keeps it",
+         [](ShadowedCard& c) { c.content->setCenter({30, 40}); }, 0},
+        {"a larger radius blurs again", [](ShadowedCard& c) { c.card->setShadowRadius(12); }, 1},
+        {"a scaled card blurs again",
+         [](ShadowedCard& c) { c.card->setTransform(gfx::AffineTransform::scale(1.5, 1.5)); }, 1},
+        {"with nothing drawn no kept shadow shows", [](ShadowedCard& c) { c.content->setHidden(true); }, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply(shown);
+        arrange = [previous = arrange, apply = step.apply](ShadowedCard& card) {
+            previous(card);
+            apply(card);
+        };
+        frameMatchesFreshDrawing(step.blurs);
+    }
+}
