@@ -145,6 +145,12 @@ void Canvas::clip(const Path& path, FillRule rule) {
 
 void Canvas::clipToRect(const Rect& rect) { clip(Path::rect(rect)); }
 
+Rect Canvas::clipBoundingBox() const {
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    cairo_clip_extents(cairoContext(*this), &x1, &y1, &x2, &y2);
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
 void Canvas::drawLinearGradient(const Gradient& gradient, const Rect& rawRect) {
     const std::vector<GradientStop> stops = gradient.stops();
     if (stops.empty() || rawRect.isEmpty()) {

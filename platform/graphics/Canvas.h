@@ -92,6 +92,9 @@ public:
     void clip(const Path& path, FillRule rule = FillRule::nonZero);
     /// Intersects the clip with the rectangle.
     void clipToRect(const Rect& rect);
+    /// A rectangle of the current user space outside which nothing can be drawn now (the clip's
+    /// bounding box, or the target's).
+    Rect clipBoundingBox() const;
 
     /// Fills `rect` with a linear gradient whose start and end points are unit coordinates of `rect`.
     void drawLinearGradient(const Gradient& gradient, const Rect& rect);

@@ -28,7 +28,9 @@ void Renderer::beginPass() {
 void Renderer::renderLayer(View& view, gfx::Canvas& canvas) {
     beginPass();
     cullRect_ = gfx::Rect::null();
+    extents_.clear();
     renderContent(view, canvas);
+    extents_.clear();
 }
 
 void Renderer::renderTree(View& root, gfx::Canvas& canvas, const gfx::Rect& dirtyRect) {
@@ -44,6 +46,49 @@ bool Renderer::isCulled(const View& view) const {
     }
     const gfx::Rect& extent = view.renderState(Passkey<Renderer>{}).windowExtent;
     return !extent.intersects(cullRect_);
+}
+
+// Without a window's extents (a layer rendered on its own), what a subtree can paint is measured here,
+// as the window measures it, and compared with the clip of the canvas.
+bool Renderer::isOutsideClip(View& view, const gfx::Rect& clip) {
+    const gfx::Rect& extent = subtreeExtent(view);
+    if (extent.isNull()) {
+        return true;
+    }
+    const gfx::AffineTransform placement =
+        placementTransform(view.presentationCenter(), view.presentationBounds(), view.presentationTransform());
+    return !placement.apply(extent).intersects(clip);
+}
+
+const gfx::Rect& Renderer::subtreeExtent(View& view) {
+    if (const auto found = extents_.find(&view); found != extents_.end()) {
+        return found->second;
+    }
+    gfx::Rect extent = gfx::Rect::null();
+    if (!view.isHidden() && view.presentationAlpha() > 0.0) {
+        gfx::Rect children = gfx::Rect::null();
+        for (const std::shared_ptr<View>& subview : view.subviews()) {
+            const gfx::Rect& inner = subtreeExtent(*subview);
+            if (!inner.isNull()) {
+                children = children.unionWith(placementTransform(subview->presentationCenter(),
+                                                                 subview->presentationBounds(),
+                                                                 subview->presentationTransform())
+                                                  .apply(inner));
+            }
+        }
+        if (view.masksToBounds()) {
+            children = children.intersection(view.presentationBounds());
+        }
+        extent = ownDrawnExtent(view).unionWith(children);
+        // What the subviews draw casts the shadow too, wherever it lies.
+        if (const double reach = shadowReach(view); reach > 0.0 && !view.shadowPath() && !children.isNull()) {
+            extent = extent.unionWith(children.insetBy(-reach, -reach));
+        }
+        if (const std::optional<Mask>& mask = view.mask()) {
+            extent = extent.intersection(mask->kind == Mask::Kind::image ? mask->frame : mask->path.boundingBox());
+        }
+    }
+    return extents_.emplace(&view, extent).first->second;
 }
 
 void Renderer::renderPlaced(View& view, gfx::Canvas& canvas) {
@@ -119,9 +164,11 @@ void Renderer::renderBody(View& view, gfx::Canvas& canvas) {
         canvas.drawImage(view.contents(), view.presentationBounds(), view.contentMode());
     }
     drawBacking(view, canvas);
+    const bool measured = cullRect_.isNull();
+    const gfx::Rect clip = measured ? canvas.clipBoundingBox() : gfx::Rect::null();
     // Copied: drawing may add subviews.
     for (const std::shared_ptr<View>& subview : std::vector(view.subviews())) {
-        if (!isCulled(*subview)) {
+        if (measured ? !isOutsideClip(*subview, clip) : !isCulled(*subview)) {
             renderPlaced(*subview, canvas);
         }
     }

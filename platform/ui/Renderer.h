@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "graphics/Canvas.h"
 #include "graphics/Rect.h"
@@ -43,7 +44,8 @@ public:
     explicit Renderer(BackingCache cache = BackingCache::update) : cache_(cache) {}
 
     /// Draws `view` and its subtree in the view's own bounds space (its centre and transform ignored,
-    /// its alpha, mask and clip honoured), as a layer renders itself into a context.
+    /// its alpha, mask and clip honoured), as a layer renders itself into a context. Subtrees that fall
+    /// wholly outside the clip in effect (a scroll view's rows out of sight) are left out.
     void renderLayer(View& view, gfx::Canvas& canvas);
     /// Draws `root`'s subtree in `root`'s bounds space, skipping views whose window extent misses
     /// `dirtyRect` (root space; a null rectangle draws everything).
@@ -69,9 +71,13 @@ private:
     void drawBorder(View& view, gfx::Canvas& canvas);
     void drawShadowPath(View& view, gfx::Canvas& canvas);
     bool isCulled(const View& view) const;
+    bool isOutsideClip(View& view, const gfx::Rect& clip);
+    const gfx::Rect& subtreeExtent(View& view);
 
     BackingCache cache_ = BackingCache::update;
     gfx::Rect cullRect_ = gfx::Rect::null();
+    /// For `renderLayer`: each view's subtree extent in its own space, worked out once a pass.
+    std::unordered_map<const View*, gfx::Rect> extents_;
     RenderStatistics lastPass_;
     RenderStatistics totals_;
 };

@@ -16,15 +16,6 @@ std::weak_ptr<Window>& keyWindowReference() {
 
 double validScale(double scale) { return std::isfinite(scale) && scale > 0.0 ? scale : 1.0; }
 
-/// How far a view's shadow can reach beyond the shape that casts it, in its own points.
-double shadowReach(const View& view) {
-    if (view.presentationShadowOpacity() <= 0.0 || view.shadowColor().alphaComponent() <= 0.0) {
-        return 0.0;
-    }
-    const gfx::Size offset = view.shadowOffset();
-    return 1.5 * std::max(view.shadowRadius(), 0.0) + std::max(std::abs(offset.width), std::abs(offset.height)) + 1.0;
-}
-
 } // namespace
 
 std::shared_ptr<Window> Window::create(gfx::Size size, double scale) {

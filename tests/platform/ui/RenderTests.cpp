@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/Image.h"
+#include "ui/ScrollView.h"
 #include "ui/Snapshot.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -63,6 +64,10 @@ protected:
 
 public:
     bool addsSubviewWhenDrawn = false;
+    void setColor(Color color) {
+        color_ = color;
+        setNeedsDisplay();
+    }
 
 private:
     explicit PaintingView(Color color) : color_(color) {}
@@ -434,4 +439,69 @@ TEST(RenderTests, AShadowWithoutAPathIsBlurredAgainOnlyWhenTheDrawnAlphaChanges)
         };
         frameMatchesFreshDrawing(step.blurs);
     }
+}
+
+// MARK: What is out of sight
+
+namespace {
+
+// A scroll view of 100 rows, 20 points high each, in distinct greys.
+struct ScrolledRows {
+    std::shared_ptr<ui::ScrollView> scroller = ui::ScrollView::create({0, 0, 100, 100});
+    std::vector<std::shared_ptr<PaintingView>> rows;
+
+    ScrolledRows() {
+        for (int row = 0; row < 100; ++row) {
+            rows.push_back(PaintingView::create({0, 20.0 * row, 100, 20}, shade(row)));
+            scroller->addSubview(rows.back());
+        }
+        scroller->setContentSize({100, 2000});
+    }
+    static Color shade(int row) { return Color::rgb(row / 100.0, 0.5, 1.0 - row / 100.0); }
+    int drawnRows() const {
+        return static_cast<int>(std::ranges::count_if(rows, [](const auto& row) { return row->draws > 0; }));
+    }
+};
+
+} // namespace
+
+TEST(RenderTests, APictureDrawsOnlyTheRowsInSightAndEachShowsItsOwn) {
+    ScrolledRows list;
+    list.scroller->setContentOffset({0, 1010}); // rows 50 (half) to 55 (half)
+    const Image picture = ui::snapshot(*list.scroller, {.scale = 1});
+    EXPECT_EQ(list.drawnRows(), 6);
+    for (int row = 51; row <= 55; ++row) {
+        expectPixel(picture, 50, 20.0 * row - 1010 + 5, ScrolledRows::shade(row));
+    }
+    for (int row : {0, 49, 56, 99}) {
+        EXPECT_EQ(list.rows[static_cast<std::size_t>(row)]->draws, 0) << "row " << row;
+    }
+}
+
+TEST(RenderTests, ARowChangedOutOfSightIsDrawnAnewWhenItComesBack) {
+    auto window = ui::Window::create({100, 100}, 2);
+    ScrolledRows list;
+    window->addSubview(list.scroller);
+    window->renderIfNeeded();
+    auto& row60 = *list.rows[60];
+    EXPECT_EQ(row60.draws, 0);
+
+    list.scroller->setContentOffset({0, 1200}); // rows 60 to 64
+    std::optional<ui::WindowFrame> frame = window->renderIfNeeded();
+    ASSERT_TRUE(frame);
+    expectPixel(frame->image, 50, 10, ScrolledRows::shade(60));
+
+    list.scroller->setContentOffset({0, 0});
+    window->renderIfNeeded();
+    row60.setColor(Color::red());
+    window->renderIfNeeded();
+    EXPECT_EQ(row60.draws, 1) << "out of sight, it waits";
+    EXPECT_TRUE(row60.needsDisplay());
+
+    list.scroller->setContentOffset({0, 1200});
+    frame = window->renderIfNeeded();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(row60.draws, 2);
+    expectPixel(frame->image, 50, 10, Color::red());
+    EXPECT_EQ(ui::snapshot(*list.scroller, {.scale = 2}).pixelAt(100, 20), Color::red());
 }
