@@ -198,11 +198,8 @@ gfx::Rect Window::updateExtents(View& view, const gfx::AffineTransform& toWindow
         return state.windowExtent;
     }
     const gfx::Rect bounds = view.presentationBounds();
-    const double reach = shadowReach(view);
-    gfx::Rect extent = toWindow.apply(reach > 0.0 ? bounds.insetBy(-reach, -reach) : bounds);
-    if (view.shadowPath() && reach > 0.0) {
-        extent = extent.unionWith(toWindow.apply(view.shadowPath()->boundingBox().insetBy(-reach, -reach)));
-    }
+    // A picture laid by its content mode may reach past the bounds.
+    const gfx::Rect extent = toWindow.apply(ownDrawnExtent(view));
     if (view.drawsBackdrop()) {
         backdropViews_.push_back(view.shared_from_this());
     }
@@ -216,6 +213,11 @@ gfx::Rect Window::updateExtents(View& view, const gfx::AffineTransform& toWindow
         children = children.intersection(toWindow.apply(bounds));
     }
     state.windowExtent = extent.unionWith(children);
+    // What the subviews draw casts the shadow too, wherever it lies.
+    if (const double reach = shadowReach(view); reach > 0.0 && !view.shadowPath() && !children.isNull()) {
+        const gfx::Rect local = toWindow.inverted().apply(children);
+        state.windowExtent = state.windowExtent.unionWith(toWindow.apply(local.insetBy(-reach, -reach)));
+    }
     return state.windowExtent;
 }
 
