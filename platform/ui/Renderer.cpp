@@ -160,9 +160,7 @@ void Renderer::renderShadowed(View& view, gfx::Canvas& canvas) {
 
 void Renderer::renderBody(View& view, gfx::Canvas& canvas) {
     drawBackground(view, canvas);
-    if (!view.contents().isEmpty()) {
-        canvas.drawImage(view.contents(), view.presentationBounds(), view.contentMode());
-    }
+    drawContents(view, canvas);
     drawBacking(view, canvas);
     const bool measured = cullRect_.isNull();
     const gfx::Rect clip = measured ? canvas.clipBoundingBox() : gfx::Rect::null();
@@ -180,6 +178,45 @@ void Renderer::drawBackground(View& view, gfx::Canvas& canvas) {
     if (color && color->alphaComponent() > 0.0) {
         canvas.fill(boundsPath(view.presentationBounds(), view.presentationCornerRadius()), *color);
     }
+}
+
+// Drawing a picture scaled (a background laid over the screen) filters every source pixel; the window's
+// renderer does that once into a copy of the pixels covered and then draws the copy pixel for pixel. The
+// copy is made at the place's fraction of a pixel: drawn at a place with the same fraction it gives the
+// same pixels as the picture itself; elsewhere (moving by fractions of a pixel) it is drawn smoothly.
+// Under a turn or a scale the picture is drawn itself.
+void Renderer::drawContents(View& view, gfx::Canvas& canvas) {
+    const gfx::Image& contents = view.contents();
+    if (contents.isEmpty()) {
+        return;
+    }
+    const gfx::Rect shown = gfx::contentRect(view.contentMode(), contents.size(), view.presentationBounds());
+    const gfx::AffineTransform placed = canvas.currentTransform();
+    const bool copyable = cache_ == BackingCache::update && placed.a == 1.0 && placed.b == 0.0 &&
+                          placed.c == 0.0 && placed.d == 1.0 && !shown.isEmpty();
+    if (!copyable) {
+        canvas.drawImage(contents, shown);
+        return;
+    }
+    const double scale = canvas.backingScale();
+    const gfx::Point origin{(placed.tx + shown.minX()) * scale, (placed.ty + shown.minY()) * scale};
+    const gfx::Point phase{origin.x - std::floor(origin.x), origin.y - std::floor(origin.y)};
+    ViewRenderState& state = view.renderState(Passkey<Renderer>{});
+    if (state.contentsLayerSource != contents.identity() || state.contentsLayerSourceScale != contents.scale() ||
+        state.contentsLayerSize != shown.size || state.contentsLayerScale != scale) {
+        const gfx::Size pixels{std::ceil(phase.x + shown.width() * scale), std::ceil(phase.y + shown.height() * scale)};
+        gfx::ImageContext context({pixels.width / scale, pixels.height / scale}, {.scale = scale});
+        context.canvas().drawImage(contents, {{phase.x / scale, phase.y / scale}, shown.size});
+        state.contentsLayer = context.image();
+        state.contentsLayerSource = contents.identity();
+        state.contentsLayerSourceScale = contents.scale();
+        state.contentsLayerSize = shown.size;
+        state.contentsLayerScale = scale;
+        state.contentsLayerPhase = phase;
+    }
+    const gfx::Point kept = state.contentsLayerPhase;
+    canvas.drawImage(state.contentsLayer, {{shown.minX() - kept.x / scale, shown.minY() - kept.y / scale},
+                                           state.contentsLayer.size()});
 }
 
 void Renderer::drawBacking(View& view, gfx::Canvas& canvas) {

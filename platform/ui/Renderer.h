@@ -27,7 +27,9 @@ struct RenderStatistics {
 ///
 /// Each view is placed about its centre by its transform, then painted back to front: shadow, background,
 /// contents, backing image (from `draw`, redrawn only when marked or when its size or the scale changed),
-/// subviews, border (a shadow without a path is blurred again only when the drawn alpha changed); the whole clipped by `masksToBounds` and the corner radius, masked by the mask, and
+/// subviews, border (a shadow without a path is blurred again only when the drawn alpha changed; the
+/// window's renderer resamples `contents` drawn unturned and unscaled once to the pixels it covers and
+/// draws that copy from then on, so a picture stretched over the screen costs a copy a frame); the whole clipped by `masksToBounds` and the corner radius, masked by the mask, and
 /// composited with its alpha as one group. Hidden views and views with alpha 0 are skipped with their
 /// subtrees. Drawing is at the canvas's backing scale. Main thread only.
 class Renderer {
@@ -65,6 +67,7 @@ private:
     void renderShadowed(View& view, gfx::Canvas& canvas);
     void renderBody(View& view, gfx::Canvas& canvas);
     void drawBackground(View& view, gfx::Canvas& canvas);
+    void drawContents(View& view, gfx::Canvas& canvas);
     void drawBacking(View& view, gfx::Canvas& canvas);
     void drawUncached(View& view, gfx::Canvas& canvas);
     void drawBackdropView(View& view, gfx::Canvas& canvas);

@@ -389,10 +389,29 @@ Image freshPicture(const std::function<void(ShadowedCard&)>& arrange) {
     return ui::snapshot(*root, {.scale = 2});
 }
 
-void expectSamePixels(const Image& actual, const Image& expected) {
+// Each channel of each pixel within `slack` steps of 255 (0: the very same pixels).
+void expectSamePixels(const Image& actual, const Image& expected, unsigned slack = 0) {
     ASSERT_EQ(actual.pixelWidth(), expected.pixelWidth());
     ASSERT_EQ(actual.pixelHeight(), expected.pixelHeight());
-    EXPECT_TRUE(std::ranges::equal(actual.pixels(), expected.pixels()));
+    const auto near = [slack](std::uint32_t a, std::uint32_t b) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            const auto x = static_cast<int>((a >> shift) & 0xFF), y = static_cast<int>((b >> shift) & 0xFF);
+            if (static_cast<unsigned>(std::abs(x - y)) > slack) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::size_t differing = 0;
+    std::size_t first = 0;
+    for (std::size_t index = 0; index < actual.pixels().size(); ++index) {
+        const bool same = near(actual.pixels()[index], expected.pixels()[index]);
+        first = differing == 0 && !same ? index : first;
+        differing += same ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0u) << "first at " << first % static_cast<std::size_t>(actual.pixelWidth()) << ", "
+                             << first / static_cast<std::size_t>(actual.pixelWidth()) << std::hex << ": "
+                             << actual.pixels()[first] << " for " << expected.pixels()[first];
 }
 
 } // namespace
@@ -504,4 +523,73 @@ TEST(RenderTests, ARowChangedOutOfSightIsDrawnAnewWhenItComesBack) {
     EXPECT_EQ(row60.draws, 2);
     expectPixel(frame->image, 50, 10, Color::red());
     EXPECT_EQ(ui::snapshot(*list.scroller, {.scale = 2}).pixelAt(100, 20), Color::red());
+}
+
+// MARK: Kept copies of scaled pictures
+
+namespace {
+
+// A picture of 97 x 61 pixels, smooth as a photograph, to be shown scaled (down and unevenly) over a view.
+Image bandedPicture(Color tint) {
+    std::vector<std::uint32_t> pixels(97 * 61);
+    for (std::size_t index = 0; index < pixels.size(); ++index) {
+        const auto x = static_cast<std::uint32_t>(index % 97), y = static_cast<std::uint32_t>(index / 97);
+        const std::uint32_t red = x * 255 / 96, green = y * 255 / 60;
+        pixels[index] = 0xFF000000u | red << 16 | green << 8 | static_cast<std::uint32_t>(tint.blueComponent() * 255);
+    }
+    return Image::fromPremultipliedPixels(97, 61, std::move(pixels), 1.0);
+}
+
+std::shared_ptr<ui::View> pictureView(const Rect& frame, const Image& picture) {
+    auto view = ui::View::create(frame);
+    view->setContents(picture);
+    view->setContentMode(gfx::ContentMode::scaleAspectFill);
+    return view;
+}
+
+Image freshPicture(const Rect& frame, const Image& picture) {
+    auto root = ui::View::create({0, 0, 120, 80});
+    root->addSubview(pictureView(frame, picture));
+    return ui::snapshot(*root, {.scale = 2});
+}
+
+} // namespace
+
+TEST(RenderTests, AScaledPictureIsDrawnFromItsKeptCopyAsItselfAtTheSameFractionOfAPixel) {
+    auto window = ui::Window::create({120, 80}, 2);
+    const Image first = bandedPicture(Color::black());
+    const Rect frame{10.25, 5.5, 70.3, 40.1}; // aspect fill: the picture overflows the frame by fractions
+    auto shown = pictureView(frame, first);
+    window->addSubview(shown);
+    std::optional<ui::WindowFrame> drawn = window->renderIfNeeded();
+    ASSERT_TRUE(drawn);
+    // The filter's fixed-point steps may round a channel a step or two the other way.
+    constexpr unsigned rounding = 2;
+    expectSamePixels(drawn->image, freshPicture(frame, first), rounding);
+
+    // Moved by whole pixels, the copy lands on the same fractions.
+    shown->setCenter({shown->center().x + 7.5, shown->center().y + 3});
+    drawn = window->renderIfNeeded();
+    ASSERT_TRUE(drawn);
+    expectSamePixels(drawn->image, freshPicture(frame.offsetBy(7.5, 3), first), rounding);
+
+    // Another picture, or another size, is copied anew.
+    const Image second = bandedPicture(Color::white());
+    shown->setContents(second);
+    drawn = window->renderIfNeeded();
+    ASSERT_TRUE(drawn);
+    expectSamePixels(drawn->image, freshPicture(frame.offsetBy(7.5, 3), second), rounding);
+    shown->setFrame({4, 4, 50, 60});
+    drawn = window->renderIfNeeded();
+    ASSERT_TRUE(drawn);
+    expectSamePixels(drawn->image, freshPicture({4, 4, 50, 60}, second), rounding);
+
+    // Moved by a fraction of a pixel, it is drawn smoothly from the copy: near the picture itself.
+    shown->setCenter({shown->center().x + 0.3, shown->center().y});
+    drawn = window->renderIfNeeded();
+    ASSERT_TRUE(drawn);
+    const Image expected = freshPicture({4.3, 4, 50, 60}, second);
+    for (const auto& [x, y] : {std::pair{20.0, 20.0}, {30.0, 50.0}, {45.0, 10.0}}) {
+        expectPixel(drawn->image, x, y, expected.pixelAt(static_cast<int>(x * 2), static_cast<int>(y * 2)), 4.0 / 255);
+    }
 }
