@@ -214,6 +214,10 @@ void Renderer::drawContents(View& view, gfx::Canvas& canvas) {
         state.contentsLayerScale = scale;
         state.contentsLayerPhase = phase;
     }
+    if (state.contentsLayer.isEmpty()) {
+        canvas.drawImage(contents, shown); // too large a copy to make
+        return;
+    }
     const gfx::Point kept = state.contentsLayerPhase;
     canvas.drawImage(state.contentsLayer, {{shown.minX() - kept.x / scale, shown.minY() - kept.y / scale},
                                            state.contentsLayer.size()});
