@@ -39,7 +39,10 @@ struct ShownPager {
     std::shared_ptr<vayuna::PageViewController> pager;
 
     ShownPager(const device::DeviceProfile& profile, std::shared_ptr<stratocore::Stratocore> manager)
-        : window(ui::Window::create(profile.portraitSize, profile.scale)) {
+        : ShownPager(profile, profile.scale, std::move(manager)) {}
+
+    ShownPager(const device::DeviceProfile& profile, double scale, std::shared_ptr<stratocore::Stratocore> manager)
+        : window(ui::Window::create(profile.portraitSize, scale)) {
         pager = ui::Storyboard::named("Main")->instantiateViewController<vayuna::PageViewController>(
             "pager", [&](const ui::Coder& coder) { return vayuna::PageViewController::create(coder, manager); });
         pager->view()->setFrame(window->bounds());

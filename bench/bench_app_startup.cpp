@@ -2,8 +2,8 @@
 // 200-entry weather history in storage to the first drawn frame of the window, on the phone and the
 // tablet, with the time of each step as counters (ms): reading the history into the first weather, the
 // launch bookkeeping, loading the pager with its three pages and the background, the first layout and
-// drawing. Swipe: frame by frame while a finger drags between the pages of the small phone (@2x), each
-// frame's layout and drawing timed; median, p95 and worst frame as counters.
+// drawing. Swipe: frame by frame while a finger drags between the pages of the small phone and of the
+// phone (both @2x), each frame's layout and drawing timed; median, p95 and worst frame as counters.
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -86,11 +86,12 @@ void startToFirstFrame(benchmark::State& state, const char* profileName) {
     state.counters["firstFrame_ms"] = frame / runs;
 }
 
-void swipeFrames(benchmark::State& state) {
-    const auto& profile = *device::DeviceProfile::named("phone-small");
+void swipeFrames(benchmark::State& state, const char* profileName) {
+    const auto& profile = *device::DeviceProfile::named(profileName);
     device::DeviceState::shared().setProfile(profile);
     dispatch::TestDriver driver;
-    bench::ShownPager shown(profile, stratocore::Stratocore::create(stratocore::WeatherData::getSample(Units::metric)));
+    bench::ShownPager shown(profile, 2.0, stratocore::Stratocore::create(stratocore::WeatherData::getSample(Units::metric)));
+    const double width = profile.portraitSize.width;
     driver.advance(1);
     (void)shown.window->renderIfNeeded();
     ui::EventDispatcher dispatcher(shown.window);
@@ -99,8 +100,8 @@ void swipeFrames(benchmark::State& state) {
     bool towardsRight = true;
     for (auto _ : state) {
         // One swipe to the neighbouring page, then its settling, drawn frame by frame.
-        const double from = towardsRight ? 40 : 335;
-        const double to = towardsRight ? 335 : 40;
+        const double from = towardsRight ? 40 : width - 40;
+        const double to = towardsRight ? width - 40 : 40;
         touches.touchDown({from, 400});
         constexpr int steps = 15;
         for (int i = 1; i <= steps; ++i) {
@@ -132,7 +133,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)->Iterations(10);
     benchmark::RegisterBenchmark("startToFirstFrame/tablet", startToFirstFrame, "tablet")
         ->Unit(benchmark::kMillisecond)->Iterations(10);
-    benchmark::RegisterBenchmark("swipeFrames/phone-small@2x", swipeFrames)->Unit(benchmark::kMillisecond)->Iterations(8);
+    benchmark::RegisterBenchmark("swipeFrames/phone-small@2x", swipeFrames, "phone-small")
+        ->Unit(benchmark::kMillisecond)->Iterations(8);
+    benchmark::RegisterBenchmark("swipeFrames/phone@2x", swipeFrames, "phone")
+        ->Unit(benchmark::kMillisecond)->Iterations(8);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

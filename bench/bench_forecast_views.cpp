@@ -1,7 +1,8 @@
 // The forecast views hosted headless in phone windows, on the virtual clock. The hour list of ten whole
 // days (240 rows), from a fresh host to a picture of the window; and one change of units made as the
 // panel's picker makes it, through re-evaluation and layout of the three views of the main page on one
-// manager (and, apart, with their pictures). Each is reported as the median and p95 over repetitions.
+// manager (and, apart, with their pictures); and the hour list scrolled by one screen, down and back,
+// each scroll one window frame. Each is reported as the median and p95 over repetitions.
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -18,8 +19,10 @@
 #include "foundation/Locale.h"
 #include "foundation/TimeZone.h"
 #include "ui/Label.h"
+#include "ui/ScrollView.h"
 #include "ui/Snapshot.h"
 #include "ui/View.h"
+#include "ui/ViewSearch.h"
 #include "ui/Window.h"
 
 #include "stratocore/Stratocore.h"
@@ -126,6 +129,29 @@ void hourList(benchmark::State& state) {
     }
 }
 
+// The list shown and drawn once; then each scroll by the window's height is one frame of the window.
+void hourListScroll(benchmark::State& state) {
+    dispatch::TestDriver driver;
+    const auto manager = stratocore::Stratocore::create(tenDaysOfHours());
+    Hosted list(vayuna::DailyForecastView{manager}, phone());
+    list.update();
+    benchmark::DoNotOptimize(list.window->renderIfNeeded());
+    const auto scroller = ui::firstInSubtree<ui::ScrollView>(list.host->view());
+    if (scroller == nullptr || scroller->contentSize().height < 4 * list.window->size().height) {
+        state.SkipWithError("the hour list is no scroll view taller than four screens");
+        return;
+    }
+    const double screen = list.window->size().height;
+    int step = 0;
+    for (auto _ : state) {
+        // Down three screens, then back up, one screen a frame.
+        const int place = step % 6 < 3 ? step % 6 + 1 : 6 - step % 6 - 1;
+        ++step;
+        scroller->setContentOffset({0, screen * place});
+        benchmark::DoNotOptimize(list.window->renderIfNeeded());
+    }
+}
+
 // The three views of the main page, each in its own window, all observing one manager.
 class MainPage {
 public:
@@ -206,6 +232,7 @@ int main(int argc, char** argv) {
     device::DeviceState::shared().setProfile(phone());
     benchmark::Initialize(&argc, argv);
     repeated(benchmark::RegisterBenchmark("hourList", hourList), 2);
+    repeated(benchmark::RegisterBenchmark("hourListScroll", hourListScroll), 6);
     repeated(benchmark::RegisterBenchmark("unitChange/layout", unitChange, false), 10);
     repeated(benchmark::RegisterBenchmark("unitChange/render", unitChange, true), 2);
     benchmark::RunSpecifiedBenchmarks();

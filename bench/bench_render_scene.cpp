@@ -1,5 +1,7 @@
 // One forecast screen (390 x 844 pt) drawn at scale 2 and 3: the background picture, a blurred panel
 // over it, 40 lines of text and 12 symbols. Prints milliseconds a frame and the share of a 60 Hz frame.
+// Then the same screen made of views in a window at scale 2, whose frames only move what was drawn: the
+// text and symbols sliding over the picture and panel, and the whole screen sliding as a page does.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +13,10 @@
 #include "graphics/ImageContext.h"
 #include "graphics/SymbolCatalogue.h"
 #include "graphics/TextRenderer.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/VisualEffectView.h"
+#include "ui/Window.h"
 
 namespace {
 
@@ -77,6 +83,49 @@ void renderScene(benchmark::State& state) {
 }
 
 BENCHMARK(renderScene)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The scene as views: a page (picture, blur panel) with a layer of 40 labels and 12 symbols on it.
+struct ViewScene {
+    std::shared_ptr<ui::Window> window = ui::Window::create(screen, 2.0);
+    std::shared_ptr<ui::View> page = ui::View::create({{0, 0}, screen});
+    std::shared_ptr<ui::View> overlay = ui::View::create({{0, 0}, screen});
+
+    ViewScene() {
+        window->addSubview(page);
+        page->addSubview(ui::ImageView::create(background(2.0)));
+        page->addSubview(ui::VisualEffectView::create(gfx::BlurStyle::dark, panel));
+        page->addSubview(overlay);
+        for (int line = 0; line < 40; ++line) {
+            auto label = ui::Label::create({24, 40.0 + line * 19.5, 300, 19});
+            label->setText("Hour " + std::to_string(line) + "  Partly cloudy  " + std::to_string(12 + line % 9) + "°");
+            label->setTextColor(gfx::Color::white());
+            overlay->addSubview(label);
+        }
+        for (int i = 0; i < 12; ++i) {
+            const auto icon = gfx::SymbolCatalogue::shared().image(symbols[i], 24, std::nullopt, gfx::Color::white(), 2.0);
+            auto view = ui::ImageView::create(*icon);
+            view->setFrame({32.0 + (i % 6) * 56, 440.0 + (i / 6) * 60, icon->size().width, icon->size().height});
+            overlay->addSubview(view);
+        }
+        window->renderIfNeeded();
+    }
+};
+
+// Each frame moves `moved` by a few points, back and forth, and draws the window.
+void movedScene(benchmark::State& state, bool wholePage) {
+    ViewScene scene;
+    ui::View& moved = wholePage ? *scene.page : *scene.overlay;
+    int frame = 0;
+    for (auto _ : state) {
+        const double x = 8.0 * (frame++ % 10);
+        moved.setTransform(gfx::AffineTransform::translation(wholePage ? -x : x, 0));
+        benchmark::DoNotOptimize(scene.window->renderIfNeeded());
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK_CAPTURE(movedScene, slide@2, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(movedScene, page@2, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// The console report, then each scale's time a frame as a share of a 60 Hz frame.
 class FrameReporter : public benchmark::ConsoleReporter {

@@ -145,6 +145,12 @@ void Canvas::clip(const Path& path, FillRule rule) {
 
 void Canvas::clipToRect(const Rect& rect) { clip(Path::rect(rect)); }
 
+Rect Canvas::clipBoundingBox() const {
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    cairo_clip_extents(cairoContext(*this), &x1, &y1, &x2, &y2);
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
 void Canvas::drawLinearGradient(const Gradient& gradient, const Rect& rawRect) {
     const std::vector<GradientStop> stops = gradient.stops();
     if (stops.empty() || rawRect.isEmpty()) {
@@ -249,10 +255,15 @@ void Canvas::endGroupMaskedBy(const Image& mask, const Rect& rawFrame) {
 }
 
 void Canvas::endGroupWithShadow(const Shadow& shadow) {
+    ShadowCache once;
+    endGroupWithShadow(shadow, once);
+}
+
+void Canvas::endGroupWithShadow(const Shadow& shadow, ShadowCache& cache) {
     popGroupState();
     const CairoPattern content = popGroup(cairoContext(*this));
     if (shadow.isVisible()) {
-        detail::drawShadow(cairoContext(*this), content.get(), shadow);
+        detail::drawShadow(cairoContext(*this), content.get(), shadow, cache);
     }
     cairo_set_source(cairoContext(*this), content.get());
     cairo_paint(cairoContext(*this));

@@ -11,6 +11,7 @@
 #include "graphics/Path.h"
 #include "graphics/Rect.h"
 #include "graphics/Shadow.h"
+#include "graphics/ShadowCache.h"
 
 namespace gfx {
 
@@ -91,6 +92,9 @@ public:
     void clip(const Path& path, FillRule rule = FillRule::nonZero);
     /// Intersects the clip with the rectangle.
     void clipToRect(const Rect& rect);
+    /// A rectangle of the current user space outside which nothing can be drawn now (the clip's
+    /// bounding box, or the target's).
+    Rect clipBoundingBox() const;
 
     /// Fills `rect` with a linear gradient whose start and end points are unit coordinates of `rect`.
     void drawLinearGradient(const Gradient& gradient, const Rect& rect);
@@ -111,6 +115,8 @@ public:
     /// Draws the shadow the group's alpha casts (blurred, offset, tinted), then the group over it.
     /// Radius and offset are in the current user space; the shadow of content outside the clip is lost.
     void endGroupWithShadow(const Shadow& shadow);
+    /// The same, reusing the blurred alpha `cache` kept when the group's drawn alpha is the same as then.
+    void endGroupWithShadow(const Shadow& shadow, ShadowCache& cache);
 
     /// The drawing backend, for the graphics module's own text and artwork drawing; an opaque type
     /// outside that module, so not part of the drawing API.

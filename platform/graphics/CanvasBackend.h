@@ -23,7 +23,8 @@ inline std::unique_ptr<CanvasBackend> backendDrawingInto(cairo_surface_t* target
 inline cairo_t* cairoContext(const Canvas& canvas) { return canvas.backend().context.get(); }
 
 /// Draws the shadow the alpha of a popped group (`content`) casts onto the canvas's context, blurred,
-/// offset and tinted as `shadow` says; the group itself is not drawn.
-void drawShadow(cairo_t* context, cairo_pattern_t* content, const Shadow& shadow);
+/// offset and tinted as `shadow` says; the group itself is not drawn. The blur is taken from `cache` when
+/// it was made from the same alpha, and kept there otherwise.
+void drawShadow(cairo_t* context, cairo_pattern_t* content, const Shadow& shadow, ShadowCache& cache);
 
 } // namespace gfx::detail

@@ -4,8 +4,32 @@
 
 #include "graphics/Blur.h"
 #include "graphics/CanvasBackend.h"
+#include "graphics/ShadowCache.h"
 
 namespace gfx {
+
+/// The alpha a blur was made from (the ink box's, row by row), the blur's size and its result.
+struct ShadowCache::Kept {
+    double sigma = -1.0;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> alpha;
+    int pad = 0;
+    CairoSurface mask;
+    std::uint64_t blurCount = 0;
+};
+
+ShadowCache::ShadowCache() : kept_(std::make_shared<Kept>()) {}
+
+ShadowCache::~ShadowCache() = default;
+
+std::uint64_t ShadowCache::blurCount() const { return kept_->blurCount; }
+
+void ShadowCache::clear() {
+    const std::uint64_t count = kept_->blurCount;
+    *kept_ = Kept{};
+    kept_->blurCount = count;
+}
 
 namespace {
 
@@ -72,6 +96,23 @@ std::vector<float> paddedAlpha(const MappedImage& image, const InkBox& box, int 
     return alpha;
 }
 
+std::vector<std::uint8_t> inkAlpha(const MappedImage& image, const InkBox& box) {
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(box.width) * box.height);
+    for (int y = 0; y < box.height; ++y) {
+        const std::uint32_t* row = image.row(box.y + y) + box.x;
+        std::uint8_t* out = alpha.data() + static_cast<std::size_t>(y) * box.width;
+        for (int x = 0; x < box.width; ++x) {
+            out[x] = static_cast<std::uint8_t>(row[x] >> 24);
+        }
+    }
+    return alpha;
+}
+
+bool isKept(const ShadowCache::Kept& kept, const std::vector<std::uint8_t>& alpha, const InkBox& box, double sigma) {
+    return kept.mask.get() != nullptr && kept.sigma == sigma && kept.width == box.width &&
+           kept.height == box.height && kept.alpha == alpha;
+}
+
 CairoSurface alphaSurface(const std::vector<float>& alpha, int width, int height) {
     CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
@@ -93,7 +134,7 @@ CairoSurface alphaSurface(const std::vector<float>& alpha, int width, int height
 
 } // namespace
 
-void detail::drawShadow(cairo_t* cr, cairo_pattern_t* content, const Shadow& shadow) {
+void detail::drawShadow(cairo_t* cr, cairo_pattern_t* content, const Shadow& shadow, ShadowCache& cache) {
     cairo_surface_t* group = nullptr;
     if (cairo_pattern_get_surface(content, &group) != CAIRO_STATUS_SUCCESS) {
         return;
@@ -116,18 +157,29 @@ void detail::drawShadow(cairo_t* cr, cairo_pattern_t* content, const Shadow& sha
     if (box.width == 0) {
         return;
     }
-    const int pad = static_cast<int>(std::ceil(3.0 * sigma)) + 1;
-    const int width = box.width + 2 * pad, height = box.height + 2 * pad;
-    std::vector<float> alpha = paddedAlpha(pixels, box, pad);
-    detail::threeBoxBlur(alpha, width, height, 1, sigma, BlurEdges::transparent);
-    const CairoSurface mask = alphaSurface(alpha, width, height);
+    ShadowCache::Kept& kept = cache.kept();
+    std::vector<std::uint8_t> ink = inkAlpha(pixels, box);
+    if (!isKept(kept, ink, box, sigma)) {
+        const int pad = static_cast<int>(std::ceil(3.0 * sigma)) + 1;
+        const int width = box.width + 2 * pad, height = box.height + 2 * pad;
+        std::vector<float> alpha = paddedAlpha(pixels, box, pad);
+        detail::threeBoxBlur(alpha, width, height, 1, sigma, BlurEdges::transparent);
+        kept.mask = alphaSurface(alpha, width, height);
+        kept.sigma = sigma;
+        kept.width = box.width;
+        kept.height = box.height;
+        kept.alpha = std::move(ink);
+        kept.pad = pad;
+        ++kept.blurCount;
+    }
+    const int pad = kept.pad;
 
     const Color& color = shadow.color;
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source_rgba(cr, color.redComponent(), color.greenComponent(), color.blueComponent(),
                           color.alphaComponent() * std::clamp(shadow.opacity, 0.0, 1.0));
-    cairo_mask_surface(cr, mask.get(), box.x - groupOffsetX - pad + offsetX, box.y - groupOffsetY - pad + offsetY);
+    cairo_mask_surface(cr, kept.mask.get(), box.x - groupOffsetX - pad + offsetX, box.y - groupOffsetY - pad + offsetY);
     cairo_restore(cr);
 }
 

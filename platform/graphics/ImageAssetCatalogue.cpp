@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <unordered_map>
 
 namespace gfx {
 namespace {
@@ -82,9 +84,54 @@ std::optional<foundation::Data> readFile(const std::filesystem::path& path) {
     return bytes;
 }
 
+/// What a file was when it was read: a rewritten or replaced file is read again.
+struct FileStamp {
+    std::filesystem::path path;
+    std::filesystem::file_time_type modified;
+    std::uintmax_t size = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto modified = std::filesystem::last_write_time(path, error);
+    if (error) {
+        return std::nullopt;
+    }
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) {
+        return std::nullopt;
+    }
+    return FileStamp{path, modified, size};
+}
+
+std::optional<Image> decodeFile(const std::filesystem::path& path, double scale) {
+    const auto bytes = readFile(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    auto decoded = Image::decode(*bytes, scale);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    return std::move(decoded).value();
+}
+
 } // namespace
 
-ImageAssetCatalogue::ImageAssetCatalogue() : root_(VAYUNA_BUILD_RESOURCES_DIR) {}
+/// The small pictures decoded so far, by asset name (so at most one per registered name).
+struct ImageAssetCatalogue::Kept {
+    struct Entry {
+        FileStamp stamp;
+        Image image;
+    };
+    std::unordered_map<std::string_view, Entry> entries;
+};
+
+ImageAssetCatalogue::ImageAssetCatalogue() : root_(VAYUNA_BUILD_RESOURCES_DIR), kept_(std::make_unique<Kept>()) {}
+
+ImageAssetCatalogue::~ImageAssetCatalogue() = default;
 
 ImageAssetCatalogue& ImageAssetCatalogue::shared() {
     static ImageAssetCatalogue catalogue;
@@ -106,15 +153,27 @@ std::optional<Image> ImageAssetCatalogue::image(std::string_view name) const {
     if (!entry) {
         return std::nullopt;
     }
-    const auto bytes = readFile(rootDirectory() / entry->file);
-    if (!bytes) {
+    const std::filesystem::path path = rootDirectory() / entry->file;
+    if (entry->pixelWidth * entry->pixelHeight > keptPixelLimit) {
+        return decodeFile(path, entry->scale);
+    }
+    const std::optional<FileStamp> stamp = stampOf(path);
+    if (!stamp) {
         return std::nullopt;
     }
-    auto decoded = Image::decode(*bytes, entry->scale);
-    if (!decoded) {
-        return std::nullopt;
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto found = kept_->entries.find(entry->name);
+            found != kept_->entries.end() && found->second.stamp == *stamp) {
+            return found->second.image;
+        }
     }
-    return std::move(decoded).value();
+    std::optional<Image> decoded = decodeFile(path, entry->scale);
+    if (decoded) {
+        std::lock_guard lock(mutex_);
+        kept_->entries.insert_or_assign(entry->name, Kept::Entry{*stamp, *decoded});
+    }
+    return decoded;
 }
 
 std::filesystem::path ImageAssetCatalogue::rootDirectory() const {

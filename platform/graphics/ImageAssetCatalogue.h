@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -24,8 +25,10 @@ struct ImageAsset {
 ///
 /// Names are keys into a fixed registry; a name is never joined onto a path, so an unknown name (or one
 /// like "../etc/passwd") gives none. The files live below a root folder: by default the build tree's
-/// resources folder, where vayuna-artwork draws them; the application's bundle can set another. Each
-/// call decodes the file anew: callers keep what they use.
+/// resources folder, where vayuna-artwork draws them; the application's bundle can set another. Small
+/// pictures (icons, marks) are kept decoded and handed out again while their file is unchanged: a list
+/// shows the same few icons in every row. Large ones (the backgrounds) are decoded anew at each call:
+/// callers keep what they use.
 class ImageAssetCatalogue {
 public:
     /// The process-wide catalogue; safe to use from any thread.
@@ -45,11 +48,19 @@ public:
     /// Changes that folder (the bundle's resources folder, or a test's).
     void setRootDirectory(std::filesystem::path root);
 
+    /// The most pixels a picture may have to be kept decoded.
+    static constexpr int keptPixelLimit = 512 * 512;
+
+    ~ImageAssetCatalogue();
+
 private:
+    struct Kept;
+
     ImageAssetCatalogue();
 
     mutable std::mutex mutex_;
     std::filesystem::path root_;
+    std::unique_ptr<Kept> kept_;
 };
 
 } // namespace gfx

@@ -28,7 +28,9 @@ void Renderer::beginPass() {
 void Renderer::renderLayer(View& view, gfx::Canvas& canvas) {
     beginPass();
     cullRect_ = gfx::Rect::null();
+    extents_.clear();
     renderContent(view, canvas);
+    extents_.clear();
 }
 
 void Renderer::renderTree(View& root, gfx::Canvas& canvas, const gfx::Rect& dirtyRect) {
@@ -44,6 +46,49 @@ bool Renderer::isCulled(const View& view) const {
     }
     const gfx::Rect& extent = view.renderState(Passkey<Renderer>{}).windowExtent;
     return !extent.intersects(cullRect_);
+}
+
+// Without a window's extents (a layer rendered on its own), what a subtree can paint is measured here,
+// as the window measures it, and compared with the clip of the canvas.
+bool Renderer::isOutsideClip(View& view, const gfx::Rect& clip) {
+    const gfx::Rect& extent = subtreeExtent(view);
+    if (extent.isNull()) {
+        return true;
+    }
+    const gfx::AffineTransform placement =
+        placementTransform(view.presentationCenter(), view.presentationBounds(), view.presentationTransform());
+    return !placement.apply(extent).intersects(clip);
+}
+
+const gfx::Rect& Renderer::subtreeExtent(View& view) {
+    if (const auto found = extents_.find(&view); found != extents_.end()) {
+        return found->second;
+    }
+    gfx::Rect extent = gfx::Rect::null();
+    if (!view.isHidden() && view.presentationAlpha() > 0.0) {
+        gfx::Rect children = gfx::Rect::null();
+        for (const std::shared_ptr<View>& subview : view.subviews()) {
+            const gfx::Rect& inner = subtreeExtent(*subview);
+            if (!inner.isNull()) {
+                children = children.unionWith(placementTransform(subview->presentationCenter(),
+                                                                 subview->presentationBounds(),
+                                                                 subview->presentationTransform())
+                                                  .apply(inner));
+            }
+        }
+        if (view.masksToBounds()) {
+            children = children.intersection(view.presentationBounds());
+        }
+        extent = ownDrawnExtent(view).unionWith(children);
+        // What the subviews draw casts the shadow too, wherever it lies.
+        if (const double reach = shadowReach(view); reach > 0.0 && !view.shadowPath() && !children.isNull()) {
+            extent = extent.unionWith(children.insetBy(-reach, -reach));
+        }
+        if (const std::optional<Mask>& mask = view.mask()) {
+            extent = extent.intersection(mask->kind == Mask::Kind::image ? mask->frame : mask->path.boundingBox());
+        }
+    }
+    return extents_.emplace(&view, extent).first->second;
 }
 
 void Renderer::renderPlaced(View& view, gfx::Canvas& canvas) {
@@ -104,20 +149,24 @@ void Renderer::renderShadowed(View& view, gfx::Canvas& canvas) {
         renderBody(view, canvas);
         return;
     }
+    gfx::ShadowCache& cache = view.renderState(Passkey<Renderer>{}).shadowCache;
+    const std::uint64_t blurs = cache.blurCount();
     canvas.beginGroup();
     renderBody(view, canvas);
-    canvas.endGroupWithShadow(shadow);
+    canvas.endGroupWithShadow(shadow, cache);
+    lastPass_.shadowBlurs += cache.blurCount() - blurs;
+    totals_.shadowBlurs += cache.blurCount() - blurs;
 }
 
 void Renderer::renderBody(View& view, gfx::Canvas& canvas) {
     drawBackground(view, canvas);
-    if (!view.contents().isEmpty()) {
-        canvas.drawImage(view.contents(), view.presentationBounds(), view.contentMode());
-    }
+    drawContents(view, canvas);
     drawBacking(view, canvas);
+    const bool measured = cullRect_.isNull();
+    const gfx::Rect clip = measured ? canvas.clipBoundingBox() : gfx::Rect::null();
     // Copied: drawing may add subviews.
     for (const std::shared_ptr<View>& subview : std::vector(view.subviews())) {
-        if (!isCulled(*subview)) {
+        if (measured ? !isOutsideClip(*subview, clip) : !isCulled(*subview)) {
             renderPlaced(*subview, canvas);
         }
     }
@@ -129,6 +178,49 @@ void Renderer::drawBackground(View& view, gfx::Canvas& canvas) {
     if (color && color->alphaComponent() > 0.0) {
         canvas.fill(boundsPath(view.presentationBounds(), view.presentationCornerRadius()), *color);
     }
+}
+
+// Drawing a picture scaled (a background laid over the screen) filters every source pixel; the window's
+// renderer does that once into a copy of the pixels covered and then draws the copy pixel for pixel. The
+// copy is made at the place's fraction of a pixel: drawn at a place with the same fraction it gives the
+// same pixels as the picture itself; elsewhere (moving by fractions of a pixel) it is drawn smoothly.
+// Under a turn or a scale the picture is drawn itself.
+void Renderer::drawContents(View& view, gfx::Canvas& canvas) {
+    const gfx::Image& contents = view.contents();
+    if (contents.isEmpty()) {
+        return;
+    }
+    const gfx::Rect shown = gfx::contentRect(view.contentMode(), contents.size(), view.presentationBounds());
+    const gfx::AffineTransform placed = canvas.currentTransform();
+    const bool copyable = cache_ == BackingCache::update && placed.a == 1.0 && placed.b == 0.0 &&
+                          placed.c == 0.0 && placed.d == 1.0 && !shown.isEmpty();
+    if (!copyable) {
+        canvas.drawImage(contents, shown);
+        return;
+    }
+    const double scale = canvas.backingScale();
+    const gfx::Point origin{(placed.tx + shown.minX()) * scale, (placed.ty + shown.minY()) * scale};
+    const gfx::Point phase{origin.x - std::floor(origin.x), origin.y - std::floor(origin.y)};
+    ViewRenderState& state = view.renderState(Passkey<Renderer>{});
+    if (state.contentsLayerSource != contents.identity() || state.contentsLayerSourceScale != contents.scale() ||
+        state.contentsLayerSize != shown.size || state.contentsLayerScale != scale) {
+        const gfx::Size pixels{std::ceil(phase.x + shown.width() * scale), std::ceil(phase.y + shown.height() * scale)};
+        gfx::ImageContext context({pixels.width / scale, pixels.height / scale}, {.scale = scale});
+        context.canvas().drawImage(contents, {{phase.x / scale, phase.y / scale}, shown.size});
+        state.contentsLayer = context.image();
+        state.contentsLayerSource = contents.identity();
+        state.contentsLayerSourceScale = contents.scale();
+        state.contentsLayerSize = shown.size;
+        state.contentsLayerScale = scale;
+        state.contentsLayerPhase = phase;
+    }
+    if (state.contentsLayer.isEmpty()) {
+        canvas.drawImage(contents, shown); // too large a copy to make
+        return;
+    }
+    const gfx::Point kept = state.contentsLayerPhase;
+    canvas.drawImage(state.contentsLayer, {{shown.minX() - kept.x / scale, shown.minY() - kept.y / scale},
+                                           state.contentsLayer.size()});
 }
 
 void Renderer::drawBacking(View& view, gfx::Canvas& canvas) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "graphics/Canvas.h"
 #include "graphics/Rect.h"
@@ -16,6 +17,8 @@ struct RenderStatistics {
     std::uint64_t viewsComposited = 0;
     /// How many passes put pixels on the target.
     std::uint64_t passes = 0;
+    /// How many shadows cast by a view's drawing were blurred (not taken from the view's kept blur).
+    std::uint64_t shadowBlurs = 0;
 
     bool operator==(const RenderStatistics&) const = default;
 };
@@ -24,7 +27,9 @@ struct RenderStatistics {
 ///
 /// Each view is placed about its centre by its transform, then painted back to front: shadow, background,
 /// contents, backing image (from `draw`, redrawn only when marked or when its size or the scale changed),
-/// subviews, border; the whole clipped by `masksToBounds` and the corner radius, masked by the mask, and
+/// subviews, border (a shadow without a path is blurred again only when the drawn alpha changed; the
+/// window's renderer resamples `contents` drawn unturned and unscaled once to the pixels it covers and
+/// draws that copy from then on, so a picture stretched over the screen costs a copy a frame); the whole clipped by `masksToBounds` and the corner radius, masked by the mask, and
 /// composited with its alpha as one group. Hidden views and views with alpha 0 are skipped with their
 /// subtrees. Drawing is at the canvas's backing scale. Main thread only.
 class Renderer {
@@ -41,7 +46,8 @@ public:
     explicit Renderer(BackingCache cache = BackingCache::update) : cache_(cache) {}
 
     /// Draws `view` and its subtree in the view's own bounds space (its centre and transform ignored,
-    /// its alpha, mask and clip honoured), as a layer renders itself into a context.
+    /// its alpha, mask and clip honoured), as a layer renders itself into a context. Subtrees that fall
+    /// wholly outside the clip in effect (a scroll view's rows out of sight) are left out.
     void renderLayer(View& view, gfx::Canvas& canvas);
     /// Draws `root`'s subtree in `root`'s bounds space, skipping views whose window extent misses
     /// `dirtyRect` (root space; a null rectangle draws everything).
@@ -61,15 +67,20 @@ private:
     void renderShadowed(View& view, gfx::Canvas& canvas);
     void renderBody(View& view, gfx::Canvas& canvas);
     void drawBackground(View& view, gfx::Canvas& canvas);
+    void drawContents(View& view, gfx::Canvas& canvas);
     void drawBacking(View& view, gfx::Canvas& canvas);
     void drawUncached(View& view, gfx::Canvas& canvas);
     void drawBackdropView(View& view, gfx::Canvas& canvas);
     void drawBorder(View& view, gfx::Canvas& canvas);
     void drawShadowPath(View& view, gfx::Canvas& canvas);
     bool isCulled(const View& view) const;
+    bool isOutsideClip(View& view, const gfx::Rect& clip);
+    const gfx::Rect& subtreeExtent(View& view);
 
     BackingCache cache_ = BackingCache::update;
     gfx::Rect cullRect_ = gfx::Rect::null();
+    /// For `renderLayer`: each view's subtree extent in its own space, worked out once a pass.
+    std::unordered_map<const View*, gfx::Rect> extents_;
     RenderStatistics lastPass_;
     RenderStatistics totals_;
 };

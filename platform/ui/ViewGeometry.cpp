@@ -22,6 +22,31 @@ gfx::Rect frameFor(gfx::Point center, const gfx::Rect& bounds, const gfx::Affine
     return transform.apply(centred).offsetBy(center.x, center.y);
 }
 
+double shadowReach(const View& view) {
+    if (view.presentationShadowOpacity() <= 0.0 || view.shadowColor().alphaComponent() <= 0.0) {
+        return 0.0;
+    }
+    const gfx::Size offset = view.shadowOffset();
+    return 1.5 * std::max(view.shadowRadius(), 0.0) + std::max(std::abs(offset.width), std::abs(offset.height)) + 1.0;
+}
+
+gfx::Rect ownDrawnExtent(const View& view) {
+    const gfx::Rect bounds = view.presentationBounds();
+    gfx::Rect extent = bounds;
+    if (!view.contents().isEmpty()) {
+        extent = extent.unionWith(gfx::contentRect(view.contentMode(), view.contents().size(), bounds));
+    }
+    // The backing has the model bounds' size and is laid into the drawn bounds like the contents.
+    extent = extent.unionWith(gfx::contentRect(view.contentMode(), view.bounds().size, bounds));
+    if (const double reach = shadowReach(view); reach > 0.0) {
+        extent = extent.insetBy(-reach, -reach);
+        if (view.shadowPath()) {
+            extent = extent.unionWith(view.shadowPath()->boundingBox().insetBy(-reach, -reach));
+        }
+    }
+    return extent;
+}
+
 gfx::Rect View::frame() const { return frameFor(center_, bounds_, transform_); }
 
 gfx::Rect View::presentationFrame() const {

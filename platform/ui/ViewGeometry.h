@@ -3,6 +3,7 @@
 #include "graphics/AffineTransform.h"
 #include "graphics/Point.h"
 #include "graphics/Rect.h"
+#include "ui/Forward.h"
 
 namespace ui {
 
@@ -12,5 +13,13 @@ gfx::AffineTransform placementTransform(gfx::Point center, const gfx::Rect& boun
 
 /// The frame those values give, in superview space: the bounding box of the transformed bounds.
 gfx::Rect frameFor(gfx::Point center, const gfx::Rect& bounds, const gfx::AffineTransform& transform);
+
+/// How far a view's shadow can reach beyond the shape that casts it, in its own points; 0 without one.
+double shadowReach(const View& view);
+
+/// Where the view's own painting can fall, in its own space, from presentation values: the bounds, the
+/// contents and the backing image where the content mode lays them, and the shadow (of the bounds or of
+/// the shadow path). Its subviews are not included.
+gfx::Rect ownDrawnExtent(const View& view);
 
 } // namespace ui

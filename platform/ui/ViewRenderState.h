@@ -7,6 +7,7 @@
 #include "graphics/Image.h"
 #include "graphics/Path.h"
 #include "graphics/Rect.h"
+#include "graphics/ShadowCache.h"
 
 namespace ui {
 
@@ -25,6 +26,17 @@ struct ViewRenderState {
     std::optional<gfx::Path> shadowImagePath;
     double shadowImageRadius = -1.0;
     double shadowImageScale = 0.0;
+    /// `contents` resampled once to the pixels it covers on the window, drawn from then on pixel for pixel;
+    /// the picture it was made from (identity and scale), its size in points at `contentsLayerScale`, and
+    /// the fraction of a pixel its place had when it was made.
+    gfx::Image contentsLayer;
+    gfx::Point contentsLayerPhase;
+    std::uint64_t contentsLayerSource = 0;
+    double contentsLayerSourceScale = 0.0;
+    gfx::Size contentsLayerSize;
+    double contentsLayerScale = 0.0;
+    /// The blurred alpha of the shadow the view's drawing casts when it has no `shadowPath`.
+    gfx::ShadowCache shadowCache;
     /// Where the view and its subtree last appeared, in window space (shadows included); null before the
     /// first frame or when nothing showed.
     gfx::Rect windowExtent = gfx::Rect::null();

@@ -16,15 +16,6 @@ std::weak_ptr<Window>& keyWindowReference() {
 
 double validScale(double scale) { return std::isfinite(scale) && scale > 0.0 ? scale : 1.0; }
 
-/// How far a view's shadow can reach beyond the shape that casts it, in its own points.
-double shadowReach(const View& view) {
-    if (view.presentationShadowOpacity() <= 0.0 || view.shadowColor().alphaComponent() <= 0.0) {
-        return 0.0;
-    }
-    const gfx::Size offset = view.shadowOffset();
-    return 1.5 * std::max(view.shadowRadius(), 0.0) + std::max(std::abs(offset.width), std::abs(offset.height)) + 1.0;
-}
-
 } // namespace
 
 std::shared_ptr<Window> Window::create(gfx::Size size, double scale) {
@@ -87,12 +78,22 @@ void Window::setVisible(bool visible) {
 void Window::setFrameRequestHandler(std::function<void()> handler) { frameRequestHandler_ = std::move(handler); }
 
 void Window::viewDidInvalidate(Passkey<View>, View& view) {
+    markDirty(view);
+    // A shadow cast by drawing is blurred from all of it: a change anywhere inside repaints all of it.
+    for (std::shared_ptr<View> ancestor = view.superview(); ancestor; ancestor = ancestor->superview()) {
+        if (!ancestor->shadowPath() && shadowReach(*ancestor) > 0.0) {
+            markDirty(*ancestor);
+        }
+    }
+    requestFrame();
+}
+
+void Window::markDirty(View& view) {
     ViewRenderState& state = view.renderState(Passkey<Window>{});
     if (!state.isDirty) {
         state.isDirty = true;
         dirtyViews_.push_back({view.weak_from_this(), state.windowExtent});
     }
-    requestFrame();
 }
 
 void Window::layoutDidInvalidate(Passkey<View>) { requestFrame(); }
@@ -197,11 +198,8 @@ gfx::Rect Window::updateExtents(View& view, const gfx::AffineTransform& toWindow
         return state.windowExtent;
     }
     const gfx::Rect bounds = view.presentationBounds();
-    const double reach = shadowReach(view);
-    gfx::Rect extent = toWindow.apply(reach > 0.0 ? bounds.insetBy(-reach, -reach) : bounds);
-    if (view.shadowPath() && reach > 0.0) {
-        extent = extent.unionWith(toWindow.apply(view.shadowPath()->boundingBox().insetBy(-reach, -reach)));
-    }
+    // A picture laid by its content mode may reach past the bounds.
+    const gfx::Rect extent = toWindow.apply(ownDrawnExtent(view));
     if (view.drawsBackdrop()) {
         backdropViews_.push_back(view.shared_from_this());
     }
@@ -215,6 +213,11 @@ gfx::Rect Window::updateExtents(View& view, const gfx::AffineTransform& toWindow
         children = children.intersection(toWindow.apply(bounds));
     }
     state.windowExtent = extent.unionWith(children);
+    // What the subviews draw casts the shadow too, wherever it lies.
+    if (const double reach = shadowReach(view); reach > 0.0 && !view.shadowPath() && !children.isNull()) {
+        const gfx::Rect local = toWindow.inverted().apply(children);
+        state.windowExtent = state.windowExtent.unionWith(toWindow.apply(local.insetBy(-reach, -reach)));
+    }
     return state.windowExtent;
 }
 

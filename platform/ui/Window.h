@@ -84,6 +84,7 @@ private:
     };
 
     void requestFrame();
+    void markDirty(View& view);
     gfx::Rect updateExtents(View& view, const gfx::AffineTransform& toWindow);
     std::vector<Change> collectChanges();
     void redrawStaleBackdrops(std::vector<Change>& changes);

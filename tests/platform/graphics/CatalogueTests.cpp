@@ -170,3 +170,29 @@ TEST(ImageAssetCatalogue, ReadsFromTheRootItIsGivenAndRejectsFilesThatAreNoPictu
     writeBytes(folder.path() / "images/icons/fog.png", "not a picture");
     EXPECT_FALSE(catalogue.image("fog"));
 }
+
+TEST(ImageAssetCatalogue, KeepsSmallPicturesDecodedUntilTheirFileChanges) {
+    testing_support::TemporaryDirectory folder;
+    AssetRoot root(folder.path());
+    auto& catalogue = ImageAssetCatalogue::shared();
+    const auto writePicture = [&](gfx::Size size, Color color) {
+        const auto png = gfx::Image::filled(size, 1, color).pngData();
+        ASSERT_TRUE(png);
+        writeBytes(folder.path() / "images/icons/clear.png",
+                   std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
+    };
+    writePicture({4, 2}, Color::red());
+    const auto first = catalogue.image("clear");
+    const auto again = catalogue.image("clear");
+    ASSERT_TRUE(first && again);
+    EXPECT_EQ(first->identity(), again->identity()) << "a kept picture is handed out again, not decoded anew";
+
+    writePicture({2, 2}, Color::blue());
+    const auto rewritten = catalogue.image("clear");
+    ASSERT_TRUE(rewritten);
+    EXPECT_NE(rewritten->identity(), first->identity());
+    EXPECT_EQ(rewritten->pixelAt(1, 1), Color::blue());
+
+    std::filesystem::remove(folder.path() / "images/icons/clear.png");
+    EXPECT_FALSE(catalogue.image("clear")) << "a picture whose file went is no longer shown";
+}

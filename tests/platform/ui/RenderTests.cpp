@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <vector>
 
 #include "graphics/Image.h"
+#include "ui/ScrollView.h"
 #include "ui/Snapshot.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -61,6 +64,10 @@ protected:
 
 public:
     bool addsSubviewWhenDrawn = false;
+    void setColor(Color color) {
+        color_ = color;
+        setNeedsDisplay();
+    }
 
 private:
     explicit PaintingView(Color color) : color_(color) {}
@@ -355,3 +362,234 @@ TEST(RenderTests, TheFrameRequestHandlerFiresOncePerBurst) {
 }
 
 } // namespace
+
+// MARK: Kept shadows
+
+namespace {
+
+// A card that casts a blurred shadow from what its subview draws (no shadow path).
+struct ShadowedCard {
+    std::shared_ptr<ui::View> card = ui::View::create({30, 30, 60, 60});
+    std::shared_ptr<ui::View> content = colored({10, 10, 30, 20}, Color::white());
+
+    ShadowedCard() {
+        card->addSubview(content);
+        card->setShadowOpacity(0.8);
+        card->setShadowRadius(8);
+        card->setShadowOffset({0, 4});
+    }
+};
+
+// The same scene drawn from scratch: a tree of its own, so nothing kept by the window's views is used.
+Image freshPicture(const std::function<void(ShadowedCard&)>& arrange) {
+    auto root = ui::View::create({0, 0, 160, 160});
+    ShadowedCard fresh;
+    arrange(fresh);
+    root->addSubview(fresh.card);
+    return ui::snapshot(*root, {.scale = 2});
+}
+
+// Each channel of each pixel within `slack` steps of 255 (0: the very same pixels).
+void expectSamePixels(const Image& actual, const Image& expected, unsigned slack = 0) {
+    ASSERT_EQ(actual.pixelWidth(), expected.pixelWidth());
+    ASSERT_EQ(actual.pixelHeight(), expected.pixelHeight());
+    const auto near = [slack](std::uint32_t a, std::uint32_t b) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            const auto x = static_cast<int>((a >> shift) & 0xFF), y = static_cast<int>((b >> shift) & 0xFF);
+            if (static_cast<unsigned>(std::abs(x - y)) > slack) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::size_t differing = 0;
+    std::size_t first = 0;
+    for (std::size_t index = 0; index < actual.pixels().size(); ++index) {
+        const bool same = near(actual.pixels()[index], expected.pixels()[index]);
+        first = differing == 0 && !same ? index : first;
+        differing += same ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0u) << "first at " << first % static_cast<std::size_t>(actual.pixelWidth()) << ", "
+                             << first / static_cast<std::size_t>(actual.pixelWidth()) << std::hex << ": "
+                             << actual.pixels()[first] << " for " << expected.pixels()[first];
+}
+
+} // namespace
+
+TEST(RenderTests, AShadowWithoutAPathIsBlurredAgainOnlyWhenTheDrawnAlphaChanges) {
+    auto window = ui::Window::create({160, 160}, 2);
+    ShadowedCard shown;
+    window->addSubview(shown.card);
+    const auto blurs = [&] { return window->renderer().lastPass().shadowBlurs; };
+    std::function<void(ShadowedCard&)> arrange = [](ShadowedCard&) {};
+    const auto frameMatchesFreshDrawing = [&](std::uint64_t expectedBlurs) {
+        const std::optional<ui::WindowFrame> frame = window->renderIfNeeded();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(blurs(), expectedBlurs);
+        expectSamePixels(frame->image, freshPicture(arrange));
+    };
+    frameMatchesFreshDrawing(1);
+
+    struct Step {
+        const char* change;
+        std::function<void(ShadowedCard&)> apply;
+        std::uint64_t blurs;
+    };
+    const Step steps[] = {
+        {"fading the shadow keeps the blur", [](ShadowedCard& c) { c.card->setShadowOpacity(0.3); }, 0},
+        {"a new shadow colour keeps it", [](ShadowedCard& c) { c.card->setShadowColor(Color::blue()); }, 0},
+        {"a move by whole pixels keeps it", [](ShadowedCard& c) { c.card->setCenter({70.5, 64}); }, 0},
+        {"a subview's new colour alpha blurs again",
+         [](ShadowedCard& c) { c.content->setBackgroundColor(Color::white().withAlphaComponent(0.5)); }, 1},
+        {"a subview's new shape blurs again", [](ShadowedCard& c) { c.content->setFrame({5, 10, 40, 30}); }, 1},
+        {"a subview moved inside the card by whole pixels keeps it",
+         [](ShadowedCard& c) { c.content->setCenter({30, 40}); }, 0},
+        {"a larger radius blurs again", [](ShadowedCard& c) { c.card->setShadowRadius(12); }, 1},
+        {"a scaled card blurs again",
+         [](ShadowedCard& c) { c.card->setTransform(gfx::AffineTransform::scale(1.5, 1.5)); }, 1},
+        {"with nothing drawn no kept shadow shows", [](ShadowedCard& c) { c.content->setHidden(true); }, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply(shown);
+        arrange = [previous = arrange, apply = step.apply](ShadowedCard& card) {
+            previous(card);
+            apply(card);
+        };
+        frameMatchesFreshDrawing(step.blurs);
+    }
+}
+
+// MARK: What is out of sight
+
+namespace {
+
+// A scroll view of 100 rows, 20 points high each, in distinct greys.
+struct ScrolledRows {
+    std::shared_ptr<ui::ScrollView> scroller = ui::ScrollView::create({0, 0, 100, 100});
+    std::vector<std::shared_ptr<PaintingView>> rows;
+
+    ScrolledRows() {
+        for (int row = 0; row < 100; ++row) {
+            rows.push_back(PaintingView::create({0, 20.0 * row, 100, 20}, shade(row)));
+            scroller->addSubview(rows.back());
+        }
+        scroller->setContentSize({100, 2000});
+    }
+    static Color shade(int row) { return Color::rgb(row / 100.0, 0.5, 1.0 - row / 100.0); }
+    int drawnRows() const {
+        return static_cast<int>(std::ranges::count_if(rows, [](const auto& row) { return row->draws > 0; }));
+    }
+};
+
+} // namespace
+
+TEST(RenderTests, APictureDrawsOnlyTheRowsInSightAndEachShowsItsOwn) {
+    ScrolledRows list;
+    list.scroller->setContentOffset({0, 1010}); // rows 50 (half) to 55 (half)
+    const Image picture = ui::snapshot(*list.scroller, {.scale = 1});
+    EXPECT_EQ(list.drawnRows(), 6);
+    for (int row = 51; row <= 55; ++row) {
+        expectPixel(picture, 50, 20.0 * row - 1010 + 5, ScrolledRows::shade(row));
+    }
+    for (int row : {0, 49, 56, 99}) {
+        EXPECT_EQ(list.rows[static_cast<std::size_t>(row)]->draws, 0) << "row " << row;
+    }
+}
+
+TEST(RenderTests, ARowChangedOutOfSightIsDrawnAnewWhenItComesBack) {
+    auto window = ui::Window::create({100, 100}, 2);
+    ScrolledRows list;
+    window->addSubview(list.scroller);
+    window->renderIfNeeded();
+    auto& row60 = *list.rows[60];
+    EXPECT_EQ(row60.draws, 0);
+
+    list.scroller->setContentOffset({0, 1200}); // rows 60 to 64
+    std::optional<ui::WindowFrame> frame = window->renderIfNeeded();
+    ASSERT_TRUE(frame);
+    expectPixel(frame->image, 50, 10, ScrolledRows::shade(60));
+
+    list.scroller->setContentOffset({0, 0});
+    window->renderIfNeeded();
+    row60.setColor(Color::red());
+    window->renderIfNeeded();
+    EXPECT_EQ(row60.draws, 1) << "out of sight, it waits";
+    EXPECT_TRUE(row60.needsDisplay());
+
+    list.scroller->setContentOffset({0, 1200});
+    frame = window->renderIfNeeded();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(row60.draws, 2);
+    expectPixel(frame->image, 50, 10, Color::red());
+    EXPECT_EQ(ui::snapshot(*list.scroller, {.scale = 2}).pixelAt(100, 20), Color::red());
+}
+
+// MARK: Kept copies of scaled pictures
+
+namespace {
+
+// A picture of 97 x 61 pixels, smooth as a photograph, to be shown scaled (down and unevenly) over a view.
+Image bandedPicture(Color tint) {
+    std::vector<std::uint32_t> pixels(97 * 61);
+    for (std::size_t index = 0; index < pixels.size(); ++index) {
+        const auto x = static_cast<std::uint32_t>(index % 97), y = static_cast<std::uint32_t>(index / 97);
+        const std::uint32_t red = x * 255 / 96, green = y * 255 / 60;
+        pixels[index] = 0xFF000000u | red << 16 | green << 8 | static_cast<std::uint32_t>(tint.blueComponent() * 255);
+    }
+    return Image::fromPremultipliedPixels(97, 61, std::move(pixels), 1.0);
+}
+
+std::shared_ptr<ui::View> pictureView(const Rect& frame, const Image& picture) {
+    auto view = ui::View::create(frame);
+    view->setContents(picture);
+    view->setContentMode(gfx::ContentMode::scaleAspectFill);
+    return view;
+}
+
+Image freshPicture(const Rect& frame, const Image& picture) {
+    auto root = ui::View::create({0, 0, 120, 80});
+    root->addSubview(pictureView(frame, picture));
+    return ui::snapshot(*root, {.scale = 2});
+}
+
+} // namespace
+
+TEST(RenderTests, AScaledPictureIsDrawnFromItsKeptCopyAsItselfAtTheSameFractionOfAPixel) {
+    auto window = ui::Window::create({120, 80}, 2);
+    const Image first = bandedPicture(Color::black());
+    const Rect frame{10.25, 5.5, 70.3, 40.1}; // aspect fill: the picture overflows the frame by fractions
+    auto shown = pictureView(frame, first);
+    window->addSubview(shown);
+    std::optional<ui::WindowFrame> drawn = window->renderIfNeeded();
+    ASSERT_TRUE(drawn);
+    // The filter's fixed-point steps may round a channel a step or two the other way.
+    constexpr unsigned rounding = 2;
+    expectSamePixels(drawn->image, freshPicture(frame, first), rounding);
+
+    // Moved by whole pixels, the copy lands on the same fractions.
+    shown->setCenter({shown->center().x + 7.5, shown->center().y + 3});
+    drawn = window->renderIfNeeded();
+    ASSERT_TRUE(drawn);
+    expectSamePixels(drawn->image, freshPicture(frame.offsetBy(7.5, 3), first), rounding);
+
+    // Another picture, or another size, is copied anew.
+    const Image second = bandedPicture(Color::white());
+    shown->setContents(second);
+    drawn = window->renderIfNeeded();
+    ASSERT_TRUE(drawn);
+    expectSamePixels(drawn->image, freshPicture(frame.offsetBy(7.5, 3), second), rounding);
+    shown->setFrame({4, 4, 50, 60});
+    drawn = window->renderIfNeeded();
+    ASSERT_TRUE(drawn);
+    expectSamePixels(drawn->image, freshPicture({4, 4, 50, 60}, second), rounding);
+
+    // Moved by a fraction of a pixel, it is drawn smoothly from the copy: near the picture itself.
+    shown->setCenter({shown->center().x + 0.3, shown->center().y});
+    drawn = window->renderIfNeeded();
+    ASSERT_TRUE(drawn);
+    const Image expected = freshPicture({4.3, 4, 50, 60}, second);
+    for (const auto& [x, y] : {std::pair{20.0, 20.0}, {30.0, 50.0}, {45.0, 10.0}}) {
+        expectPixel(drawn->image, x, y, expected.pixelAt(static_cast<int>(x * 2), static_cast<int>(y * 2)), 4.0 / 255);
+    }
+}
