@@ -445,8 +445,15 @@ void TableView::deleteRows(const std::vector<IndexPath>& indexPaths, TableViewRo
     if (indexPaths.empty()) {
         return;
     }
-    finishDeletion();
     hideDeleteButton();
+    if (deletion_) {
+        // The source has dropped the fading rows and these as well: measuring between the two would
+        // count both, so both are applied at once, the fade cut short.
+        finishDeletion(false);
+        deletion_ = PendingDeletion{indexPaths, foundation::Clock::current().now()};
+        finishDeletion();
+        return;
+    }
     if (needsMeasure_) {
         setNeedsLayout(); // never measured: the next layout reads the new counts anyway
         return;
@@ -498,7 +505,7 @@ void TableView::fadeTick(double timestamp) {
 }
 
 // The deleted rows' cells go back to the pool and the rows below them take their new index paths.
-void TableView::finishDeletion() {
+void TableView::finishDeletion(bool relayout) {
     if (!deletion_) {
         return;
     }
@@ -528,7 +535,9 @@ void TableView::finishDeletion() {
     highlighted_.reset();
     needsMeasure_ = true;
     setNeedsLayout();
-    layoutIfNeeded();
+    if (relayout) {
+        layoutIfNeeded();
+    }
 }
 
 // MARK: Swipe to delete

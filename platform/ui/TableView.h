@@ -143,7 +143,7 @@ private:
     void configure(TableViewCell& cell) const;
     void checkCountsAfterDeletion(const std::vector<IndexPath>& rows);
     void fadeTick(double timestamp);
-    void finishDeletion();
+    void finishDeletion(bool relayout = true);
     bool swipeShouldBegin();
     void handleSwipe(PanGestureRecognizer& pan);
     void setSwipe(IndexPath path, double offset);

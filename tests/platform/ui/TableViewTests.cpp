@@ -209,6 +209,23 @@ TEST_F(TableViewTest, DeleteWithoutAnimationClosesTheGapAtOnce) {
     EXPECT_EQ(shownTexts(*table).front(), "Row 1");
 }
 
+TEST_F(TableViewTest, ASecondDeleteDuringTheFadeClosesBothGaps) {
+    for (const int row : {2, 0}) {
+        rows->sections[0].erase(rows->sections[0].begin() + row);
+        table->deleteRows({{0, row}}, ui::TableViewRowAnimation::fade);
+        harness.driver.advance(TableView::deleteFadeDuration / 3);
+    }
+    harness.driver.advance(TableView::deleteFadeDuration);
+    EXPECT_EQ(table->numberOfRows(0), 38);
+    const auto shown = shownTexts(*table);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 3),
+              (std::vector<std::string>{"Row 1", "Row 3", "Row 4"}));
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(table->cellForRow({0, row})->alpha(), 1.0) << row;
+    }
+}
+
 TEST_F(TableViewTest, ReloadAsksTheDataSourceAgain) {
     rows->sections = {{"Oslo", "Bergen"}};
     table->reloadData();
