@@ -398,6 +398,9 @@ TEST_F(ChangeCityTest, TheExportLeavesOutTheBackChangeImageAndExportButtons) {
 TEST_F(ChangeCityTest, OneOfflineAlertAtATimeAndARefusedOneDoesNotCount) {
     const auto screen = open();
     ASSERT_TRUE(screen);
+    // The record of refused presentations is the process's: start from none and leave none behind.
+    ui::ViewController::clearPresentationRefusals();
+    const std::shared_ptr<void> clearAfter(nullptr, [](void*) { ui::ViewController::clearPresentationRefusals(); });
     network->setStatus(net::PathStatus::unsatisfied);
     network->setStatus(net::PathStatus::satisfied);
     network->setStatus(net::PathStatus::unsatisfied);
