@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "device/DeviceProfile.h"
+#include "device/DeviceState.h"
 #include "foundation/Locale.h"
 #include "foundation/TimeZone.h"
 #include "services/weather/WeatherService.h"
@@ -52,5 +53,13 @@ struct ShownPager {
         window->makeKeyAndVisible();
     }
 };
+
+/// The device set to the profile `profileName` and the pager shown over the recorded metric sample.
+inline ShownPager showSamplePager(const char* profileName) {
+    const auto& profile = *device::DeviceProfile::named(profileName);
+    device::DeviceState::shared().setProfile(profile);
+    return ShownPager(
+        profile, stratocore::Stratocore::create(stratocore::WeatherData::getSample(stratocore::WeatherData::Units::metric)));
+}
 
 } // namespace bench

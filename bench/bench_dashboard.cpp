@@ -36,11 +36,8 @@ void drawFrames(dispatch::TestDriver& driver, ui::Window& window, double seconds
 }
 
 void dashboardFrames(benchmark::State& state) {
-    const auto& profile = *device::DeviceProfile::named("phone-small");
-    device::DeviceState::shared().setProfile(profile);
     dispatch::TestDriver driver;
-    const bench::ShownPager shown(
-        profile, stratocore::Stratocore::create(stratocore::WeatherData::getSample(stratocore::WeatherData::Units::metric)));
+    const bench::ShownPager shown = bench::showSamplePager("phone-small");
     const auto& window = shown.window;
     const auto& pager = shown.pager;
     driver.advance(1);

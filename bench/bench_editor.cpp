@@ -62,11 +62,8 @@ void storePhoto(int width, int height) {
 void blurDragFrames(benchmark::State& state, int width, int height) {
     vayuna::resetBackgroundImageStore();
     storePhoto(width, height);
-    const auto& profile = *device::DeviceProfile::named("phone-small");
-    device::DeviceState::shared().setProfile(profile);
     dispatch::TestDriver driver;
-    const bench::ShownPager shown(
-        profile, stratocore::Stratocore::create(stratocore::WeatherData::getSample(stratocore::WeatherData::Units::metric)));
+    const bench::ShownPager shown = bench::showSamplePager("phone-small");
     const auto& window = shown.window;
     const auto& pager = shown.pager;
     driver.advance(1);
