@@ -151,10 +151,12 @@ TEST_F(WeatherPageTest, AFailedRequestShowsTheAlertAndLeavesEverythingAsItWas) {
     const std::string before = manager->data->city();
     launch();
     ASSERT_TRUE(driver.runUntil([&] { return alert() != nullptr; }, 10));
-    EXPECT_EQ(alert()->title(), "Cannot retrieve data");
-    EXPECT_FALSE(alert()->message().empty());
-    ASSERT_EQ(alert()->actions().size(), 1u);
-    EXPECT_EQ(alert()->actions()[0]->title(), "Ok");
+    const std::shared_ptr<ui::AlertController> shown = alert();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->title(), "Cannot retrieve data");
+    EXPECT_FALSE(shown->message().empty());
+    ASSERT_EQ(shown->actions().size(), 1u);
+    EXPECT_EQ(shown->actions()[0]->title(), "Ok");
     EXPECT_EQ(manager->data->city(), before);
     EXPECT_FALSE(stored.groupSuite().data("previousWeatherData"));
     driver.advance(5);

@@ -30,7 +30,7 @@ public:
 /// Where a counter hands out its state, so a test can write it as a control would.
 using Sink = std::shared_ptr<std::optional<Binding<int>>>;
 
-struct Counter {
+struct StateCounter {
     Sink sink;
     State<int> count{0};
     AnyView body() const {
@@ -39,18 +39,18 @@ struct Counter {
     }
 };
 
-struct Screen {
+struct StateScreen {
     ObservedObject<Model> model;
     Sink sink;
     AnyView body() const {
         // Mode 2 gives the counter a new explicit identity; mode 3 moves it to another position.
         switch (model->mode.get()) {
         case 2:
-            return VStack({AnyView(Counter{sink}).id(2)});
+            return VStack({AnyView(StateCounter{sink}).id(2)});
         case 3:
-            return VStack({Text("first"), Counter{sink}});
+            return VStack({Text("first"), StateCounter{sink}});
         default:
-            return VStack({Counter{sink}});
+            return VStack({StateCounter{sink}});
         }
     }
 };
@@ -59,7 +59,7 @@ struct StateFixture : ::testing::Test {
     dispatch::TestDriver driver;
     std::shared_ptr<Model> model = std::make_shared<Model>();
     Sink sink = std::make_shared<std::optional<Binding<int>>>();
-    std::shared_ptr<HostingController> controller = host(Screen{model, sink});
+    std::shared_ptr<HostingController> controller = host(StateScreen{model, sink});
 
     void setCount(int value) {
         ASSERT_TRUE(sink->has_value());
@@ -125,7 +125,7 @@ TEST_F(StateFixture, CopiesWriteAfterTheBodyRanAndStopWhenTheViewIsGone) {
     EXPECT_TRUE(shows("count 0"));
 }
 
-struct Rows {
+struct StateRows {
     ObservedObject<Model> model;
     Sink sink;
     AnyView body() const {
@@ -133,7 +133,7 @@ struct Rows {
         return VStack({ForEach(
             model->ids.get(), [](int id) { return id; },
             [counterSink](int id) {
-                return id == 2 ? AnyView(Counter{counterSink}) : AnyView(Text("row " + std::to_string(id)));
+                return id == 2 ? AnyView(StateCounter{counterSink}) : AnyView(Text("row " + std::to_string(id)));
             })});
     }
 };
@@ -142,7 +142,7 @@ TEST(StateIdentityTests, ForEachKeepsStateByIdWhenRowsMove) {
     dispatch::TestDriver driver;
     auto model = std::make_shared<Model>();
     auto sink = std::make_shared<std::optional<Binding<int>>>();
-    auto controller = host(Rows{model, sink});
+    auto controller = host(StateRows{model, sink});
     (*sink)->set(6);
     driver.runPending();
     model->ids.set({0, 3, 2, 1});

@@ -134,7 +134,7 @@ TEST_F(ApplicationHostTest, RotationTurnsTheScreenOnlyWhenTheRootAcceptsIt) {
 }
 
 // A pixel of a snapshot at the phone's 3x, addressed in points.
-gfx::Color at(const gfx::Image& image, double x, double y) {
+gfx::Color phonePixel(const gfx::Image& image, double x, double y) {
     return image.pixelAt(static_cast<int>(x * 3), static_cast<int>(y * 3));
 }
 
@@ -142,14 +142,14 @@ TEST_F(ApplicationHostTest, TheStatusBarIsDrawnInTheFrontControllersStyle) {
     // The battery's charge sits in the right ear of the 59 pt strip.
     const gfx::Point battery{393 - 393 / 6.0, 59 / 2.0};
     const gfx::Image light = phone.snapshot();
-    EXPECT_EQ(at(light, battery.x, battery.y), gfx::Color::white());
-    EXPECT_EQ(at(light, battery.x, 80), gfx::Color::black()) << "nothing is drawn below the strip";
+    EXPECT_EQ(phonePixel(light, battery.x, battery.y), gfx::Color::white());
+    EXPECT_EQ(phonePixel(light, battery.x, 80), gfx::Color::black()) << "nothing is drawn below the strip";
 
     screen()->view()->setBackgroundColor(gfx::Color::white());
     screen()->style = ui::StatusBarStyle::darkContent;
     const gfx::Image dark = phone.snapshot();
-    EXPECT_EQ(at(dark, battery.x, battery.y), gfx::Color::black());
-    EXPECT_EQ(at(dark, 196, 20), gfx::Color::white()) << "the strip is clear over the camera housing";
+    EXPECT_EQ(phonePixel(dark, battery.x, battery.y), gfx::Color::black());
+    EXPECT_EQ(phonePixel(dark, 196, 20), gfx::Color::white()) << "the strip is clear over the camera housing";
 }
 
 } // namespace

@@ -24,7 +24,7 @@ gfx::Image readPng(const std::filesystem::path& path) {
 }
 
 // A pixel of a @2x picture, addressed in points.
-gfx::Color at(const gfx::Image& image, double x, double y) {
+gfx::Color smallPhonePixel(const gfx::Image& image, double x, double y) {
     return image.pixelAt(static_cast<int>(x * 2), static_cast<int>(y * 2));
 }
 
@@ -62,15 +62,15 @@ TEST_F(HeadlessRun, ScriptTapsDragsWaitsAndSnapshots) {
     const gfx::Image before = readPng(file("before.png"));
     ASSERT_EQ(before.pixelWidth(), 750);
     ASSERT_EQ(before.pixelHeight(), 1334);
-    EXPECT_EQ(at(before, 275, 130), gfx::Color::red());
-    EXPECT_EQ(at(before, 70, 150), gfx::Color::blue());
-    EXPECT_EQ(at(before, 70, 450), gfx::Color::white());
+    EXPECT_EQ(smallPhonePixel(before, 275, 130), gfx::Color::red());
+    EXPECT_EQ(smallPhonePixel(before, 70, 150), gfx::Color::blue());
+    EXPECT_EQ(smallPhonePixel(before, 70, 450), gfx::Color::white());
 
     const gfx::Image after = readPng(file("after.png"));
-    EXPECT_EQ(at(after, 275, 130), gfx::Color::green());
-    EXPECT_EQ(at(after, 70, 150), gfx::Color::white());
-    EXPECT_EQ(at(after, 70, 450), gfx::Color::blue());
-    EXPECT_EQ(at(after, 70, 501), gfx::Color::white());
+    EXPECT_EQ(smallPhonePixel(after, 275, 130), gfx::Color::green());
+    EXPECT_EQ(smallPhonePixel(after, 70, 150), gfx::Color::white());
+    EXPECT_EQ(smallPhonePixel(after, 70, 450), gfx::Color::blue());
+    EXPECT_EQ(smallPhonePixel(after, 70, 501), gfx::Color::white());
     EXPECT_EQ(readPng(file("end.png")).pixels().size(), after.pixels().size());
 }
 

@@ -30,14 +30,8 @@ using storage_testing::namesIn;
 
 namespace {
 
-std::string contentOf(const std::filesystem::path& path) {
-    const auto bytes = foundation::readFile(path, 1 << 20);
-    return bytes ? std::string(bytes->begin(), bytes->end()) : "<unreadable>";
-}
-
-Data bytesOf(std::string_view text) {
-    return Data(text.begin(), text.end());
-}
+using testing_support::bytesOf;
+using testing_support::contentOf;
 
 // A umask that would leave group and world bits on, so the tests see that modes are set, not inherited.
 class PermissiveUmask {

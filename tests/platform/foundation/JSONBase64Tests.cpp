@@ -4,16 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Base64.h"
+#include "support/TestEnvironment.h"
 
 using foundation::Data;
 
-namespace {
-
-Data bytesOf(std::string_view text) {
-    return Data(text.begin(), text.end());
-}
-
-} // namespace
+using testing_support::bytesOf;
 
 TEST(Base64, EncodesAndDecodesTheStandardVectors) {
     const struct {

@@ -58,13 +58,13 @@ struct Forecast {
     }
 };
 
-enum class Units { metric, imperial };
-constexpr auto rawValues(Units) {
-    return std::to_array<std::pair<Units, int>>({{Units::metric, 0}, {Units::imperial, 1}});
+enum class EntryUnits { metric, imperial };
+constexpr auto rawValues(EntryUnits) {
+    return std::to_array<std::pair<EntryUnits, int>>({{EntryUnits::metric, 0}, {EntryUnits::imperial, 1}});
 }
 
 struct Entry {
-    Units units = Units::metric;
+    EntryUnits units = EntryUnits::metric;
     std::string city;
     Forecast response;
 
@@ -76,7 +76,7 @@ struct Entry {
         e("MIN_DISTANCE", 2000);
     }
     static Entry decode(KeyedDecoder& d) {
-        return {d.required<Units>("units"), d.required<std::string>("city"), d.required<Forecast>("response")};
+        return {d.required<EntryUnits>("units"), d.required<std::string>("city"), d.required<Forecast>("response")};
     }
 };
 
@@ -91,7 +91,7 @@ std::string describe(const foundation::ErrorPtr& error) {
 } // namespace
 
 TEST(JSONRecords, WriteKeysInTheirOrderAndLeaveAbsentOptionalsOut) {
-    const Entry entry{Units::imperial, "London", sampleForecast};
+    const Entry entry{EntryUnits::imperial, "London", sampleForecast};
     EXPECT_EQ(JSONEncoder{}.encode(entry).valueOr(""),
               R"({"units":1,"city":"London","response":{"latitude":51.5,"longitude":-0.125,)"
               R"("currently":{"time":100.5,"icon":"cloud.sun","temperature":61.25},)"
@@ -102,9 +102,9 @@ TEST(JSONRecords, WriteKeysInTheirOrderAndLeaveAbsentOptionalsOut) {
 }
 
 TEST(JSONRecords, RoundTripUnderEitherDateStrategy) {
-    const std::vector<Entry> history{{Units::metric, "Paris", sampleForecast},
-                                     {Units::imperial, "", Forecast{-90, 180, std::nullopt, Hourly{}}},
-                                     {Units::metric, "Reykjavík", Forecast{0.1, 1e-300, Hour{Date(-1e9)}, std::nullopt}}};
+    const std::vector<Entry> history{{EntryUnits::metric, "Paris", sampleForecast},
+                                     {EntryUnits::imperial, "", Forecast{-90, 180, std::nullopt, Hourly{}}},
+                                     {EntryUnits::metric, "Reykjavík", Forecast{0.1, 1e-300, Hour{Date(-1e9)}, std::nullopt}}};
     for (const auto strategy : {DateStrategy::secondsSinceReferenceDate, DateStrategy::secondsSince1970}) {
         const auto text = JSONEncoder{strategy}.encode(history);
         ASSERT_TRUE(text.hasValue()) << describe(text.error());

@@ -24,7 +24,7 @@ using gfx::Rect;
 using gfx::RoundedCornerStyle;
 using gfx::Shadow;
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double tolerance = 1.5 / 255.0;
 
 void expectColor(const Image& image, int x, int y, Color expected, double slack = tolerance) {

@@ -13,7 +13,7 @@ using gfx::Point;
 using gfx::Rect;
 using gfx::Size;
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double epsilon = 1e-9;
 
 void expectTransform(const AffineTransform& actual, const AffineTransform& expected) {

@@ -11,11 +11,10 @@
 namespace {
 
 using input_testing::recordEvents;
-using input_testing::Screen;
 using Events = std::vector<std::string>;
 
 /// Two 100-point segments at (0, 100) in the window.
-struct SegmentedScreen : Screen {
+struct SegmentedScreen : input_testing::Screen {
     Events log;
     std::shared_ptr<ui::SegmentedControl> control =
         ui::SegmentedControl::create({"°C", "°F"}, {0, 100, 200, ui::SegmentedControl::defaultHeight});

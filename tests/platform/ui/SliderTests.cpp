@@ -13,7 +13,6 @@
 namespace {
 
 using input_testing::recordEvents;
-using input_testing::Screen;
 using Events = std::vector<std::string>;
 
 /// A slider whose touch area reaches `grow` points beyond its bounds, as the image menu's sliders do.
@@ -53,7 +52,7 @@ private:
 };
 
 /// A 231-point slider at (20, 100): its thumb travels 200 points, from x = 35.5 (window) at 0.
-struct SliderScreen : Screen {
+struct SliderScreen : input_testing::Screen {
     Events log;
     std::vector<float> values;
     std::shared_ptr<ui::Slider> slider;

@@ -32,13 +32,7 @@ public:
     void didSelectRow(TableView&, IndexPath path) override { picked.push_back(path); }
 };
 
-std::vector<std::string> shownTexts(TableView& table) {
-    std::vector<std::string> texts;
-    for (const auto& cell : table.visibleCells()) {
-        texts.push_back(cell->textLabel()->text());
-    }
-    return texts;
-}
+using views_test::shownTexts;
 
 TEST(TableViewControllerTests, TheViewIsATableThatAsksTheControllerForRowsAndReportsTapsToIt) {
     views_test::Harness harness;

@@ -62,13 +62,7 @@ std::vector<std::string> numbered(int count) {
     return rows;
 }
 
-std::vector<std::string> shownTexts(TableView& table) {
-    std::vector<std::string> texts;
-    for (const auto& cell : table.visibleCells()) {
-        texts.push_back(cell->textLabel()->text());
-    }
-    return texts;
-}
+using views_test::shownTexts;
 
 class TableViewTest : public ::testing::Test {
 protected:

@@ -8,6 +8,8 @@
 #include "ui/Control.h"
 #include "ui/EventDispatcher.h"
 #include "ui/SyntheticTouches.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 #include "ui/Window.h"
 
 namespace views_test {
@@ -25,6 +27,15 @@ struct Harness {
         window->layoutIfNeeded();
     }
 };
+
+/// The texts of the table's visible cells, top to bottom.
+inline std::vector<std::string> shownTexts(ui::TableView& table) {
+    std::vector<std::string> texts;
+    for (const auto& cell : table.visibleCells()) {
+        texts.push_back(cell->textLabel()->text());
+    }
+    return texts;
+}
 
 /// The names of the events a control sent, in order.
 inline std::shared_ptr<std::vector<std::string>> recordEvents(ui::Control& control) {

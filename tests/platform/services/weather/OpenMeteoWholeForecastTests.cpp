@@ -15,7 +15,7 @@ using weather::WeatherServiceError;
 
 namespace {
 
-const weather::Location berlin{52.52, 13.42};
+const weather::Location berlinCentre{52.52, 13.42};
 
 std::shared_ptr<OpenMeteoWeatherService> serviceOn(const LoopbackServer& server) {
     OpenMeteoWeatherService::Settings settings;
@@ -52,7 +52,7 @@ TEST(OpenMeteoWholeForecast, OneRequestGivesWhatTheFourQueriesGive) {
     LoopbackServer server("open-meteo");
     answerByParameter(server);
     const auto service = serviceOn(server);
-    const auto whole = service->weather(berlin);
+    const auto whole = service->weather(berlinCentre);
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     const auto& params = requests[0].params;
@@ -61,10 +61,10 @@ TEST(OpenMeteoWholeForecast, OneRequestGivesWhatTheFourQueriesGive) {
         EXPECT_EQ(params.count(name), 1u) << name;
     }
 
-    const auto current = service->current(berlin);
-    const auto minute = service->minute(berlin);
-    const auto hourly = service->hourly(berlin);
-    const auto daily = service->daily(berlin);
+    const auto current = service->current(berlinCentre);
+    const auto minute = service->minute(berlinCentre);
+    const auto hourly = service->hourly(berlinCentre);
+    const auto daily = service->daily(berlinCentre);
     const auto single = server.requests();
     ASSERT_EQ(single.size(), 5u);
     for (std::size_t index = 1; index < single.size(); ++index) {
@@ -85,7 +85,7 @@ TEST(OpenMeteoWholeForecast, OneRequestGivesWhatTheFourQueriesGive) {
 
     // The recorded combined answer (for servers that cannot combine) holds the same four.
     server.respondWithFixture("forecast.json");
-    const auto recorded = service->weather(berlin);
+    const auto recorded = service->weather(berlinCentre);
     ASSERT_TRUE(recorded.current && recorded.minute && *recorded.minute && recorded.hourly && recorded.daily);
     EXPECT_EQ(*recorded.current, *whole.current);
     EXPECT_EQ(**recorded.minute, **whole.minute);
@@ -116,7 +116,7 @@ TEST(OpenMeteoWholeForecast, EachPartFailsOrFallsBackOnItsOwn) {
     for (const auto& c : cases) {
         LoopbackServer server;
         server.respond(200, c.body);
-        const auto whole = serviceOn(server)->weather(berlin);
+        const auto whole = serviceOn(server)->weather(berlinCentre);
         EXPECT_EQ(bool(whole.current), c.current) << c.name;
         EXPECT_EQ(bool(whole.minute), c.minute) << c.name;
         EXPECT_EQ(bool(whole.hourly), c.hourly) << c.name;
@@ -140,7 +140,7 @@ TEST(OpenMeteoWholeForecast, AFailedRequestFailsEveryPartAlike) {
              {"error-429.json", 429}, {"error-503.json", 503}, {"truncated.json", 200}}) {
         LoopbackServer server("open-meteo");
         server.respondWithFixture(fixture, status);
-        const auto whole = serviceOn(server)->weather(berlin);
+        const auto whole = serviceOn(server)->weather(berlinCentre);
         EXPECT_EQ(server.requests().size(), 1u) << fixture;
         ASSERT_FALSE(whole.current) << fixture;
         EXPECT_EQ(whole.minute.error(), whole.current.error()) << fixture;
@@ -159,11 +159,11 @@ TEST(WholeForecastByQueries, AsksInOrderAndStopsAtTheFirstFailure) {
     service->setMinute(std::optional<weather::Forecast<weather::MinuteWeather>>{});
     service->setHourly(failure);
     service->setDaily(weather::Forecast<weather::DayWeather>{});
-    const auto whole = service->weather(berlin);
+    const auto whole = service->weather(berlinCentre);
     std::vector<Kind> asked;
     for (const auto& query : service->queries()) {
         asked.push_back(query.kind);
-        EXPECT_EQ(query.location, berlin);
+        EXPECT_EQ(query.location, berlinCentre);
     }
     EXPECT_EQ(asked, (std::vector<Kind>{Kind::current, Kind::minute, Kind::hourly}));
     EXPECT_TRUE(whole.current && whole.minute);
