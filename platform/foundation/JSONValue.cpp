@@ -20,6 +20,10 @@ static_assert(sizeof(simdjson::dom::element) == 16 &&
 // without allocating again. A parse while another document of the thread lives gets a parser of its own.
 thread_local std::unique_ptr<simdjson::dom::parser> spareParser;
 
+// A parser's buffers take about ten bytes for each byte of text; one sized for more than this is let go
+// rather than kept for the life of the thread.
+constexpr std::size_t largestKeptCapacity = 256 * 1024;
+
 std::unique_ptr<simdjson::dom::parser> takeParser() {
     if (spareParser) {
         return std::move(spareParser);
@@ -44,7 +48,8 @@ struct JSONDocument::Parsed {
     Parsed(const Parsed&) = delete;
     Parsed& operator=(const Parsed&) = delete;
     ~Parsed() {
-        if (!spareParser) {
+        if (!spareParser && parser->capacity() <= largestKeptCapacity &&
+            parser->max_depth() <= simdjson::DEFAULT_MAX_DEPTH) {
             spareParser = std::move(parser);
         }
     }
