@@ -31,11 +31,42 @@ std::unique_ptr<simdjson::dom::parser> takeParser() {
     return std::make_unique<simdjson::dom::parser>();
 }
 
-// The text nlohmann wrote for a document it read: what the fast parser refused and the slower one took
-// (a byte-order mark, integers beyond 64 bits, nesting deeper than the fast parser's bound) comes back
-// in a form both read alike.
+// The compact text of a document nlohmann read, for the fast parser to read what it refused (integers
+// beyond 64 bits). Written without recursion, so that no nesting nlohmann took can exhaust the stack.
 std::string rewritten(const nlohmann::json& document) {
-    return document.dump();
+    struct Open {
+        const nlohmann::json* container;
+        nlohmann::json::const_iterator next;
+    };
+    std::string text;
+    std::vector<Open> open;
+    const auto write = [&](const nlohmann::json& value) {
+        if (value.is_structured()) {
+            text += value.is_array() ? '[' : '{';
+            open.push_back({&value, value.begin()});
+        } else {
+            text += value.dump();
+        }
+    };
+    write(document);
+    while (!open.empty()) {
+        auto& top = open.back();
+        if (top.next == top.container->end()) {
+            text += top.container->is_array() ? ']' : '}';
+            open.pop_back();
+            continue;
+        }
+        if (top.next != top.container->begin()) {
+            text += ',';
+        }
+        const auto member = top.next++;
+        if (top.container->is_object()) {
+            text += nlohmann::json(member.key()).dump();
+            text += ':';
+        }
+        write(*member);
+    }
+    return text;
 }
 
 } // namespace
@@ -54,12 +85,14 @@ struct JSONDocument::Parsed {
         }
     }
 
-    // Parses `text` with nesting bounded by `depth`; true when it is one whole JSON value.
-    bool read(std::string_view text, std::size_t depth) {
-        if (depth > simdjson::DEFAULT_MAX_DEPTH && parser->allocate(text.size(), depth) != simdjson::SUCCESS) {
-            return false;
+    // Parses `text`; true when it is one whole JSON value. Nesting deeper than the parser's usual bound
+    // is read again with room for any depth the text can hold.
+    bool read(std::string_view text) {
+        auto error = parser->parse(text.data(), text.size()).get(root);
+        if (error == simdjson::DEPTH_ERROR && parser->allocate(text.size(), text.size() / 2 + 1) == simdjson::SUCCESS) {
+            error = parser->parse(text.data(), text.size()).get(root);
         }
-        return parser->parse(text.data(), text.size()).get(root) == simdjson::SUCCESS;
+        return error == simdjson::SUCCESS;
     }
 };
 
@@ -70,7 +103,9 @@ JSONDocument::~JSONDocument() = default;
 
 Result<JSONDocument> JSONDocument::parse(std::string_view text) {
     auto parsed = std::make_unique<Parsed>();
-    if (parsed->read(text, simdjson::DEFAULT_MAX_DEPTH)) {
+    // nlohmann skips a leading byte-order mark; simdjson would refuse it.
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (parsed->read(text.starts_with(byteOrderMark) ? text.substr(byteOrderMark.size()) : text)) {
         return JSONDocument(std::move(parsed));
     }
     // Without exceptions nlohmann marks bad text as "discarded"; it also rejects invalid UTF-8 and numbers
@@ -79,9 +114,7 @@ Result<JSONDocument> JSONDocument::parse(std::string_view text) {
     if (document.is_discarded()) {
         return JSONError::invalidFormat();
     }
-    const auto again = rewritten(document);
-    // Each level of nesting takes at least one byte.
-    if (!parsed->read(again, again.size() + 1)) {
+    if (!parsed->read(rewritten(document))) {
         return JSONError::invalidFormat();
     }
     return JSONDocument(std::move(parsed));
@@ -111,9 +144,8 @@ JSONDocument JSONDocument::readableElements(std::string_view text) {
     // What is left of the document once every element was taken is of no use.
     [[maybe_unused]] const auto rest = nlohmann::json::parse(text, keep, false);
     auto parsed = std::make_unique<Parsed>();
-    const auto again = rewritten(elements);
-    if (!parsed->read(again, again.size() + 1)) {
-        (void)parsed->read("[]", simdjson::DEFAULT_MAX_DEPTH);
+    if (!parsed->read(rewritten(elements))) {
+        (void)parsed->read("[]");
     }
     return JSONDocument(std::move(parsed));
 }

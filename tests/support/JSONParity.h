@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -11,93 +12,91 @@
 
 namespace testing_support {
 
-// Where the document `JSONDocument` reads differs from the one nlohmann reads, the decoder's reference:
-// "" when both refuse the text, or both read the same values (objects by their last value of each key,
-// integers by value, doubles bit for bit).
-inline std::string jsonParityProblem(const nlohmann::json& expected, const foundation::JSONValue& value,
-                                     const std::string& at) {
+// Whether `value` is the scalar `expected` (integers by value, doubles bit for bit), or a container of
+// the same kind.
+inline bool sameKind(const nlohmann::json& expected, const foundation::JSONValue& value) {
     using Kind = foundation::JSONValue::Kind;
     const auto kind = value.kind();
-    bool same = false;
     switch (expected.type()) {
     case nlohmann::json::value_t::null:
-        same = kind == Kind::null;
-        break;
+        return kind == Kind::null;
     case nlohmann::json::value_t::boolean:
-        same = kind == Kind::boolean && value.boolean() == expected.get<bool>();
-        break;
+        return kind == Kind::boolean && value.boolean() == expected.get<bool>();
     case nlohmann::json::value_t::number_unsigned: {
         const auto number = expected.get<std::uint64_t>();
-        same = (kind == Kind::unsignedInteger && value.unsignedInteger() == number) ||
+        return (kind == Kind::unsignedInteger && value.unsignedInteger() == number) ||
                (kind == Kind::signedInteger && value.signedInteger() >= 0 &&
                 static_cast<std::uint64_t>(value.signedInteger()) == number);
-        break;
     }
     case nlohmann::json::value_t::number_integer:
-        same = kind == Kind::signedInteger && value.signedInteger() == expected.get<std::int64_t>();
-        break;
+        return kind == Kind::signedInteger && value.signedInteger() == expected.get<std::int64_t>();
     case nlohmann::json::value_t::number_float:
-        same = kind == Kind::floating &&
+        return kind == Kind::floating &&
                std::bit_cast<std::uint64_t>(value.number()) == std::bit_cast<std::uint64_t>(expected.get<double>());
-        break;
     case nlohmann::json::value_t::string:
-        same = kind == Kind::string && value.string() == expected.get_ref<const std::string&>();
-        break;
-    case nlohmann::json::value_t::array: {
-        if (kind != Kind::array) {
-            break;
-        }
-        const auto elements = value.elements();
-        if (elements.size() != expected.size()) {
-            return at + ": " + std::to_string(elements.size()) + " elements instead of " +
-                   std::to_string(expected.size());
-        }
-        for (std::size_t index = 0; index < elements.size(); ++index) {
-            auto problem = jsonParityProblem(expected[index], elements[index], at + "[" + std::to_string(index) + "]");
-            if (!problem.empty()) {
-                return problem;
-            }
-        }
-        return {};
-    }
-    case nlohmann::json::value_t::object: {
-        if (kind != Kind::object) {
-            break;
-        }
-        std::map<std::string_view, foundation::JSONValue> members;
-        for (const auto& [key, member] : value.members()) {
-            members.insert_or_assign(key, member);
-        }
-        if (members.size() != expected.size()) {
-            return at + ": " + std::to_string(members.size()) + " keys instead of " + std::to_string(expected.size());
-        }
-        for (const auto& [key, member] : expected.items()) {
-            const auto found = members.find(key);
-            if (found == members.end()) {
-                return at + ": no key " + key;
-            }
-            auto problem = jsonParityProblem(member, found->second, at + "." + key);
-            if (!problem.empty()) {
-                return problem;
-            }
-        }
-        return {};
-    }
+        return kind == Kind::string && value.string() == expected.get_ref<const std::string&>();
+    case nlohmann::json::value_t::array:
+        return kind == Kind::array;
+    case nlohmann::json::value_t::object:
+        return kind == Kind::object;
     default:
-        break;
+        return false;
     }
-    return same ? std::string() : at + ": " + expected.dump() + " read differently";
 }
 
+// Where the document `JSONDocument` reads differs from the one nlohmann, the decoder's reference, reads:
+// "" when both refuse the text, or both read the same values (objects by their last value of each key).
+// Walked without recursion, so any depth either parser takes is compared.
 inline std::string jsonParityProblem(std::string_view text) {
-    const auto expected = nlohmann::json::parse(text, nullptr, false);
+    const auto reference = nlohmann::json::parse(text, nullptr, false);
     const auto document = foundation::JSONDocument::parse(text);
-    if (expected.is_discarded() || !document) {
-        return expected.is_discarded() == !document ? std::string()
-               : document                          ? "read text the reference refuses"
-                                                   : "refused text the reference reads";
+    if (reference.is_discarded() || !document) {
+        return reference.is_discarded() == !document ? std::string()
+               : document                            ? "read text the reference refuses"
+                                                     : "refused text the reference reads";
     }
-    return jsonParityProblem(expected, document->root(), "$");
+    struct Pending {
+        const nlohmann::json* expected;
+        foundation::JSONValue value;
+        std::string at;
+    };
+    std::vector<Pending> pending{{&reference, document->root(), "$"}};
+    while (!pending.empty()) {
+        const auto [expected, value, at] = std::move(pending.back());
+        pending.pop_back();
+        if (!sameKind(*expected, value)) {
+            return at + ": " + expected->dump() + " read differently";
+        }
+        // Places are named for the first levels only, so that deep nesting costs no more.
+        const auto within = [&at](const std::string& step) { return at.size() > 100 ? at : at + step; };
+        if (expected->is_array()) {
+            const auto elements = value.elements();
+            if (elements.size() != expected->size()) {
+                return at + ": " + std::to_string(elements.size()) + " elements instead of " +
+                       std::to_string(expected->size());
+            }
+            for (std::size_t index = 0; index < elements.size(); ++index) {
+                pending.push_back({&(*expected)[index], elements[index], within("[" + std::to_string(index) + "]")});
+            }
+        } else if (expected->is_object()) {
+            std::map<std::string_view, foundation::JSONValue> members;
+            for (const auto& [key, member] : value.members()) {
+                members.insert_or_assign(key, member);
+            }
+            if (members.size() != expected->size()) {
+                return at + ": " + std::to_string(members.size()) + " keys instead of " +
+                       std::to_string(expected->size());
+            }
+            for (const auto& [key, member] : expected->items()) {
+                const auto found = members.find(key);
+                if (found == members.end()) {
+                    return at + ": no key " + key;
+                }
+                pending.push_back({&member, found->second, within("." + key)});
+            }
+        }
+    }
+    return {};
 }
 
 } // namespace testing_support

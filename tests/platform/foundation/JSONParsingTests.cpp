@@ -39,7 +39,8 @@ TEST(JSONParsing, OddAndDamagedTextsReadAsTheReferenceReadsThem) {
         "", "  ", " \t\r\n[1] \n", "\xef\xbb\xbf[1,18446744073709551616]", "[1] x", "[1]\x0c", "\x0c[1]",
         "[1]\0"s, "[1,]", "[,1]", "{\"a\":1,}", "{\"a\" 1}", "{1:2}", "[tru]", "[nul]", "[true,false,null]",
         R"({"a":1,"b":{"c":[1,{"a":2,"a":3}]},"a":"last"})", R"({"":0,"":1})", nested(1500, "1"),
-        nested(1500, "1") + "]", nested(3, R"({"x":[]})"), "\"top\"", "12", "null"};
+        nested(1500, "1") + "]", nested(3000, "18446744073709551616"), "\xef\xbb\xbf" + nested(3000, "{}"),
+        "\xef\xbb[1]", "\xef\xbb\xbf", nested(3, R"({"x":[]})"), "\"top\"", "12", "null"};
     for (const auto& text : texts) {
         EXPECT_EQ(testing_support::jsonParityProblem(text), "") << text.substr(0, 80);
     }
@@ -64,7 +65,8 @@ TEST(JSONParsing, DecodingKeepsItsChoicesWhicheverParserReadTheText) {
               (std::vector<unsigned long long>{18446744073709551615ULL}));
     EXPECT_FALSE(JSONDecoder{}.decode<std::vector<long long>>("[9223372036854775808]"));
 
-    // Past the faster parser's nesting bound, read all the same.
+    // Past the faster parser's nesting bound, read all the same, also where only the fallback reads it.
+    EXPECT_EQ(JSONDecoder{}.decodeEach<double>("[" + nested(50000, "18446744073709551616") + ",2]").elements.size(), 2u);
     const auto deep = JSONDecoder{}.decodeEach<double>("[1," + nested(2000, "") + "]");
     EXPECT_FALSE(deep.damage);
     ASSERT_EQ(deep.elements.size(), 2u);
