@@ -1,7 +1,7 @@
 // Costs of Stratocore's two hot paths: turning one weather-service answer (25 hours, 10 days) into a
 // WeatherData and reading every getter once, as a screen does after each update; and the weather
 // history's load and read-modify-write of a history this process wrote (so remembered: no decoding, and
-// only the new entry encoded). Each is
+// only the new entry encoded), and its first load in a process, which decodes it. Each is
 // reported as the median of several repetitions; the history's size in bytes is printed with it. The
 // reference is a bare parse of the stored history text: the load's ratio to it is the cost of our strict
 // decoding on top of the JSON parser.
@@ -114,6 +114,31 @@ void BM_LoadHistoryOf200(benchmark::State& state) {
     state.counters["history_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_LoadHistoryOf200)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// The first load of a process: the stored bytes are not the ones this process last read or wrote (another
+// program wrote them: the same history, with a space after it every other time), so they are decoded.
+void BM_FirstLoadHistoryOf200(benchmark::State& state) {
+    const auto bytes = storeFullHistory();
+    const auto suite = foundation::UserDefaults::suite(stratocore::DataPersistor::appGroupIdentifier());
+    const auto stored = *suite->data("previousWeatherData");
+    auto spaced = stored;
+    spaced.push_back(' ');
+    bool withSpace = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        withSpace = !withSpace;
+        if (!suite->set("previousWeatherData", withSpace ? spaced : stored)) {
+            std::abort();
+        }
+        state.ResumeTiming();
+        const auto history = detail::loadWeatherHistory();
+        if (history.size() != detail::maximumHistoryLength) {
+            std::abort();
+        }
+    }
+    state.counters["history_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FirstLoadHistoryOf200)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 void BM_ReferenceParseOfTheHistoryText(benchmark::State& state) {
     const auto bytes = storeFullHistory();

@@ -5,13 +5,13 @@ namespace foundation::detail {
 std::string CodingPath::description() const {
     std::string text;
     for (const auto& component : components_) {
-        if (const auto* key = std::get_if<std::string_view>(&component)) {
+        if (component.key != nullptr) {
             if (!text.empty()) {
                 text += '.';
             }
-            text += *key;
+            text.append(component.key, component.sizeOrIndex);
         } else {
-            text += '[' + std::to_string(std::get<std::size_t>(component)) + ']';
+            text += '[' + std::to_string(component.sizeOrIndex) + ']';
         }
     }
     return text;

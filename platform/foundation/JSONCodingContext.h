@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "foundation/JSONDateStrategy.h"
 #include "foundation/JSONError.h"
+#include "foundation/JSONValue.h"
 
 namespace foundation {
 
@@ -21,7 +21,7 @@ namespace foundation {
 /// a raw-value table (see JSONRawValues.h). A specialisation has
 ///
 ///     static nlohmann::ordered_json encode(const T&, detail::CodingContext&);
-///     static T decode(const nlohmann::json&, detail::CodingContext&);  // never sees null unless T is optional
+///     static T decode(const JSONValue&, detail::CodingContext&);  // never sees null unless T is optional
 ///
 /// and reports a bad value with `context.fail(...)`. The unspecialised template has neither, so a type
 /// without a mapping is rejected at compile time.
@@ -33,7 +33,11 @@ namespace detail {
 /// Where the coder is inside the document, for error texts: keys and list positions from the top.
 class CodingPath {
 public:
-    using Component = std::variant<std::string_view, std::size_t>;
+    /// A key, or a list position when `key` is null. Plain, so that entering costs no more than a store.
+    struct Component {
+        const char* key;
+        std::size_t sizeOrIndex;
+    };
 
     /// Pops its component when it goes out of scope, also when a failure unwinds through it. The key
     /// must outlive the scope.
@@ -48,8 +52,8 @@ public:
         CodingPath& path_;
     };
 
-    [[nodiscard]] Scope enter(std::string_view key) { return Scope(*this, key); }
-    [[nodiscard]] Scope enter(std::size_t index) { return Scope(*this, index); }
+    [[nodiscard]] Scope enter(std::string_view key) { return Scope(*this, {key.data() ? key.data() : "", key.size()}); }
+    [[nodiscard]] Scope enter(std::size_t index) { return Scope(*this, {nullptr, index}); }
 
     /// "currently.temperature", "[2].city", "" at the top level.
     std::string description() const;
@@ -93,7 +97,7 @@ template <typename T>
 nlohmann::ordered_json encodeValue(const T& value, CodingContext& context);
 
 template <typename T>
-T decodeValue(const nlohmann::json& json, CodingContext& context);
+T decodeValue(const JSONValue& json, CodingContext& context);
 
 } // namespace detail
 
@@ -105,7 +109,7 @@ concept JSONEncodable = requires(const T& value, detail::CodingContext& context)
 
 /// A type `JSONDecoder` can read.
 template <typename T>
-concept JSONDecodable = requires(const nlohmann::json& json, detail::CodingContext& context) {
+concept JSONDecodable = requires(const JSONValue& json, detail::CodingContext& context) {
     { JSONValueCoder<T>::decode(json, context) } -> std::same_as<T>;
 };
 

@@ -4,24 +4,14 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "foundation/Data.h"
 #include "foundation/JSONCodingContext.h"
 #include "foundation/JSONDateStrategy.h"
+#include "foundation/JSONValue.h"
 #include "foundation/JSONValueCoder.h"
 #include "foundation/Result.h"
 
 namespace foundation {
-
-namespace detail {
-/// The parsed document, or the "isn't in the correct format" error. Duplicate keys: the last one wins.
-Result<nlohmann::json> parseDocument(std::string_view text);
-
-/// The elements of a top-level JSON array that are complete before the text stops being JSON (cut
-/// short, garbage in or after it); none when the text does not start as an array.
-std::vector<nlohmann::json> readableElements(std::string_view text);
-} // namespace detail
 
 /// What `JSONDecoder::decodeEach` read of a list.
 template <typename T>
@@ -55,11 +45,11 @@ public:
     /// other `T` a top-level null fails.
     template <JSONDecodable T>
     [[nodiscard]] Result<T> decode(std::string_view text) const {
-        const auto document = detail::parseDocument(text);
+        const auto document = JSONDocument::parse(text);
         if (!document) {
             return document.error();
         }
-        return decodeValue<T>(*document, std::nullopt);
+        return decodeValue<T>(document->root(), std::nullopt);
     }
 
     /// The same, from bytes holding UTF-8 JSON text.
@@ -80,21 +70,21 @@ public:
                 decoded.elements.push_back(decodeValue<T>(elements[index], index));
             }
         };
-        const auto document = detail::parseDocument(text);
+        const auto document = JSONDocument::parse(text);
         if (!document) {
             decoded.damage = document.error();
-            decodeAll(detail::readableElements(text));
-        } else if (!document->is_array()) {
+            decodeAll(JSONDocument::readableElements(text).root().elements());
+        } else if (document->root().kind() != JSONValue::Kind::array) {
             decoded.damage = JSONError::reading(JSONErrorCode::typeMismatch, std::string(), "is not a list");
         } else {
-            decodeAll(*document);
+            decodeAll(document->root().elements());
         }
         return decoded;
     }
 
 private:
     template <typename T>
-    Result<T> decodeValue(const nlohmann::json& json, std::optional<std::size_t> index) const {
+    Result<T> decodeValue(const JSONValue& json, std::optional<std::size_t> index) const {
         detail::CodingContext context{dates_, {}};
         try {
             if (!index) {

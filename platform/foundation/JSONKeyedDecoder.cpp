@@ -1,10 +1,45 @@
 #include "foundation/JSONKeyedDecoder.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace foundation {
+namespace {
+
+// A bit per key that tells most distinct keys apart, so that looking for an earlier equal key is rare.
+std::uint64_t keyBit(std::string_view key) {
+    const unsigned first = key.empty() ? 0U : static_cast<unsigned char>(key.front());
+    const unsigned last = key.empty() ? 0U : static_cast<unsigned char>(key.back());
+    return std::uint64_t{1} << ((key.size() * 7U + first * 3U + last) % 64U);
+}
+
+} // namespace
+
+KeyedDecoder::KeyedDecoder(const JSONValue& object, detail::CodingContext& context)
+    : members_(object.members()), context_(context) {
+    std::uint64_t seen = 0;
+    std::size_t kept = 0;
+    for (auto& member : members_) {
+        const auto bit = keyBit(member.first);
+        const auto end = members_.begin() + static_cast<std::ptrdiff_t>(kept);
+        const auto earlier = (seen & bit) == 0 ? end : std::find_if(members_.begin(), end, [&](const auto& other) {
+            return other.first == member.first;
+        });
+        seen |= bit;
+        if (earlier != end) {
+            // A key given again: its last value counts.
+            earlier->second = member.second;
+        } else {
+            *end = member;
+            ++kept;
+        }
+    }
+    members_.resize(kept);
+}
 
 bool KeyedDecoder::contains(std::string_view key) const {
-    const nlohmann::json* value = find(key);
-    return value != nullptr && !value->is_null();
+    const JSONValue* value = find(key);
+    return value != nullptr && !value->isNull();
 }
 
 void KeyedDecoder::fail(std::string_view key, std::string_view reason) const {
@@ -12,9 +47,21 @@ void KeyedDecoder::fail(std::string_view key, std::string_view reason) const {
     context_.fail(JSONErrorCode::invalidValue, reason);
 }
 
-const nlohmann::json* KeyedDecoder::find(std::string_view key) const {
-    const auto found = object_.find(key);
-    return found == object_.end() ? nullptr : &*found;
+const JSONValue* KeyedDecoder::find(std::string_view key) const {
+    const std::size_t count = members_.size();
+    std::size_t index = next_ < count ? next_ : 0;
+    for (std::size_t step = 0; step < count; ++step) {
+        const auto& [name, value] = members_[index];
+        ++index;
+        if (name.size() == key.size() && name == key) {
+            next_ = index;
+            return &value;
+        }
+        if (index == count) {
+            index = 0;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace foundation

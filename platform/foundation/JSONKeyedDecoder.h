@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 #include "foundation/JSONCodingContext.h"
+#include "foundation/JSONValue.h"
 
 namespace foundation {
 
@@ -20,7 +22,7 @@ namespace foundation {
 /// value and needs no checks of its own. Do not catch exceptions around these calls.
 class KeyedDecoder {
 public:
-    KeyedDecoder(const nlohmann::json& object, detail::CodingContext& context) : object_(object), context_(context) {}
+    KeyedDecoder(const JSONValue& object, detail::CodingContext& context);
 
     /// The value under `key`. Fails when the key is missing, its value is null (unless `T` is itself
     /// optional) or the value does not read as a `T`.
@@ -40,9 +42,13 @@ public:
     [[noreturn]] void fail(std::string_view key, std::string_view reason) const;
 
 private:
-    const nlohmann::json* find(std::string_view key) const;
+    const JSONValue* find(std::string_view key) const;
 
-    const nlohmann::json& object_;
+    // Each key once, with the last value the text gives it, in the text's order.
+    std::vector<std::pair<std::string_view, JSONValue>> members_;
+    // Where the next look-up starts: a record reads its keys in the order it writes them, so each is found
+    // at once.
+    mutable std::size_t next_ = 0;
     detail::CodingContext& context_;
 };
 
@@ -55,7 +61,7 @@ private:
 template <foundation::JSONDecodable T>
 T foundation::KeyedDecoder::required(std::string_view key) const {
     const auto scope = context_.path.enter(key);
-    const nlohmann::json* value = find(key);
+    const JSONValue* value = find(key);
     if (value == nullptr) {
         context_.fail(JSONErrorCode::missingValue, "is missing");
     }
@@ -65,8 +71,8 @@ T foundation::KeyedDecoder::required(std::string_view key) const {
 template <foundation::JSONDecodable T>
 std::optional<T> foundation::KeyedDecoder::optional(std::string_view key) const {
     const auto scope = context_.path.enter(key);
-    const nlohmann::json* value = find(key);
-    if (value == nullptr || value->is_null()) {
+    const JSONValue* value = find(key);
+    if (value == nullptr || value->isNull()) {
         return std::nullopt;
     }
     return detail::decodeValue<T>(*value, context_);

@@ -1,5 +1,6 @@
 #include "foundation/JSONValueCoder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/Base64.h"
@@ -12,17 +13,17 @@ namespace {
 constexpr double twoToThe63 = 9223372036854775808.0;
 constexpr double twoToThe64 = 18446744073709551616.0;
 
-void requireNumber(const nlohmann::json& json, const CodingContext& context) {
-    // nlohmann keeps booleans apart from numbers, so `true` never passes as 1.
-    if (!json.is_number()) {
+void requireNumber(const JSONValue& json, const CodingContext& context) {
+    // Booleans are kept apart from numbers, so `true` never passes as 1.
+    if (!json.isNumber()) {
         context.fail(JSONErrorCode::typeMismatch, "is not a number");
     }
 }
 
 // A JSON integer literal too large for 64 bits arrives as a double, and 3.0 or 1e2 name whole numbers
 // too; both are taken when the value is whole.
-double wholeNumber(const nlohmann::json& json, const CodingContext& context) {
-    const double value = json.get<double>();
+double wholeNumber(const JSONValue& json, const CodingContext& context) {
+    const double value = json.number();
     if (!std::isfinite(value)) {
         context.fail(JSONErrorCode::invalidValue, "is not a finite number");
     }
@@ -34,26 +35,26 @@ double wholeNumber(const nlohmann::json& json, const CodingContext& context) {
 
 } // namespace
 
-double decodeFiniteNumber(const nlohmann::json& json, const CodingContext& context) {
+double decodeFiniteNumber(const JSONValue& json, const CodingContext& context) {
     requireNumber(json, context);
-    const double value = json.get<double>();
+    const double value = json.number();
     if (!std::isfinite(value)) {
         context.fail(JSONErrorCode::invalidValue, "is not a finite number");
     }
     return value;
 }
 
-std::int64_t decodeSignedInteger(const nlohmann::json& json, const CodingContext& context) {
+std::int64_t decodeSignedInteger(const JSONValue& json, const CodingContext& context) {
     requireNumber(json, context);
-    if (json.is_number_unsigned()) {
-        const auto value = json.get<std::uint64_t>();
+    if (json.kind() == JSONValue::Kind::unsignedInteger) {
+        const auto value = json.unsignedInteger();
         if (!std::in_range<std::int64_t>(value)) {
             failOutOfRange(context);
         }
         return static_cast<std::int64_t>(value);
     }
-    if (json.is_number_integer()) {
-        return json.get<std::int64_t>();
+    if (json.kind() == JSONValue::Kind::signedInteger) {
+        return json.signedInteger();
     }
     const double value = wholeNumber(json, context);
     if (value < -twoToThe63 || value >= twoToThe63) {
@@ -62,14 +63,17 @@ std::int64_t decodeSignedInteger(const nlohmann::json& json, const CodingContext
     return static_cast<std::int64_t>(value);
 }
 
-std::uint64_t decodeUnsignedInteger(const nlohmann::json& json, const CodingContext& context) {
+std::uint64_t decodeUnsignedInteger(const JSONValue& json, const CodingContext& context) {
     requireNumber(json, context);
-    if (json.is_number_unsigned()) {
-        return json.get<std::uint64_t>();
+    if (json.kind() == JSONValue::Kind::unsignedInteger) {
+        return json.unsignedInteger();
     }
-    if (json.is_number_integer()) {
-        // Only negative literals are stored as signed integers.
-        failOutOfRange(context);
+    if (json.kind() == JSONValue::Kind::signedInteger) {
+        const auto value = json.signedInteger();
+        if (value < 0) {
+            failOutOfRange(context);
+        }
+        return static_cast<std::uint64_t>(value);
     }
     const double value = wholeNumber(json, context);
     if (value < 0.0 || value >= twoToThe64) {
@@ -86,27 +90,38 @@ nlohmann::ordered_json encodeFiniteNumber(double value, const CodingContext& con
     return value;
 }
 
-const std::string& decodeString(const nlohmann::json& json, const CodingContext& context) {
-    if (!json.is_string()) {
+std::string_view decodeString(const JSONValue& json, const CodingContext& context) {
+    if (json.kind() != JSONValue::Kind::string) {
         context.fail(JSONErrorCode::typeMismatch, "is not text");
     }
-    return json.get_ref<const std::string&>();
+    return json.string();
 }
 
 void failOutOfRange(const CodingContext& context) {
     context.fail(JSONErrorCode::invalidValue, "is out of range");
 }
 
-void requireArray(const nlohmann::json& json, const CodingContext& context) {
-    if (!json.is_array()) {
+void requireArray(const JSONValue& json, const CodingContext& context) {
+    if (json.kind() != JSONValue::Kind::array) {
         context.fail(JSONErrorCode::typeMismatch, "is not a list");
     }
 }
 
-void requireObject(const nlohmann::json& json, const CodingContext& context) {
-    if (!json.is_object()) {
+void requireObject(const JSONValue& json, const CodingContext& context) {
+    if (json.kind() != JSONValue::Kind::object) {
         context.fail(JSONErrorCode::typeMismatch, "is not an object");
     }
+}
+
+std::vector<std::pair<std::string_view, JSONValue>> lastOfEachKey(const JSONValue& object) {
+    auto members = object.members();
+    // Stable, so that of equal keys the last stays last.
+    std::stable_sort(members.begin(), members.end(),
+                     [](const auto& left, const auto& right) { return left.first < right.first; });
+    const auto last = std::unique(members.rbegin(), members.rend(),
+                                  [](const auto& left, const auto& right) { return left.first == right.first; });
+    members.erase(members.begin(), last.base());
+    return members;
 }
 
 } // namespace detail
@@ -115,7 +130,7 @@ nlohmann::ordered_json JSONValueCoder<Data>::encode(const Data& value, detail::C
     return base64EncodedString(value);
 }
 
-Data JSONValueCoder<Data>::decode(const nlohmann::json& json, detail::CodingContext& context) {
+Data JSONValueCoder<Data>::decode(const JSONValue& json, detail::CodingContext& context) {
     auto bytes = base64Decoded(detail::decodeString(json, context));
     if (!bytes) {
         context.fail(JSONErrorCode::invalidValue, "is not valid Base64 data");
@@ -129,7 +144,7 @@ nlohmann::ordered_json JSONValueCoder<Date>::encode(Date value, detail::CodingCo
     return detail::encodeFiniteNumber(seconds, context);
 }
 
-Date JSONValueCoder<Date>::decode(const nlohmann::json& json, detail::CodingContext& context) {
+Date JSONValueCoder<Date>::decode(const JSONValue& json, detail::CodingContext& context) {
     const double seconds = detail::decodeFiniteNumber(json, context);
     return context.dates == DateStrategy::secondsSince1970 ? Date::fromTimeIntervalSince1970(seconds) : Date(seconds);
 }

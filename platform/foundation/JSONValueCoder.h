@@ -35,25 +35,27 @@ concept DecodableRecord = requires(KeyedDecoder& decoder) {
 namespace detail {
 
 // The non-template parts of the scalar coders, compiled once in the library.
-double decodeFiniteNumber(const nlohmann::json& json, const CodingContext& context);
-std::int64_t decodeSignedInteger(const nlohmann::json& json, const CodingContext& context);
-std::uint64_t decodeUnsignedInteger(const nlohmann::json& json, const CodingContext& context);
+double decodeFiniteNumber(const JSONValue& json, const CodingContext& context);
+std::int64_t decodeSignedInteger(const JSONValue& json, const CodingContext& context);
+std::uint64_t decodeUnsignedInteger(const JSONValue& json, const CodingContext& context);
 nlohmann::ordered_json encodeFiniteNumber(double value, const CodingContext& context);
-const std::string& decodeString(const nlohmann::json& json, const CodingContext& context);
+std::string_view decodeString(const JSONValue& json, const CodingContext& context);
 [[noreturn]] void failOutOfRange(const CodingContext& context);
-void requireArray(const nlohmann::json& json, const CodingContext& context);
-void requireObject(const nlohmann::json& json, const CodingContext& context);
+void requireArray(const JSONValue& json, const CodingContext& context);
+void requireObject(const JSONValue& json, const CodingContext& context);
+// An object's members in key order, each key once with the last value the text gives it.
+std::vector<std::pair<std::string_view, JSONValue>> lastOfEachKey(const JSONValue& object);
 
 } // namespace detail
 
 template <>
 struct JSONValueCoder<bool> {
     static nlohmann::ordered_json encode(bool value, detail::CodingContext&) { return value; }
-    static bool decode(const nlohmann::json& json, detail::CodingContext& context) {
-        if (!json.is_boolean()) {
+    static bool decode(const JSONValue& json, detail::CodingContext& context) {
+        if (json.kind() != JSONValue::Kind::boolean) {
             context.fail(JSONErrorCode::typeMismatch, "is not true or false");
         }
-        return json.get<bool>();
+        return json.boolean();
     }
 };
 
@@ -62,7 +64,7 @@ template <std::integral T>
     requires(!std::same_as<T, bool>)
 struct JSONValueCoder<T> {
     static nlohmann::ordered_json encode(T value, detail::CodingContext&) { return value; }
-    static T decode(const nlohmann::json& json, detail::CodingContext& context) {
+    static T decode(const JSONValue& json, detail::CodingContext& context) {
         if constexpr (std::is_signed_v<T>) {
             const std::int64_t wide = detail::decodeSignedInteger(json, context);
             if (std::in_range<T>(wide)) {
@@ -84,7 +86,7 @@ struct JSONValueCoder<double> {
     static nlohmann::ordered_json encode(double value, detail::CodingContext& context) {
         return detail::encodeFiniteNumber(value, context);
     }
-    static double decode(const nlohmann::json& json, detail::CodingContext& context) {
+    static double decode(const JSONValue& json, detail::CodingContext& context) {
         return detail::decodeFiniteNumber(json, context);
     }
 };
@@ -92,8 +94,8 @@ struct JSONValueCoder<double> {
 template <>
 struct JSONValueCoder<std::string> {
     static nlohmann::ordered_json encode(const std::string& value, detail::CodingContext&) { return value; }
-    static std::string decode(const nlohmann::json& json, detail::CodingContext& context) {
-        return detail::decodeString(json, context);
+    static std::string decode(const JSONValue& json, detail::CodingContext& context) {
+        return std::string(detail::decodeString(json, context));
     }
 };
 
@@ -101,14 +103,14 @@ struct JSONValueCoder<std::string> {
 template <>
 struct JSONValueCoder<Data> {
     static nlohmann::ordered_json encode(const Data& value, detail::CodingContext& context);
-    static Data decode(const nlohmann::json& json, detail::CodingContext& context);
+    static Data decode(const JSONValue& json, detail::CodingContext& context);
 };
 
 /// Dates: a JSON number of seconds since the epoch of the context's `DateStrategy`.
 template <>
 struct JSONValueCoder<Date> {
     static nlohmann::ordered_json encode(Date value, detail::CodingContext& context);
-    static Date decode(const nlohmann::json& json, detail::CodingContext& context);
+    static Date decode(const JSONValue& json, detail::CodingContext& context);
 };
 
 /// Optionals: null when absent. Records leave absent optionals out instead (see `KeyedEncoder`).
@@ -119,10 +121,10 @@ struct JSONValueCoder<std::optional<T>> {
     {
         return value ? detail::encodeValue(*value, context) : nlohmann::ordered_json(nullptr);
     }
-    static std::optional<T> decode(const nlohmann::json& json, detail::CodingContext& context)
+    static std::optional<T> decode(const JSONValue& json, detail::CodingContext& context)
         requires JSONDecodable<T>
     {
-        if (json.is_null()) {
+        if (json.isNull()) {
             return std::nullopt;
         }
         return detail::decodeValue<T>(json, context);
@@ -143,15 +145,16 @@ struct JSONValueCoder<std::vector<T>> {
         }
         return array;
     }
-    static std::vector<T> decode(const nlohmann::json& json, detail::CodingContext& context)
+    static std::vector<T> decode(const JSONValue& json, detail::CodingContext& context)
         requires JSONDecodable<T>
     {
         detail::requireArray(json, context);
         std::vector<T> values;
-        values.reserve(json.size());
-        for (std::size_t index = 0; index < json.size(); ++index) {
+        const auto elements = json.elements();
+        values.reserve(elements.size());
+        for (std::size_t index = 0; index < elements.size(); ++index) {
             const auto scope = context.path.enter(index);
-            values.push_back(detail::decodeValue<T>(json[index], context));
+            values.push_back(detail::decodeValue<T>(elements[index], context));
         }
         return values;
     }
@@ -170,13 +173,13 @@ struct JSONValueCoder<std::map<std::string, T>> {
         }
         return object;
     }
-    static std::map<std::string, T> decode(const nlohmann::json& json, detail::CodingContext& context)
+    static std::map<std::string, T> decode(const JSONValue& json, detail::CodingContext& context)
         requires JSONDecodable<T>
     {
         detail::requireObject(json, context);
         std::map<std::string, T> values;
-        for (const auto& [key, value] : json.get_ref<const nlohmann::json::object_t&>()) {
-            const auto scope = context.path.enter(std::string_view(key));
+        for (const auto& [key, value] : detail::lastOfEachKey(json)) {
+            const auto scope = context.path.enter(key);
             values.emplace(key, detail::decodeValue<T>(value, context));
         }
         return values;
@@ -193,7 +196,7 @@ struct JSONValueCoder<E> {
         }
         return *raw;
     }
-    static E decode(const nlohmann::json& json, detail::CodingContext& context) {
+    static E decode(const JSONValue& json, detail::CodingContext& context) {
         using Raw = RawValueType<E>;
         using Decoded = std::conditional_t<std::is_integral_v<Raw>, Raw, std::string>;
         const auto member = enumFromRawValue<E>(JSONValueCoder<Decoded>::decode(json, context));
@@ -216,7 +219,7 @@ struct JSONValueCoder<T> {
         value.encode(encoder);
         return object;
     }
-    static T decode(const nlohmann::json& json, detail::CodingContext& context)
+    static T decode(const JSONValue& json, detail::CodingContext& context)
         requires DecodableRecord<T>
     {
         detail::requireObject(json, context);
@@ -231,8 +234,8 @@ nlohmann::ordered_json detail::encodeValue(const T& value, CodingContext& contex
 }
 
 template <typename T>
-T detail::decodeValue(const nlohmann::json& json, CodingContext& context) {
-    if (!isOptional<T> && json.is_null()) {
+T detail::decodeValue(const JSONValue& json, CodingContext& context) {
+    if (!isOptional<T> && json.isNull()) {
         context.fail(JSONErrorCode::nullValue, "is null");
     }
     return JSONValueCoder<T>::decode(json, context);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "StratocoreTestSupport.h"
 #include "WeatherHistory.h"
 #include "foundation/JSONEncoder.h"
+#include "support/LoopbackServer.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -46,6 +48,37 @@ std::string storedText() {
 
 void storeText(const std::string& text) {
     ASSERT_TRUE(groupSuite().set("previousWeatherData", foundation::Data(text.begin(), text.end())));
+}
+
+// Entries with every kind of value the stored history holds: text with escapes and non-ASCII, numbers at
+// the edges of a double, fields missing, forecasts without parts.
+std::vector<WeatherData> entriesOfEveryKind() {
+    auto full = detail::loadSampleResponse();
+    full.timezone = "Europe/Zurich";
+    auto& now = *full.currently;
+    now.temperature = -0.0;
+    now.humidity = 5e-324;
+    now.windSpeed = 1.7976931348623157e308;
+    now.apparentTemperature = 0.1 + 0.2;
+    now.windBearing = 2.2250738585072014e-308;
+    now.icon = "cloud.sun.rain \u00e9\u00e8 \u6771\u4eac \U0001F600";
+    now.time = foundation::Date(-978307200.5);
+
+    auto partial = detail::loadSampleResponse();
+    partial.minutely.reset();
+    partial.currently->icon.reset();
+    partial.currently->temperature.reset();
+    for (auto& day : partial.daily->data) {
+        day.precipType.reset();
+        day.moonPhase = "0.25";
+    }
+    partial.hourly->data.resize(3);
+
+    stratocore::WeatherResponse bare;
+    bare.latitude = -33.865;
+    bare.longitude = 151.209;
+    return {WeatherData(Units::metric, "Z\u00fcrich \"Nord\"\t\\/ \u6771\u4eac \U0001F600\u0001", full),
+            WeatherData(Units::imperial, "", bare), WeatherData(Units::metric, "Los Angeles, CA", partial)};
 }
 
 } // namespace
@@ -105,4 +138,20 @@ TEST_F(WeatherHistoryFormatTest, AHistoryStoredByAnotherWriterIsReadAfresh) {
     ASSERT_TRUE(detail::appendToWeatherHistory(forecast(30)));
     EXPECT_TRUE(console.contains("The stored weather history was damaged; it is kept as \"previousWeatherData.corrupt-"));
     EXPECT_EQ(storedText(), encodedAsAList({forecast(30)}));
+}
+
+// The fixture is what the history wrote for `entriesOfEveryKind()` before decoding moved to simdjson: it
+// loads value for value, and writing the entries back gives the same bytes, so numbers kept every bit
+// (a sign of zero, a subnormal) and text every character; older readers read it as before.
+TEST_F(WeatherHistoryFormatTest, AHistoryWrittenBeforeLoadsValueForValueAndWritesBackTheSameBytes) {
+    const auto written = testing_support::fixture("stratocore/history-of-every-kind-of-value.json");
+    storeText(written);
+    const auto loaded = detail::loadWeatherHistory();
+    ASSERT_EQ(loaded, entriesOfEveryKind());
+    EXPECT_TRUE(std::signbit(*loaded[0].response().currently->temperature));
+    EXPECT_EQ(loaded[0].city(), "Z\u00fcrich \"Nord\"\t\\/ \u6771\u4eac \U0001F600\u0001");
+
+    clear();
+    ASSERT_TRUE(detail::saveWeatherHistory(loaded));
+    EXPECT_EQ(storedText(), written);
 }

@@ -1,4 +1,5 @@
-// JSON text through foundation's strict coder, as settings and stored values are read.
+// JSON text through foundation's strict coder, as settings and stored values are read, and its parse
+// against nlohmann's.
 #include <map>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "foundation/Date.h"
 #include "foundation/JSONDecoder.h"
 #include "foundation/JSONEncoder.h"
+#include "support/JSONParity.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ void roundTrip(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto text = fuzzing::text(data, size);
+    // Whichever parser reads it, the text is refused or read exactly as nlohmann reads it.
+    fuzzing::require(testing_support::jsonParityProblem(text).empty(), "read as the reference reads it");
     roundTrip<std::map<std::string, std::vector<std::optional<double>>>>(text);
     roundTrip<std::vector<std::map<std::string, std::string>>>(text);
     roundTrip<std::vector<foundation::Date>>(text);
