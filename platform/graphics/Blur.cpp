@@ -13,6 +13,10 @@
 #include "graphics/ImageResampler.h"
 #include "graphics/LruCache.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace gfx {
 
 namespace {
@@ -212,13 +216,6 @@ ShrunkCopy shrink(std::span<const std::uint32_t> pixels, int width, int height, 
     return copy;
 }
 
-/// A picture already drawn small, as the float channels a shrunk copy holds.
-ShrunkCopy copyOf(const Image& small) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(small.pixels().data());
-    return {small.pixelWidth(), small.pixelHeight(),
-            std::vector<float>(bytes, bytes + small.pixels().size() * 4)};
-}
-
 /// Float channels in memory order (alpha last) into premultiplied bytes, each colour clamped to its alpha.
 void packBytes(const std::vector<float>& values, std::uint8_t* bytes) {
     const auto level = [](float value, float limit) {
@@ -286,6 +283,24 @@ std::uint32_t blendPixels(std::uint32_t first, std::uint32_t second, std::uint32
     return even | odd;
 }
 
+/// Asks for the whole 2 MB pages within `bytes` at `data` to be backed by huge pages before anything is
+/// written there. A grown picture is fresh memory every time, and faulting a full screen's in 4 KB pages
+/// costs more than growing it. Memory already in use is left as it is; a refusal changes nothing.
+void preferHugePages(void* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = (start + hugePage - 1) & ~(hugePage - 1);
+    const std::uintptr_t end = (start + bytes) & ~(hugePage - 1);
+    if (begin < end) {
+        (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 /// A small row grown along x to the columns' taps, a pixel at a time.
 void growRow(const std::uint8_t* in, std::uint8_t* out, const std::vector<BilinearTap>& columns) {
     for (std::size_t x = 0; x < columns.size(); ++x) {
@@ -322,6 +337,7 @@ std::vector<std::uint32_t> grow(const std::vector<std::uint8_t>& small, int smal
     // cleared first.
     std::vector<std::uint32_t> pixels;
     pixels.reserve(static_cast<std::size_t>(width) * height);
+    preferHugePages(pixels.data(), pixels.capacity() * sizeof(std::uint32_t));
     std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {
         blendRows(reinterpret_cast<std::uint8_t*>(row.data()), grownRow(rows[y].first), grownRow(rows[y].second),
@@ -567,13 +583,6 @@ Image blurred(const Image& image, double radiusPoints) {
     return cache().lookup(key, [&] { return blurredWith(image, radiusPoints, cachedShrunkCopy); });
 }
 
-int blurReduction(int pixelWidth, int pixelHeight, double scale, double radiusPoints) {
-    if (pixelWidth <= 0 || pixelHeight <= 0 || !(radiusPoints > 0.0)) {
-        return 1;
-    }
-    return reductionFor(pixelWidth, pixelHeight, radiusPoints * scale / 2.0);
-}
-
 Image VisualEffect::apply(const Image& image, BlurStyle style, double amount) {
     amount = clampedAmount(amount);
     if (style == BlurStyle::none || amount == 0.0 || image.isEmpty()) {
@@ -583,25 +592,6 @@ Image VisualEffect::apply(const Image& image, BlurStyle style, double amount) {
     return cache().lookup(key, [&] {
         return blurredWith(image, maximumRadius * amount, cachedShrunkCopy, tintFor(style, amount));
     });
-}
-
-int VisualEffect::reduction(int pixelWidth, int pixelHeight, double scale, BlurStyle style, double amount) {
-    amount = clampedAmount(amount);
-    return style == BlurStyle::none ? 1 : blurReduction(pixelWidth, pixelHeight, scale, maximumRadius * amount);
-}
-
-Image VisualEffect::applyReduced(const Image& reduced, int factor, int pixelWidth, int pixelHeight, BlurStyle style,
-                                 double amount) {
-    amount = clampedAmount(amount);
-    const double scale = reduced.scale() * factor;
-    if (factor == 1 || reduced.isEmpty()) {
-        return apply(reduced, style, amount);
-    }
-    if (style == BlurStyle::none || amount == 0.0) {
-        return reduced.resized({pixelWidth / scale, pixelHeight / scale}, scale);
-    }
-    return blurShrunk(copyOf(reduced), factor, maximumRadius * amount * scale / 2.0, pixelWidth, pixelHeight, scale,
-                      tintFor(style, amount));
 }
 
 } // namespace gfx

@@ -15,11 +15,6 @@ namespace gfx {
 /// (pixels, scale, radius) in a small least-recently-used cache; a radius <= 0 returns the image.
 Image blurred(const Image& image, double radiusPoints);
 
-/// How many times smaller a side the blur of a picture of `pixelWidth` x `pixelHeight` at `scale` and
-/// `radiusPoints` works: a power of two, 1 when it runs at full resolution. A caller that can draw the
-/// picture that much smaller itself saves the shrinking (see `VisualEffect::applyReduced`).
-int blurReduction(int pixelWidth, int pixelHeight, double scale, double radiusPoints);
-
 /// The styles of the blur-effect view that the product uses.
 enum class BlurStyle { none, light, dark };
 
@@ -34,17 +29,6 @@ public:
     /// and lays white over it at up to 30% opacity, `dark` lays near-black (0.1 grey) over it at up to
     /// 50%. `amount` is clamped to [0, 1]. Results are cached like `blurred`'s.
     static Image apply(const Image& image, BlurStyle style, double amount);
-
-    /// `blurReduction` for the effect's radius: the factor `applyReduced` takes a picture drawn at.
-    static int reduction(int pixelWidth, int pixelHeight, double scale, BlurStyle style, double amount);
-
-    /// `apply` over a picture that was drawn `factor` (what `reduction` gives) times smaller a side than
-    /// `pixelWidth` x `pixelHeight`, its scale divided by the factor: the effect at full size and scale,
-    /// as `apply` gives over the picture drawn at full size but for the resampling (drawing small averages
-    /// each block of pixels as the shrinking does). The factor must match `reduction`'s for the amount;
-    /// 1 is `apply`. Not cached: the caller keeps what it draws, and the small picture for other amounts.
-    static Image applyReduced(const Image& reduced, int factor, int pixelWidth, int pixelHeight, BlurStyle style,
-                              double amount);
 };
 
 /// How the blur reads beyond the edges.

@@ -30,28 +30,9 @@ gfx::AffineTransform toRoot(const View& view) {
 
 double amountFor(gfx::BlurStyle style) { return style == gfx::BlurStyle::none ? 0.0 : 1.0; }
 
-// How many backdrops are being drawn now (a panel's backdrop may hold another panel). Main thread only.
-int backdropDepth = 0;
-
 bool samePixels(const gfx::Image& first, const gfx::Image& second) {
     return first.pixelWidth() == second.pixelWidth() && first.scale() == second.scale() &&
            std::ranges::equal(first.pixels(), second.pixels());
-}
-
-/// `image` with its last column and row (as asked) replaced by the ones before them.
-gfx::Image withEdgesRepeated(const gfx::Image& image, bool column, bool row) {
-    const int width = image.pixelWidth(), height = image.pixelHeight();
-    std::vector<std::uint32_t> pixels(image.pixels().begin(), image.pixels().end());
-    if (column && width > 1) {
-        for (int y = 0; y < height; ++y) {
-            pixels[static_cast<std::size_t>(y) * width + width - 1] = pixels[static_cast<std::size_t>(y) * width + width - 2];
-        }
-    }
-    if (row && height > 1) {
-        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(height - 2) * width, width,
-                    pixels.begin() + static_cast<std::ptrdiff_t>(height - 1) * width);
-    }
-    return gfx::Image::fromPremultipliedPixels(width, height, std::move(pixels), image.scale());
 }
 
 } // namespace
@@ -115,12 +96,7 @@ void VisualEffectView::draw(gfx::Canvas& canvas, const gfx::Rect& /*rect*/) {
     if (visible.isEmpty()) {
         return;
     }
-    // Drawn into the backdrop of a panel in front, the kept effect serves at any scale: working it out
-    // again at that panel's reduced scale would only be thrown away by the next frame at full scale.
-    const bool keptServes = backdropDepth > 0 && !effect_.isEmpty() && effectRect_ == visible;
-    if (!keptServes) {
-        updateEffect(visible, canvas.backingScale());
-    }
+    updateEffect(visible, canvas.backingScale());
     if (!effect_.isEmpty()) {
         gfx::CanvasStateSaver saver(canvas);
         canvas.concat(ownToRoot.inverted());
@@ -128,37 +104,31 @@ void VisualEffectView::draw(gfx::Canvas& canvas, const gfx::Rect& /*rect*/) {
     }
 }
 
-// The backdrop is drawn as small as the blur will work on it, and kept while nothing behind the panel
-// changed, so a scrubbed amount (or a new style) only blurs the kept small picture again. A backdrop drawn
-// again with the same pixels keeps the effect too.
+// The backdrop is kept while nothing behind the panel changed, so a scrubbed amount (or a new style) only
+// blurs the kept picture again, from the shrunk copy the blur keeps of it. A backdrop drawn again with the
+// same pixels is kept as it was, and so is the effect.
 void VisualEffectView::updateEffect(const gfx::Rect& visible, double scale) {
     const double amount = presentationEffectAmount();
     const gfx::BlurStyle style = drawnStyle();
-    const auto pixelWidth = static_cast<int>(std::lround(visible.width() * scale));
-    const auto pixelHeight = static_cast<int>(std::lround(visible.height() * scale));
-    const int factor = gfx::VisualEffect::reduction(pixelWidth, pixelHeight, scale, style, amount);
     const bool effectChanged = amount != effectAmount_ || style != effectStyle_;
     // Marked for display with the effect unchanged: by something this panel cannot see, so drawn again.
     const bool backdropKept = !backdropStale_ && !(needsDisplay() && !effectChanged) && backdropRect_ == visible &&
-                              backdropScale_ == scale && backdropFactor_ == factor;
+                              backdropScale_ == scale;
     bool backdropChanged = false;
     if (!backdropKept) {
-        gfx::Image backdrop = renderBackdrop(visible, scale, factor);
-        backdropChanged = backdropRect_ != visible || backdropScale_ != scale || backdropFactor_ != factor ||
-                          !samePixels(backdrop, backdrop_);
-        backdrop_ = std::move(backdrop);
+        gfx::Image backdrop = renderBackdrop(visible, scale);
+        backdropChanged = backdropRect_ != visible || backdropScale_ != scale || !samePixels(backdrop, backdrop_);
+        if (backdropChanged) {
+            backdrop_ = std::move(backdrop);
+        }
         backdropRect_ = visible;
         backdropScale_ = scale;
-        backdropFactor_ = factor;
         backdropStale_ = false;
     }
     if (!backdropChanged && !effectChanged && !effect_.isEmpty()) {
         return;
     }
-    effect_ = backdrop_.isEmpty()
-                  ? gfx::Image()
-                  : gfx::VisualEffect::applyReduced(backdrop_, factor, pixelWidth, pixelHeight, style, amount);
-    effectRect_ = visible;
+    effect_ = backdrop_.isEmpty() ? gfx::Image() : gfx::VisualEffect::apply(backdrop_, style, amount);
     effectAmount_ = amount;
     effectStyle_ = style;
 }
@@ -172,21 +142,11 @@ gfx::Rect VisualEffectView::rootBounds() const {
 }
 
 // Walks from the root down to this view, drawing each ancestor's own layer and the siblings behind the
-// path, each in its place, into a picture of `area` (root space) `factor` times smaller a side than at
-// `scale`. The picture covers whole small pixels: where the area ends inside one, the last small row or
-// column repeats the one before, as the blur reads its edges.
-gfx::Image VisualEffectView::renderBackdrop(const gfx::Rect& area, double scale, int factor) {
-    const auto smallSide = [&](double points) {
-        return (static_cast<int>(std::lround(points * scale)) + factor - 1) / factor;
-    };
-    const int width = smallSide(area.width()), height = smallSide(area.height());
-    const double smallScale = scale / factor;
-    gfx::ImageContext context({width / smallScale, height / smallScale}, {.scale = smallScale, .opaque = false});
+// path, each in its place, into a picture of `area` (root space).
+gfx::Image VisualEffectView::renderBackdrop(const gfx::Rect& area, double scale) {
+    gfx::ImageContext context(area.size, {.scale = scale, .opaque = false});
     gfx::Canvas& canvas = context.canvas();
     canvas.translate(-area.minX(), -area.minY());
-    // At full scale the views' kept backings serve; drawn small, they are drawn afresh and left as they are.
-    Renderer& renderer = factor == 1 ? backdropRenderer_ : reducedBackdropRenderer_;
-    ++backdropDepth;
     // Not owning: the tree keeps every view on the path alive while it draws.
     std::vector<View*> path{this};
     while (const std::shared_ptr<View> parent = path.back()->superview()) {
@@ -213,14 +173,10 @@ gfx::Image VisualEffectView::renderBackdrop(const gfx::Rect& area, double scale,
             }
             gfx::CanvasStateSaver placed(canvas);
             canvas.concat(placement(*sibling));
-            renderer.renderLayer(*sibling, canvas);
+            backdropRenderer_.renderLayer(*sibling, canvas);
         }
     }
-    --backdropDepth;
-    const gfx::Image drawn = context.image();
-    const bool partialColumn = std::lround(area.width() * scale) % factor != 0;
-    const bool partialRow = std::lround(area.height() * scale) % factor != 0;
-    return partialColumn || partialRow ? withEdgesRepeated(drawn, partialColumn, partialRow) : drawn;
+    return context.image();
 }
 
 } // namespace ui

@@ -14,17 +14,15 @@ namespace ui {
 /// with a `contentView` on top for its own subviews.
 ///
 /// The backdrop is the window's tree behind this view (ancestors' backgrounds and contents, and the
-/// subtrees of siblings behind the path to it), drawn where the panel shows on screen (in the root's
-/// points, within the root's bounds) and passed through the effect with the style and the effect amount,
-/// so the blur is measured in screen points whatever the panel's transform. It is drawn as many times
-/// smaller a side as the blur works at (`gfx::VisualEffect::reduction` for the target's pixel scale) and
-/// blurred by `gfx::VisualEffect::applyReduced`, which grows the effect to the target's pixels. The renderer
-/// draws the result straight onto its target rather than through a backing image of the bounds (which a
-/// scaled panel would magnify). The small backdrop is kept until something painted behind the panel
-/// changes under it (the window redraws the panel then), or the panel's place, the scale or the reduction
-/// change: a new amount or style only blurs the kept backdrop again, and a backdrop drawn again with the
-/// same pixels keeps the effect. Views in front of the panel never show in it; a panel behind it shows
-/// in it with the effect it keeps.
+/// subtrees of siblings behind the path to it), rendered where the panel shows on screen (in the root's
+/// points, within the root's bounds) at the target's pixel scale and passed through
+/// `gfx::VisualEffect::apply` with the style and the effect amount, so the blur is measured in screen
+/// points whatever the panel's transform. The renderer draws the result straight onto its target rather
+/// than through a backing image of the bounds (which a scaled panel would magnify). The backdrop is kept
+/// until something painted behind the panel changes under it (the window redraws the panel then), the
+/// panel's place or the scale change, or the panel is marked for display for another reason: a new amount
+/// or style only blurs the kept backdrop again (from the shrunk copy the blur keeps of it), and a backdrop
+/// drawn again with the same pixels keeps the effect. Views in front of the panel never show in it.
 ///
 /// The amount is animatable: setting a style inside an animation block animates the amount from 0 (no
 /// effect) to 1, so a paused animator's `fractionComplete` sets how much blur shows; what is drawn is the
@@ -64,7 +62,7 @@ protected:
 
 private:
     void updateEffect(const gfx::Rect& visible, double scale);
-    gfx::Image renderBackdrop(const gfx::Rect& area, double scale, int factor);
+    gfx::Image renderBackdrop(const gfx::Rect& area, double scale);
     gfx::Rect rootBounds() const;
     /// The style drawn: the current one, or while the amount fades out after `setStyle(none)`, the last.
     gfx::BlurStyle drawnStyle() const { return style_ != gfx::BlurStyle::none ? style_ : fadingStyle_; }
@@ -74,13 +72,11 @@ private:
     AnimatableScalar amount_;
     std::shared_ptr<View> contentView_;
     Renderer backdropRenderer_;
-    Renderer reducedBackdropRenderer_{Renderer::BackingCache::readOnly};
-    // The backdrop last drawn, over `backdropRect_` in the root's space, `backdropFactor_` times smaller a
-    // side than at `backdropScale_`; stale once something behind the panel changed.
+    // The backdrop last drawn, over `backdropRect_` in the root's space at `backdropScale_`; stale once
+    // something behind the panel changed.
     gfx::Image backdrop_;
     gfx::Rect backdropRect_ = gfx::Rect::null();
     double backdropScale_ = 0.0;
-    int backdropFactor_ = 0;
     bool backdropStale_ = true;
     // The effect last worked out from it, over `effectRect_`, and its amount and style.
     gfx::Image effect_;

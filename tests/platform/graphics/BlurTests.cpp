@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "graphics/Blur.h"
-#include "graphics/ImageContext.h"
-#include "graphics/Path.h"
 #include "ImageTestSupport.h"
 
 namespace {
@@ -118,51 +116,6 @@ TEST(BlurTests, ReducedResolutionAgreesWithFullResolution) {
         EXPECT_LT(d.worst, 0.06);
         EXPECT_LT(d.mean, 0.005);
     }
-}
-
-/// Coloured tiles, a translucent band and a disc over 200 x 160 points (whole pixels at every scale the
-/// test draws it at), drawn at `scale`.
-Image drawnScene(double scale) {
-    gfx::ImageContext context({200, 160}, {.scale = scale, .opaque = false});
-    gfx::Canvas& canvas = context.canvas();
-    for (int row = 0; row < 7; ++row) {
-        for (int column = 0; column < 8; ++column) {
-            canvas.fillRect({column * 25.0, row * 25.0, 25, 25},
-                            Color::rgb(column / 7.0, row / 6.0, (row + column) % 2 ? 0.9 : 0.1));
-        }
-    }
-    canvas.fillRect({0, 60, 200, 17}, Color::rgb(1, 1, 1, 0.6));
-    canvas.fill(gfx::Path::ellipse({120, 40, 50, 50}), Color::orange());
-    return context.image();
-}
-
-// A caller that draws its picture as small as the blur works at gets what the blur of the picture drawn
-// at full size gives, within the blur's own tolerance; but for the mean: drawn small, two tiles meeting
-// inside a small pixel leave it partly open (each is smoothed over the other), which the blur spreads.
-TEST(BlurTests, AnEffectOverAPictureDrawnSmallAgreesWithTheFullSizeEffect) {
-    struct Case {
-        double scale;
-        double amount;
-        BlurStyle style;
-        int factor;
-    };
-    for (const Case& c : {Case{2, 0.4, BlurStyle::dark, 2}, Case{2, 1.0, BlurStyle::light, 4},
-                          Case{3, 1.0, BlurStyle::dark, 8}, Case{2, 0.2, BlurStyle::light, 1}}) {
-        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " amount " << c.amount);
-        const Image full = drawnScene(c.scale);
-        const int factor = VisualEffect::reduction(full.pixelWidth(), full.pixelHeight(), c.scale, c.style, c.amount);
-        ASSERT_EQ(factor, c.factor);
-        const Image reduced = factor == 1 ? full : drawnScene(c.scale / factor);
-        const Image effect =
-            VisualEffect::applyReduced(reduced, factor, full.pixelWidth(), full.pixelHeight(), c.style, c.amount);
-        EXPECT_EQ(effect.scale(), c.scale);
-        const Difference d = difference(effect, VisualEffect::apply(full, c.style, c.amount), 20);
-        EXPECT_LT(d.worstInside, 0.025);
-        EXPECT_LT(d.worst, 0.06);
-        EXPECT_LT(d.mean, 0.012);
-    }
-    // Too small a picture to shrink works at full resolution.
-    EXPECT_EQ(VisualEffect::reduction(16, 16, 3, BlurStyle::dark, 1), 1);
 }
 
 TEST(BlurTests, NothingToBlurReturnsTheInput) {

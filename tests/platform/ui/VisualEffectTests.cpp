@@ -117,44 +117,21 @@ TEST_F(VisualEffectTest, TheBlurIsKeptUntilItsInputsChange) {
     EXPECT_LT(darkened, 0.5);
 }
 
-/// A view that counts how often it draws, filling its bounds with its colour.
-class CountingView : public ui::View {
-public:
-    static std::shared_ptr<CountingView> create(const gfx::Rect& frame) {
-        std::shared_ptr<CountingView> view(new CountingView);
-        view->setFrame(frame);
-        return view;
-    }
-    int draws = 0;
-    gfx::Color color = gfx::Color::black();
-
-protected:
-    void draw(gfx::Canvas& canvas, const gfx::Rect& rect) override {
-        ++draws;
-        canvas.fillRect(rect, color);
-    }
-};
-
-// A dragged amount blurs the backdrop kept from the last frame again; the backdrop itself is drawn again
-// only when something behind the panel changed, even in a frame that changes the amount too.
-TEST_F(VisualEffectTest, AScrubbedAmountReusesTheKeptBackdropUntilItChanges) {
-    behind->removeFromSuperview();
-    const auto counting = CountingView::create({0, 0, 160, 480});
-    harness.window->insertSubview(counting, 0);
+// A dragged amount blurs the backdrop kept from the last frame again; a frame that changes the amount
+// and something behind the panel shows the new backdrop, not the kept one.
+TEST_F(VisualEffectTest, AScrubbedAmountBlursTheKeptBackdropUntilItChanges) {
     std::vector<double> seen{brightnessNearTheEdge()};
-    const int drawn = counting->draws;
-    for (const double amount : {0.95, 0.9, 0.85}) { // one reduction for all
+    for (const double amount : {0.95, 0.9, 0.85}) {
         panel->setEffectAmount(amount);
         seen.push_back(brightnessNearTheEdge());
         EXPECT_LT(seen.back(), seen[seen.size() - 2]) << "amount " << amount;
     }
-    EXPECT_EQ(counting->draws, drawn) << "the backdrop was drawn again";
-
-    counting->color = gfx::Color::white();
-    counting->setNeedsDisplay();
+    behind->setBackgroundColor(gfx::Color::white());
     panel->setEffectAmount(0.8);
     EXPECT_GT(brightnessNearTheEdge(), 0.9) << "the blur shows the new backdrop";
-    EXPECT_GT(counting->draws, drawn);
+    behind->setBackgroundColor(gfx::Color::black());
+    panel->setEffectAmount(0.85);
+    EXPECT_NEAR(brightnessNearTheEdge(), seen.back(), 1.0 / 255) << "and the old one again";
 }
 
 // Where the panel's pixels end inside one of the blur's small pixels at the window's edge, the blur still
