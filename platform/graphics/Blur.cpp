@@ -13,10 +13,6 @@
 #include "graphics/ImageResampler.h"
 #include "graphics/LruCache.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace gfx {
 
 namespace {
@@ -257,12 +253,14 @@ void blendRows(std::uint8_t* out, const std::uint8_t* upper, const std::uint8_t*
                std::uint16_t weight) {
     const auto inverse = static_cast<std::uint16_t>(256 - weight);
     std::size_t i = 0;
+    // a (256 - w) + b w as 256 a + (b - a) w: one multiply. The lanes wrap in between, but the sum is
+    // under 2^16, so it comes out exact.
     for (; i + 16 <= count; i += 16) {
         Bytes16 a, b;
         std::memcpy(&a, upper + i, sizeof a);
         std::memcpy(&b, lower + i, sizeof b);
-        const Words16 blend =
-            (__builtin_convertvector(a, Words16) * inverse + __builtin_convertvector(b, Words16) * weight + 128) >> 8;
+        const Words16 first = __builtin_convertvector(a, Words16);
+        const Words16 blend = ((first << 8) + (__builtin_convertvector(b, Words16) - first) * weight + 128) >> 8;
         const Bytes16 result = __builtin_convertvector(blend, Bytes16);
         std::memcpy(out + i, &result, sizeof result);
     }
@@ -281,24 +279,6 @@ std::uint32_t blendPixels(std::uint32_t first, std::uint32_t second, std::uint32
     const std::uint32_t odd =
         (((first >> 8) & evenBytes) * inverse + ((second >> 8) & evenBytes) * weight + 0x00800080u) & ~evenBytes;
     return even | odd;
-}
-
-/// Asks for the whole 2 MB pages within `bytes` at `data` to be backed by huge pages before anything is
-/// written there. A grown picture is fresh memory every time, and faulting a full screen's in 4 KB pages
-/// costs more than growing it. Memory already in use is left as it is; a refusal changes nothing.
-void preferHugePages(void* data, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t begin = (start + hugePage - 1) & ~(hugePage - 1);
-    const std::uintptr_t end = (start + bytes) & ~(hugePage - 1);
-    if (begin < end) {
-        (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-    }
-#else
-    (void)data;
-    (void)bytes;
-#endif
 }
 
 /// A small row grown along x to the columns' taps, a pixel at a time.
@@ -337,7 +317,6 @@ std::vector<std::uint32_t> grow(const std::vector<std::uint8_t>& small, int smal
     // cleared first.
     std::vector<std::uint32_t> pixels;
     pixels.reserve(static_cast<std::size_t>(width) * height);
-    preferHugePages(pixels.data(), pixels.capacity() * sizeof(std::uint32_t));
     std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {
         blendRows(reinterpret_cast<std::uint8_t*>(row.data()), grownRow(rows[y].first), grownRow(rows[y].second),
