@@ -162,29 +162,26 @@ struct ShrunkCopy {
 using Words4 = std::uint16_t __attribute__((vector_size(8)));
 using Counts4 = std::uint32_t __attribute__((vector_size(16)));
 
-/// The sums of `rows` rows of bytes `stride` apart, column by column, sixteen columns a step. They fit
-/// 16 bits for up to 257 rows. Built for AVX2 as well, as this loop reads every pixel of the picture.
+/// Adds a row of bytes to 16-bit sums, sixteen a step; the sums of up to 257 rows fit. Built for AVX2 as
+/// well, as this loop reads every pixel of the picture.
 VAYUNA_WIDE_VECTORS
-void sumRows(std::uint16_t* sums, const std::uint8_t* first, std::size_t stride, int rows, std::size_t count) {
+void addRow(std::uint16_t* sums, const std::uint8_t* row, std::size_t count) {
     std::size_t i = 0;
     for (; i + 16 <= count; i += 16) {
-        Words16 sum{};
-        for (int row = 0; row < rows; ++row) {
-            Bytes16 chunk;
-            std::memcpy(&chunk, first + row * stride + i, sizeof chunk);
-            sum += __builtin_convertvector(chunk, Words16);
-        }
+        Bytes16 chunk;
+        Words16 sum;
+        std::memcpy(&chunk, row + i, sizeof chunk);
+        std::memcpy(&sum, sums + i, sizeof sum);
+        sum += __builtin_convertvector(chunk, Words16);
         std::memcpy(sums + i, &sum, sizeof sum);
     }
     for (; i < count; ++i) {
-        unsigned sum = 0;
-        for (int row = 0; row < rows; ++row) {
-            sum += first[row * stride + i];
-        }
-        sums[i] = static_cast<std::uint16_t>(sum);
+        sums[i] = static_cast<std::uint16_t>(sums[i] + row[i]);
     }
 }
 
+/// The picture's rows are read in order, each added to the column sums of its band of `factor` rows, so
+/// memory streams once; each band's sums then give a row of block means.
 ShrunkCopy shrink(std::span<const std::uint32_t> pixels, int width, int height, int factor) {
     ShrunkCopy copy{(width + factor - 1) / factor, (height + factor - 1) / factor, {}};
     copy.values.resize(static_cast<std::size_t>(copy.width) * copy.height * 4);
@@ -193,7 +190,10 @@ ShrunkCopy shrink(std::span<const std::uint32_t> pixels, int width, int height, 
     std::vector<std::uint16_t> sums(rowBytes);
     for (int sy = 0; sy < copy.height; ++sy) {
         const int top = sy * factor, bottom = std::min(height, top + factor);
-        sumRows(sums.data(), bytes + static_cast<std::size_t>(top) * rowBytes, rowBytes, bottom - top, rowBytes);
+        std::ranges::fill(sums, std::uint16_t{0});
+        for (int y = top; y < bottom; ++y) {
+            addRow(sums.data(), bytes + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+        }
         float* out = copy.values.data() + static_cast<std::size_t>(sy) * copy.width * 4;
         for (int sx = 0; sx < copy.width; ++sx) {
             const int left = sx * factor, right = std::min(width, left + factor);
@@ -253,12 +253,14 @@ void blendRows(std::uint8_t* out, const std::uint8_t* upper, const std::uint8_t*
                std::uint16_t weight) {
     const auto inverse = static_cast<std::uint16_t>(256 - weight);
     std::size_t i = 0;
+    // a (256 - w) + b w as 256 a + (b - a) w: one multiply. The lanes wrap in between, but the sum is
+    // under 2^16, so it comes out exact.
     for (; i + 16 <= count; i += 16) {
         Bytes16 a, b;
         std::memcpy(&a, upper + i, sizeof a);
         std::memcpy(&b, lower + i, sizeof b);
-        const Words16 blend =
-            (__builtin_convertvector(a, Words16) * inverse + __builtin_convertvector(b, Words16) * weight + 128) >> 8;
+        const Words16 first = __builtin_convertvector(a, Words16);
+        const Words16 blend = ((first << 8) + (__builtin_convertvector(b, Words16) - first) * weight + 128) >> 8;
         const Bytes16 result = __builtin_convertvector(blend, Bytes16);
         std::memcpy(out + i, &result, sizeof result);
     }
@@ -279,36 +281,46 @@ std::uint32_t blendPixels(std::uint32_t first, std::uint32_t second, std::uint32
     return even | odd;
 }
 
-/// `small` grown by `factor` to `width` x `height`, bilinearly in 8-bit fixed point: first each small row
-/// along x, then every target row as a blend of two of those, sixteen bytes a step. A blend of two
+/// A small row grown along x to the columns' taps, a pixel at a time.
+void growRow(const std::uint8_t* in, std::uint8_t* out, const std::vector<BilinearTap>& columns) {
+    for (std::size_t x = 0; x < columns.size(); ++x) {
+        const BilinearTap& tap = columns[x];
+        std::uint32_t first, second;
+        std::memcpy(&first, in + tap.first * 4, 4);
+        std::memcpy(&second, in + tap.second * 4, 4);
+        const std::uint32_t blend = blendPixels(first, second, tap.weight);
+        std::memcpy(out + x * 4, &blend, 4);
+    }
+}
+
+/// `small` grown by `factor` to `width` x `height`, bilinearly in 8-bit fixed point: each target row is a
+/// blend of two small rows grown along x, sixteen bytes a step. Target rows walk down the small rows in
+/// order, so two grown rows, kept in cache, serve them all and each small row grows once. A blend of two
 /// premultiplied pixels with one weight keeps each colour at most its alpha, so no clamp is needed.
 std::vector<std::uint32_t> grow(const std::vector<std::uint8_t>& small, int smallWidth, int smallHeight, int width,
                                 int height, int factor) {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> wide(rowBytes * smallHeight);
     const auto columns = bilinearTaps(width, smallWidth, factor);
-    for (int sy = 0; sy < smallHeight; ++sy) {
-        const std::uint8_t* in = small.data() + static_cast<std::size_t>(sy) * smallWidth * 4;
-        std::uint8_t* out = wide.data() + static_cast<std::size_t>(sy) * rowBytes;
-        for (int x = 0; x < width; ++x) {
-            const auto& tap = columns[x];
-            std::uint32_t first, second;
-            std::memcpy(&first, in + tap.first * 4, 4);
-            std::memcpy(&second, in + tap.second * 4, 4);
-            const std::uint32_t blend = blendPixels(first, second, tap.weight);
-            std::memcpy(out + static_cast<std::size_t>(x) * 4, &blend, 4);
+    const auto rows = bilinearTaps(height, smallHeight, factor);
+    std::array<std::vector<std::uint8_t>, 2> grown{std::vector<std::uint8_t>(rowBytes),
+                                                   std::vector<std::uint8_t>(rowBytes)};
+    std::array<int, 2> grownFrom{-1, -1};
+    const auto grownRow = [&](int sy) -> const std::uint8_t* {
+        const auto slot = static_cast<std::size_t>(sy & 1);
+        if (grownFrom[slot] != sy) {
+            growRow(small.data() + static_cast<std::size_t>(sy) * smallWidth * 4, grown[slot].data(), columns);
+            grownFrom[slot] = sy;
         }
-    }
+        return grown[slot].data();
+    };
     // Each row is blended in a small buffer and appended, so the picture's memory is written once, not
     // cleared first.
     std::vector<std::uint32_t> pixels;
     pixels.reserve(static_cast<std::size_t>(width) * height);
     std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
-    const auto rows = bilinearTaps(height, smallHeight, factor);
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* upper = wide.data() + rows[y].first * rowBytes;
-        const std::uint8_t* lower = wide.data() + rows[y].second * rowBytes;
-        blendRows(reinterpret_cast<std::uint8_t*>(row.data()), upper, lower, rowBytes, rows[y].weight);
+        blendRows(reinterpret_cast<std::uint8_t*>(row.data()), grownRow(rows[y].first), grownRow(rows[y].second),
+                  rowBytes, rows[y].weight);
         pixels.insert(pixels.end(), row.begin(), row.end());
     }
     return pixels;
@@ -457,36 +469,56 @@ std::shared_ptr<const ShrunkCopy> cachedShrunkCopy(const Image& image, int facto
     return copies.lookup(image, factor);
 }
 
-/// The blur of `image`: at full resolution for small radii, otherwise on the shrunk copy `shrunk` gives,
-/// grown back to the picture's size. Shrinking by f leaves a box blur of sigma / f small pixels, less the
-/// variance the shrinking and growing add themselves (a quarter of a small pixel squared).
-/// A `tint`, when given, finishes the blur; on the shrunk copy, as blending and tinting commute but for
-/// the tint's clamps, so the whole picture is touched once.
-template <typename Shrunk>
-Image blurredWith(const Image& image, double radiusPoints, Shrunk&& shrunk, const std::optional<Tint>& tint = {}) {
-    if (image.isEmpty() || !(radiusPoints > 0.0)) {
-        return image;
-    }
-    const double sigma = sigmaInPixels(image, radiusPoints);
+/// The factor a blur of `sigma` pixels over a picture of `width` x `height` works at: `shrinkFactor`,
+/// or 1 (full resolution) when the shrunk copy would have fewer than 3 pixels a side.
+int reductionFor(int width, int height, double sigma) {
     const int factor = shrinkFactor(sigma);
-    const int width = image.pixelWidth(), height = image.pixelHeight();
-    if (factor < 2 || (width + factor - 1) / factor < 3 || (height + factor - 1) / factor < 3) {
-        const Image soft = detail::blurredFullResolution(image, radiusPoints);
-        return tint ? tinted(soft, *tint) : soft;
-    }
-    const std::shared_ptr<const ShrunkCopy> copy = shrunk(image, factor);
-    std::vector<float> values = copy->values;
+    const bool tooSmall = (width + factor - 1) / factor < 3 || (height + factor - 1) / factor < 3;
+    return factor < 2 || tooSmall ? 1 : factor;
+}
+
+/// The blur of a picture of `width` x `height` pixels at `scale`, shrunk by `factor` into `copy`: the
+/// small copy blurred and grown back. Shrinking by f leaves a box blur of sigma / f small pixels, less the
+/// variance the shrinking and growing add themselves (a quarter of a small pixel squared).
+/// A `tint`, when given, finishes the blur; on the small copy, as blending and tinting commute but for
+/// the tint's clamps, so the whole picture is written once.
+Image blurShrunk(const ShrunkCopy& copy, int factor, double sigma, int width, int height, double scale,
+                 const std::optional<Tint>& tint) {
+    std::vector<float> values = copy.values;
     const double smallSigma = sigma / factor;
-    detail::threeBoxBlur(values, copy->width, copy->height, 4, std::sqrt(std::max(smallSigma * smallSigma - 0.25, 0.0)),
+    detail::threeBoxBlur(values, copy.width, copy.height, 4, std::sqrt(std::max(smallSigma * smallSigma - 0.25, 0.0)),
                          BlurEdges::clamp);
     if (tint) {
         applyTint(values, *tint);
     }
     std::vector<std::uint8_t> small(values.size());
     packBytes(values, small.data());
-    return Image::fromPremultipliedPixels(width, height, grow(small, copy->width, copy->height, width, height, factor),
-                                          image.scale());
+    return Image::fromPremultipliedPixels(width, height, grow(small, copy.width, copy.height, width, height, factor),
+                                          scale);
 }
+
+/// The blur of `image`: at full resolution for small radii, otherwise on the shrunk copy `shrunk` gives.
+template <typename Shrunk>
+Image blurredWith(const Image& image, double radiusPoints, Shrunk&& shrunk, const std::optional<Tint>& tint = {}) {
+    if (image.isEmpty() || !(radiusPoints > 0.0)) {
+        return image;
+    }
+    const double sigma = sigmaInPixels(image, radiusPoints);
+    const int width = image.pixelWidth(), height = image.pixelHeight();
+    const int factor = reductionFor(width, height, sigma);
+    if (factor == 1) {
+        const Image soft = detail::blurredFullResolution(image, radiusPoints);
+        return tint ? tinted(soft, *tint) : soft;
+    }
+    return blurShrunk(*shrunk(image, factor), factor, sigma, width, height, image.scale(), tint);
+}
+
+Tint tintFor(BlurStyle style, double amount) {
+    return style == BlurStyle::light ? Tint{1.0 + 0.8 * amount, Color::white(), 0.3 * amount}
+                                     : Tint{1.0, Color::white(0.1, 1.0), 0.5 * amount};
+}
+
+double clampedAmount(double amount) { return std::isnan(amount) ? 0.0 : std::clamp(amount, 0.0, 1.0); }
 
 } // namespace
 
@@ -531,15 +563,13 @@ Image blurred(const Image& image, double radiusPoints) {
 }
 
 Image VisualEffect::apply(const Image& image, BlurStyle style, double amount) {
-    amount = std::isnan(amount) ? 0.0 : std::clamp(amount, 0.0, 1.0);
+    amount = clampedAmount(amount);
     if (style == BlurStyle::none || amount == 0.0 || image.isEmpty()) {
         return image;
     }
     const BlurCache::Key key{image.identity(), image.scale(), maximumRadius, static_cast<int>(style), amount};
     return cache().lookup(key, [&] {
-        const Tint tint = style == BlurStyle::light ? Tint{1.0 + 0.8 * amount, Color::white(), 0.3 * amount}
-                                                    : Tint{1.0, Color::white(0.1, 1.0), 0.5 * amount};
-        return blurredWith(image, maximumRadius * amount, cachedShrunkCopy, tint);
+        return blurredWith(image, maximumRadius * amount, cachedShrunkCopy, tintFor(style, amount));
     });
 }
 

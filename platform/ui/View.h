@@ -369,6 +369,9 @@ protected:
     virtual void didMoveToSuperview() {}
     /// The window changed (it may now be null).
     virtual void didMoveToWindow() {}
+    /// For a view that `drawsBackdrop`: something painted before it changed under it (the window marks it
+    /// for display too), so what it kept of its backdrop is stale.
+    virtual void backdropDidChange() {}
 
 private:
     friend class Window;

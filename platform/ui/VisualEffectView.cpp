@@ -30,6 +30,11 @@ gfx::AffineTransform toRoot(const View& view) {
 
 double amountFor(gfx::BlurStyle style) { return style == gfx::BlurStyle::none ? 0.0 : 1.0; }
 
+bool samePixels(const gfx::Image& first, const gfx::Image& second) {
+    return first.pixelWidth() == second.pixelWidth() && first.scale() == second.scale() &&
+           std::ranges::equal(first.pixels(), second.pixels());
+}
+
 } // namespace
 
 VisualEffectView::VisualEffectView(gfx::BlurStyle style)
@@ -75,35 +80,57 @@ bool VisualEffectView::drawsBackdrop() const {
 
 void VisualEffectView::layoutSubviews() { contentView_->setFrame(bounds()); }
 
+void VisualEffectView::didMoveToWindow() { backdropStale_ = true; }
+
+void VisualEffectView::backdropDidChange() { backdropStale_ = true; }
+
 void VisualEffectView::draw(gfx::Canvas& canvas, const gfx::Rect& /*rect*/) {
     if (!drawsBackdrop()) {
         return;
     }
     // The effect is worked out where the panel shows on screen, in the root's points at the target's
     // pixel scale, so a panel under a transform (the background's, scaled by 10) blurs what lies behind
-    // it by the same screen distance as an untransformed one, at full resolution.
+    // it by the same screen distance as an untransformed one.
     const gfx::AffineTransform ownToRoot = toRoot(*this);
     const gfx::Rect visible = ownToRoot.apply(bounds()).intersection(rootBounds()).integral();
     if (visible.isEmpty()) {
         return;
     }
-    const double scale = canvas.backingScale();
-    const double amount = presentationEffectAmount();
-    const bool fresh = !needsDisplay() && effectRect_ == visible && effectScale_ == scale &&
-                       effectAmount_ == amount && effectStyle_ == drawnStyle();
-    if (!fresh) {
-        const gfx::Image backdrop = renderBackdrop(visible, scale);
-        effect_ = backdrop.isEmpty() ? gfx::Image() : gfx::VisualEffect::apply(backdrop, drawnStyle(), amount);
-        effectRect_ = visible;
-        effectScale_ = scale;
-        effectAmount_ = amount;
-        effectStyle_ = drawnStyle();
-    }
+    updateEffect(visible, canvas.backingScale());
     if (!effect_.isEmpty()) {
         gfx::CanvasStateSaver saver(canvas);
         canvas.concat(ownToRoot.inverted());
         canvas.drawImage(effect_, visible);
     }
+}
+
+// The backdrop is kept while nothing behind the panel changed, so a scrubbed amount (or a new style) only
+// blurs the kept picture again, from the shrunk copy the blur keeps of it. A backdrop drawn again with the
+// same pixels is kept as it was, and so is the effect.
+void VisualEffectView::updateEffect(const gfx::Rect& visible, double scale) {
+    const double amount = presentationEffectAmount();
+    const gfx::BlurStyle style = drawnStyle();
+    const bool effectChanged = amount != effectAmount_ || style != effectStyle_;
+    // Marked for display with the effect unchanged: by something this panel cannot see, so drawn again.
+    const bool backdropKept = !backdropStale_ && !(needsDisplay() && !effectChanged) && backdropRect_ == visible &&
+                              backdropScale_ == scale;
+    bool backdropChanged = false;
+    if (!backdropKept) {
+        gfx::Image backdrop = renderBackdrop(visible, scale);
+        backdropChanged = backdropRect_ != visible || backdropScale_ != scale || !samePixels(backdrop, backdrop_);
+        if (backdropChanged) {
+            backdrop_ = std::move(backdrop);
+        }
+        backdropRect_ = visible;
+        backdropScale_ = scale;
+        backdropStale_ = false;
+    }
+    if (!backdropChanged && !effectChanged && !effect_.isEmpty()) {
+        return;
+    }
+    effect_ = backdrop_.isEmpty() ? gfx::Image() : gfx::VisualEffect::apply(backdrop_, style, amount);
+    effectAmount_ = amount;
+    effectStyle_ = style;
 }
 
 gfx::Rect VisualEffectView::rootBounds() const {

@@ -18,9 +18,11 @@ namespace ui {
 /// points, within the root's bounds) at the target's pixel scale and passed through
 /// `gfx::VisualEffect::apply` with the style and the effect amount, so the blur is measured in screen
 /// points whatever the panel's transform. The renderer draws the result straight onto its target rather
-/// than through a backing image of the bounds (which a scaled panel would magnify); it is kept until the
-/// style, the amount, the panel's place or the scale change, or until something painted behind the panel
-/// changes under it (the window redraws it then); views in front of the panel never show in it.
+/// than through a backing image of the bounds (which a scaled panel would magnify). The backdrop is kept
+/// until something painted behind the panel changes under it (the window redraws the panel then), the
+/// panel's place or the scale change, or the panel is marked for display for another reason: a new amount
+/// or style only blurs the kept backdrop again (from the shrunk copy the blur keeps of it), and a backdrop
+/// drawn again with the same pixels keeps the effect. Views in front of the panel never show in it.
 ///
 /// The amount is animatable: setting a style inside an animation block animates the amount from 0 (no
 /// effect) to 1, so a paused animator's `fractionComplete` sets how much blur shows; what is drawn is the
@@ -55,8 +57,11 @@ protected:
     void finishCreation();
     void draw(gfx::Canvas& canvas, const gfx::Rect& rect) override;
     void layoutSubviews() override;
+    void didMoveToWindow() override;
+    void backdropDidChange() override;
 
 private:
+    void updateEffect(const gfx::Rect& visible, double scale);
     gfx::Image renderBackdrop(const gfx::Rect& area, double scale);
     gfx::Rect rootBounds() const;
     /// The style drawn: the current one, or while the amount fades out after `setStyle(none)`, the last.
@@ -67,10 +72,15 @@ private:
     AnimatableScalar amount_;
     std::shared_ptr<View> contentView_;
     Renderer backdropRenderer_;
-    // The effect last worked out, over `effectRect_` in the root's space, and what it was made from.
+    // The backdrop last drawn, over `backdropRect_` in the root's space at `backdropScale_`; stale once
+    // something behind the panel changed.
+    gfx::Image backdrop_;
+    gfx::Rect backdropRect_ = gfx::Rect::null();
+    double backdropScale_ = 0.0;
+    bool backdropStale_ = true;
+    // The effect last worked out from it, over `effectRect_`, and its amount and style.
     gfx::Image effect_;
     gfx::Rect effectRect_ = gfx::Rect::null();
-    double effectScale_ = 0.0;
     double effectAmount_ = -1.0;
     gfx::BlurStyle effectStyle_ = gfx::BlurStyle::none;
 };

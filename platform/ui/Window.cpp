@@ -184,6 +184,7 @@ void Window::redrawStaleBackdrops(std::vector<Change>& changes) {
         });
         if (stale) {
             view->needsDisplay_ = true;
+            view->backdropDidChange();
             changes.push_back({state.paintOrder, state.windowExtent});
         }
     }

@@ -69,35 +69,52 @@ TEST(BlurTests, RadiusIsTwiceTheGaussianSigma) {
     EXPECT_NEAR(gfx::blurred(wide, 10).pixelAt(209, 12).redComponent(), 0.829, 0.015);
 }
 
+/// How far two pictures of one size differ, per channel out of 1: the worst, the worst farther than
+/// `margin` pixels from the edges, and the mean.
+struct Difference {
+    double worst = 0.0;
+    double worstInside = 0.0;
+    double mean = 0.0;
+};
+
+Difference difference(const Image& first, const Image& second, int margin) {
+    EXPECT_EQ(first.pixelWidth(), second.pixelWidth());
+    EXPECT_EQ(first.pixelHeight(), second.pixelHeight());
+    Difference result;
+    const int width = first.pixelWidth(), height = first.pixelHeight();
+    if (width != second.pixelWidth() || height != second.pixelHeight()) {
+        return {1.0, 1.0, 1.0};
+    }
+    double total = 0.0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t a = first.pixels()[y * width + x], b = second.pixels()[y * width + x];
+            for (int shift = 0; shift < 32; shift += 8) {
+                const double d =
+                    std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)) / 255.0;
+                result.worst = std::max(result.worst, d);
+                total += d;
+                if (x >= margin && x < width - margin && y >= margin && y < height - margin) {
+                    result.worstInside = std::max(result.worstInside, d);
+                }
+            }
+        }
+    }
+    result.mean = total / (first.pixels().size() * 4);
+    return result;
+}
+
 TEST(BlurTests, ReducedResolutionAgreesWithFullResolution) {
     const Image source = scene();
     // Shrunk by 2, 4 and 8.
     for (const double radius : {20.0, 40.0, 80.0}) {
         SCOPED_TRACE(testing::Message() << "radius " << radius);
-        const Image fast = gfx::detail::blurredUncached(source, radius);
-        const Image reference = gfx::detail::blurredFullResolution(source, radius);
-        ASSERT_EQ(fast.pixelWidth(), reference.pixelWidth());
-        ASSERT_EQ(fast.pixelHeight(), reference.pixelHeight());
         // The resampled edge rows differ most; inside the picture the two agree within a few levels.
-        double worst = 0.0, worstInside = 0.0, total = 0.0;
-        const int width = fast.pixelWidth(), height = fast.pixelHeight();
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t a = fast.pixels()[y * width + x], b = reference.pixels()[y * width + x];
-                for (int shift = 0; shift < 32; shift += 8) {
-                    const double difference =
-                        std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)) / 255.0;
-                    worst = std::max(worst, difference);
-                    total += difference;
-                    if (x >= 20 && x < width - 20 && y >= 20 && y < height - 20) {
-                        worstInside = std::max(worstInside, difference);
-                    }
-                }
-            }
-        }
-        EXPECT_LT(worstInside, 0.02);
-        EXPECT_LT(worst, 0.06);
-        EXPECT_LT(total / (fast.pixels().size() * 4), 0.005);
+        const Difference d = difference(gfx::detail::blurredUncached(source, radius),
+                                        gfx::detail::blurredFullResolution(source, radius), 20);
+        EXPECT_LT(d.worstInside, 0.02);
+        EXPECT_LT(d.worst, 0.06);
+        EXPECT_LT(d.mean, 0.005);
     }
 }
 

@@ -117,6 +117,37 @@ TEST_F(VisualEffectTest, TheBlurIsKeptUntilItsInputsChange) {
     EXPECT_LT(darkened, 0.5);
 }
 
+// A dragged amount blurs the backdrop kept from the last frame again; a frame that changes the amount
+// and something behind the panel shows the new backdrop, not the kept one.
+TEST_F(VisualEffectTest, AScrubbedAmountBlursTheKeptBackdropUntilItChanges) {
+    std::vector<double> seen{brightnessNearTheEdge()};
+    for (const double amount : {0.95, 0.9, 0.85}) {
+        panel->setEffectAmount(amount);
+        seen.push_back(brightnessNearTheEdge());
+        EXPECT_LT(seen.back(), seen[seen.size() - 2]) << "amount " << amount;
+    }
+    behind->setBackgroundColor(gfx::Color::white());
+    panel->setEffectAmount(0.8);
+    EXPECT_GT(brightnessNearTheEdge(), 0.9) << "the blur shows the new backdrop";
+    behind->setBackgroundColor(gfx::Color::black());
+    panel->setEffectAmount(0.85);
+    EXPECT_NEAR(brightnessNearTheEdge(), seen.back(), 1.0 / 255) << "and the old one again";
+}
+
+// Where the panel's pixels end inside one of the blur's small pixels at the window's edge, the blur still
+// reads the picture there, not the nothing beyond it: the panel is as dark at its edge as inside.
+TEST_F(VisualEffectTest, APanelEndingInsideASmallPixelStaysOpaqueToItsEdge) {
+    panel->setStyle(gfx::BlurStyle::dark);
+    panel->setFrame({3, 5, 317, 475}); // 634 x 950 pixels, blurred at a quarter a side
+    const auto frame = harness.window->renderIfNeeded();
+    ASSERT_TRUE(frame);
+    const double inside = frame->image.pixelAt(600, 600).greenComponent();
+    EXPECT_LT(inside, 0.7);
+    EXPECT_NEAR(frame->image.pixelAt(639, 600).greenComponent(), inside, 2.0 / 255);
+    EXPECT_NEAR(frame->image.pixelAt(600, 959).greenComponent(), inside, 2.0 / 255);
+    EXPECT_NEAR(frame->image.pixelAt(639, 959).greenComponent(), inside, 2.0 / 255);
+}
+
 TEST_F(VisualEffectTest, AmountIsAnAnimatableScalarAndIsClamped) {
     panel->setEffectAmount(3.0);
     EXPECT_EQ(panel->effectAmount(), 1.0);
