@@ -20,6 +20,9 @@ double sanitized(double length) {
 } // namespace
 
 gfx::Size LayoutPass::sizeThatFits(ViewNode& node, ProposedSize proposal) {
+    if (node.isDeferred()) {
+        return {};
+    }
     if (const auto cached = node.cachedSize(number_, proposal)) {
         return *cached;
     }
@@ -31,6 +34,9 @@ gfx::Size LayoutPass::sizeThatFits(ViewNode& node, ProposedSize proposal) {
 }
 
 void LayoutPass::place(ViewNode& node, const gfx::Rect& frame) {
+    if (node.isDeferred()) {
+        return;
+    }
     if (!placing_) {
         recorded_[&node] = frame;
         return;
@@ -41,6 +47,9 @@ void LayoutPass::place(ViewNode& node, const gfx::Rect& frame) {
 }
 
 double LayoutPass::firstBaseline(ViewNode& node, gfx::Size size) {
+    if (node.isDeferred()) {
+        return size.height;
+    }
     LayoutPass measuring(graph_, number_, false);
     const LayoutContext context(measuring, node);
     return node.primitive()->firstBaseline(size, context);

@@ -64,6 +64,19 @@ public:
     /// Evaluates again with the same description (a state or an observed object changed).
     void reevaluate(std::optional<observation::Animation> animation);
 
+    // MARK: Rows of a lazy container
+    /// True while this row of a lazy container waits unevaluated: it keeps its latest description, its
+    /// state and its children's state, but has no views and does not appear.
+    bool isDeferred() const { return deferred_; }
+    /// Whether this node's children are the rows of a lazy container (itself, or through a group).
+    bool rowsAreLazy() const;
+    /// The row of a lazy container this node is or is in (itself when in none).
+    ViewNode& rowRoot();
+    /// Evaluates a deferred row with its latest description.
+    void show();
+    /// Takes the row out of sight: its subtree disappears and drops its views, and it waits deferred.
+    void putAway();
+
     const std::vector<std::unique_ptr<ViewNode>>& children() const { return children_; }
     /// The nearest descendants that make views (looking through the others), with their traits.
     const std::vector<std::pair<ViewNode*, ViewTraits>>& layoutChildren() const { return layoutChildren_; }
@@ -118,6 +131,9 @@ private:
     };
 
     void reconcile(const Children& descriptions, const EnvironmentValues& childEnvironment);
+    void defer(AnyView description, const EnvironmentValues& environment,
+               std::optional<observation::Animation> animation);
+    void dropViews();
     void updateView();
 
     ViewGraph& graph_;
@@ -136,6 +152,7 @@ private:
     bool appeared_ = false;
     bool isNew_ = true;
     bool retired_ = false;
+    bool deferred_ = false;
     std::size_t evaluatedPass_ = 0;
     std::size_t createdPass_ = 0;
     std::size_t sizePass_ = 0;
