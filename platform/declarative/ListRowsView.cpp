@@ -48,9 +48,23 @@ ListRowsView* ListRowsView::containerOf(const LayoutContext& context) {
     return dynamic_cast<ListRowsView*>(context.containerView());
 }
 
-double ListRowsView::estimatedHeight(std::type_index kind) const {
-    const auto found = estimates_->find(kind);
-    return found == estimates_->end() ? minimumRowHeight : found->second;
+double ListRowsView::estimatedHeight(const LayoutChild& row) const {
+    if (const auto height = row.rowHeight()) {
+        return *height;
+    }
+    const auto found = estimates_->find(row.rowType());
+    return found == estimates_->end() || found->second.rows == 0.0 ? minimumRowHeight
+                                                                   : found->second.total / found->second.rows;
+}
+
+void ListRowsView::recordHeight(const LayoutChild& row, double height) {
+    Estimate& estimate = (*estimates_)[row.rowType()];
+    if (const auto before = row.recordRowHeight(height)) {
+        estimate.total += height - *before;
+    } else {
+        estimate.total += height;
+        estimate.rows += 1.0;
+    }
 }
 
 double ListRowsView::layoutRows(double width, const LayoutContext& context, bool firstIsHeader, bool place,
@@ -67,7 +81,7 @@ double ListRowsView::layoutRows(double width, const LayoutContext& context, bool
     for (std::size_t index = 0; index < children.size(); ++index) {
         const LayoutChild& child = children[index];
         if (child.isDeferred()) {
-            const double height = view != nullptr ? view->estimatedHeight(child.rowType()) : minimumRowHeight;
+            const double height = view != nullptr ? view->estimatedHeight(child) : minimumRowHeight;
             if (windowed && y + height >= window.showTop && y <= window.showBottom) {
                 child.requestShown();
             }
@@ -110,7 +124,7 @@ double ListRowsView::layoutRows(double width, const LayoutContext& context, bool
             child.place({insets.left, y + top, std::min(size.width, contentWidth), size.height});
         }
         if (arranging) {
-            (*view->estimates_)[child.rowType()] = height;
+            view->recordHeight(child, height);
             if (windowed && (y + height < window.keepTop || y > window.keepBottom)) {
                 child.requestPutAway();
             }

@@ -23,8 +23,8 @@ bool isSection(const Primitive& primitive);
 /// backgrounds and separators, as subviews kept at the back). Touches in a row that holds a button and
 /// land on no other control go to that button. The content of a `List` and each `Section` is one.
 ///
-/// Rows are evaluated lazily: a row not yet shown takes the height last measured for a row of its kind
-/// (44 points before any), and is asked for when it comes within the window the list gives; a row far
+/// Rows are evaluated lazily: a row put away keeps the height it last took, and one never shown takes
+/// the mean height of the rows of its kind measured so far (44 points before any), and is asked for when it comes within the window the list gives; a row far
 /// outside it is put away.
 class ListRowsView final : public ui::View {
 public:
@@ -39,8 +39,12 @@ public:
         double keepBottom = 0.0;
         Window shifted(double by) const { return {showTop + by, showBottom + by, keepTop + by, keepBottom + by}; }
     };
-    /// The heights last measured per kind of row, shared by a list and its sections.
-    using Estimates = std::map<std::type_index, double>;
+    /// The mean height of the rows measured so far, per kind of row, shared by a list and its sections.
+    struct Estimate {
+        double total = 0.0;
+        double rows = 0.0;
+    };
+    using Estimates = std::map<std::type_index, Estimate>;
 
     static std::shared_ptr<ListRowsView> create();
 
@@ -72,7 +76,8 @@ private:
 
     ListRowsView() = default;
     void setRows(std::vector<Row> rows, std::vector<std::shared_ptr<ui::View>> decorations);
-    double estimatedHeight(std::type_index kind) const;
+    double estimatedHeight(const LayoutChild& row) const;
+    void recordHeight(const LayoutChild& row, double height);
 
     ViewTraits inheritedTraits_;
     std::optional<Window> window_;

@@ -45,6 +45,17 @@ std::type_index LayoutChild::rowType() const {
     return node_->rowRoot().key().type;
 }
 
+std::optional<double> LayoutChild::rowHeight() const {
+    return node_->rowRoot().rowHeight();
+}
+
+std::optional<double> LayoutChild::recordRowHeight(double height) const {
+    detail::ViewNode& row = node_->rowRoot();
+    const auto before = row.rowHeight();
+    row.setRowHeight(height);
+    return before;
+}
+
 void LayoutChild::requestShown() const {
     if (pass_->isPlacing() && node_->isDeferred()) {
         pass_->requestShown(*node_);

@@ -68,6 +68,10 @@ public:
     bool isDeferred() const;
     /// The type of the row this child is or is in, for estimating the height of rows of its kind.
     std::type_index rowType() const;
+    /// The height the row took when last laid out, kept while it is put away; none before.
+    std::optional<double> rowHeight() const;
+    /// Records the height the row takes now; gives the one it took before.
+    std::optional<double> recordRowHeight(double height) const;
     /// Asks the pass to evaluate this deferred row (it lies in sight) and lay out again.
     void requestShown() const;
     /// Asks the pass to put this row away (it lies far out of sight): its views go, its state stays.

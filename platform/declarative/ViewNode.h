@@ -76,6 +76,9 @@ public:
     void show();
     /// Takes the row out of sight: its subtree disappears and drops its views, and it waits deferred.
     void putAway();
+    /// The height this row last took in its list (none before it was first laid out).
+    std::optional<double> rowHeight() const { return rowHeight_; }
+    void setRowHeight(double height) { rowHeight_ = height; }
 
     const std::vector<std::unique_ptr<ViewNode>>& children() const { return children_; }
     /// The nearest descendants that make views (looking through the others), with their traits.
@@ -153,6 +156,7 @@ private:
     bool isNew_ = true;
     bool retired_ = false;
     bool deferred_ = false;
+    std::optional<double> rowHeight_;
     std::size_t evaluatedPass_ = 0;
     std::size_t createdPass_ = 0;
     std::size_t sizePass_ = 0;
