@@ -118,7 +118,7 @@ public:
         return SectionPrimitive(modifyEach(rows_, modify), header_);
     }
     gfx::Size sizeThatFits(ProposedSize proposal, const LayoutContext& context) const override {
-        const double width = proposal.width.value_or(idealRowsWidth(context));
+        const double width = proposal.width ? *proposal.width : idealRowsWidth(context);
         return {width, ListRowsView::layoutRows(width, context, header_.has_value(), false,
                                                 ListRowsView::containerOf(context))};
     }
@@ -149,7 +149,7 @@ public:
     bool laysOutRowsLazily() const override { return true; }
     ui::View& childContainer(ui::View& view) const override { return static_cast<ListView&>(view).rows(); }
     gfx::Size sizeThatFits(ProposedSize proposal, const LayoutContext& context) const override {
-        const double width = proposal.width.value_or(idealRowsWidth(context));
+        const double width = proposal.width ? *proposal.width : idealRowsWidth(context);
         const double height = proposal.height ? *proposal.height
                                               : ListRowsView::layoutRows(width, context, false, false,
                                                                          ListRowsView::containerOf(context));
