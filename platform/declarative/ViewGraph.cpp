@@ -168,7 +168,8 @@ void ViewGraph::updateIfNeeded() {
     std::stable_sort(nodes.begin(), nodes.end(),
                      [](const auto& a, const auto& b) { return a.first->depth() < b.first->depth(); });
     for (const auto& [node, animation] : nodes) {
-        if (!node->isRetired() && node->evaluatedPass() != updatePass_) {
+        // A row out of sight reads its state afresh when it is shown.
+        if (!node->isRetired() && node->evaluatedPass() != updatePass_ && !node->isInDeferredRow()) {
             node->reevaluate(animation);
         }
     }

@@ -127,6 +127,15 @@ void ViewNode::reconcile(const Children& descriptions, const EnvironmentValues& 
     }
 }
 
+bool ViewNode::isInDeferredRow() const {
+    for (const ViewNode* node = this; node != nullptr; node = node->parent_) {
+        if (node->deferred_) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ViewNode::rowsAreLazy() const {
     if (const Primitive* primitive = this->primitive()) {
         return primitive->laysOutRowsLazily();

@@ -68,6 +68,8 @@ public:
     /// True while this row of a lazy container waits unevaluated: it keeps its latest description, its
     /// state and its children's state, but has no views and does not appear.
     bool isDeferred() const { return deferred_; }
+    /// Whether this node is, or is inside, a row that waits deferred.
+    bool isInDeferredRow() const;
     /// Whether this node's children are the rows of a lazy container (itself, or through a group).
     bool rowsAreLazy() const;
     /// The row of a lazy container this node is or is in (itself when in none).

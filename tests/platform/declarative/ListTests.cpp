@@ -270,7 +270,7 @@ TEST_F(LongListTest, ARowScrolledIntoViewShowsItsOwnCurrentData) {
     EXPECT_FALSE(middleAt("in sight, renamed #0")) << "a row scrolled far away is put away";
 }
 
-TEST_F(LongListTest, ARowKeepsItsStateScrolledOutOfSightAndBack) {
+TEST_F(LongListTest, ARowKeepsItsStateScrolledOutOfSightAndBackAndShowsWhatChangedMeanwhile) {
     showRows(items(240));
     ASSERT_TRUE(counts->contains(3));
     counts->at(3).set(7);
@@ -278,8 +278,12 @@ TEST_F(LongListTest, ARowKeepsItsStateScrolledOutOfSightAndBack) {
     ASSERT_TRUE(middleAt("row 3 #7"));
     scrollTo(44.0 * 200);
     EXPECT_FALSE(middleAt("row 3 #7")) << "the row is put away";
+    const auto made = madeRows().size();
+    counts->at(3).set(9); // its state changes while it is away
+    settle();
+    EXPECT_EQ(madeRows().size(), made) << "no row is made meanwhile";
     scrollTo(0);
-    EXPECT_DOUBLE_EQ(middleAt("row 3 #7").value_or(-1), 3 * 44.0 + 22.0);
+    EXPECT_DOUBLE_EQ(middleAt("row 3 #9").value_or(-1), 3 * 44.0 + 22.0);
     EXPECT_TRUE(middleAt("row 4 #0")) << "the next row has its own state";
 }
 
