@@ -26,6 +26,9 @@ gfx::Size LayoutPass::sizeThatFits(ViewNode& node, ProposedSize proposal) {
     if (const auto cached = node.cachedSize(number_, proposal)) {
         return *cached;
     }
+    if (node.primitive()->laysOutRowsLazily()) {
+        lazyContainers_.insert(&node);
+    }
     const LayoutContext context(*this, node);
     const gfx::Size answer = node.primitive()->sizeThatFits(proposal, context);
     const gfx::Size size{sanitized(answer.width), sanitized(answer.height)};

@@ -37,6 +37,8 @@ public:
     void requestPutAway(ViewNode& row) { toPutAway_.insert(&row); }
     const std::set<ViewNode*>& rowsToShow() const { return toShow_; }
     const std::set<ViewNode*>& rowsToPutAway() const { return toPutAway_; }
+    /// The lazy containers this pass measured (their sizes hang on estimates).
+    const std::set<ViewNode*>& lazyContainers() const { return lazyContainers_; }
 
 private:
     void apply(ViewNode& node, const gfx::Rect& frame);
@@ -47,6 +49,7 @@ private:
     std::map<const ViewNode*, gfx::Rect> recorded_;
     std::set<ViewNode*> toShow_;
     std::set<ViewNode*> toPutAway_;
+    std::set<ViewNode*> lazyContainers_;
 };
 
 } // namespace declarative::detail

@@ -230,10 +230,13 @@ void ViewGraph::layout() {
     const Flag layingOut(layingOut_);
     // Rows that come into sight are evaluated and the tree laid out again, a few rounds at most: each
     // round measures the rows the one before guessed.
+    // The rounds share one pass number: sizes measured in one stay valid in the next, except those of
+    // the lists and sections (and what holds them), whose rows and estimates changed.
     constexpr int rounds = 4;
     bool shown = false;
+    const std::size_t number = ++layoutPass_;
     for (int round = 0; round < rounds; ++round) {
-        LayoutPass pass(*this, ++layoutPass_, true);
+        LayoutPass pass(*this, number, true);
         const gfx::Rect safe = safeRect();
         for (ViewNode* item : rootItems(*root_)) {
             const gfx::Size size = pass.sizeThatFits(*item, ProposedSize::of(safe.size));
@@ -242,6 +245,9 @@ void ViewGraph::layout() {
         }
         if (round + 1 == rounds || !showAndPutAwayRows(pass)) {
             break;
+        }
+        for (ViewNode* container : pass.lazyContainers()) {
+            container->forgetSizesUpwards();
         }
         shown = shown || !pass.rowsToShow().empty();
     }

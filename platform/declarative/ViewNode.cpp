@@ -329,6 +329,12 @@ std::optional<gfx::Size> ViewNode::cachedSize(std::size_t pass, const ProposedSi
     return std::nullopt;
 }
 
+void ViewNode::forgetSizesUpwards() {
+    for (ViewNode* node = this; node != nullptr; node = node->parent_) {
+        node->sizes_.clear();
+    }
+}
+
 void ViewNode::cacheSize(std::size_t pass, const ProposedSize& proposal, gfx::Size size) {
     if (pass != sizePass_) {
         sizes_.clear();

@@ -128,6 +128,8 @@ public:
     std::size_t evaluatedPass() const { return evaluatedPass_; }
     std::optional<gfx::Size> cachedSize(std::size_t pass, const ProposedSize& proposal) const;
     void cacheSize(std::size_t pass, const ProposedSize& proposal, gfx::Size size);
+    /// Drops the sizes cached for this node and its ancestors (their rows changed).
+    void forgetSizesUpwards();
 
 private:
     struct Observation {
