@@ -32,10 +32,10 @@ public:
     }
 
     // Lays the rows out at `width` and keeps the row at the top of the screen where it was, or the end
-    // of the list at the bottom when it was there.
+    // of the list at the bottom when it rested there.
     void layOut(double width, const std::function<double()>& layoutRows) {
         const double top = contentOffset().y;
-        const bool atEnd = top > 0.0 && top >= maximumContentOffset().y - 0.5;
+        const bool atEnd = top > 0.0 && std::abs(top - maximumContentOffset().y) <= 0.5;
         const auto anchor = anchor_.lock();
         const std::optional<double> anchorTop = anchor != nullptr ? topOf(*anchor) : std::nullopt;
         rows_->setWindow(window());
@@ -51,7 +51,7 @@ public:
             }
         }
         if (moved && std::abs(*moved) > 1e-9) {
-            setContentOffset({contentOffset().x, std::max(0.0, top + *moved)});
+            shiftContentOffset({0.0, std::max(0.0, top + *moved) - top}); // a fling carries on
         }
         laidOutAt_ = contentOffset().y;
         anchor_ = rows_->rowBelow(contentOffset().y);

@@ -307,6 +307,25 @@ TEST_F(LongListTest, InsertionsAndRemovalsAboveTheScreenKeepTheVisibleRowsInPlac
     EXPECT_DOUBLE_EQ(middleAt("new b #0").value_or(-1), 2 * 44.0 + 51.0) << "a tall row, 102 high";
 }
 
+// A flick up into rows never measured: each layout moves the offset by what the rows above turned out
+// to measure, and the flick carries on from there until it comes to rest by itself.
+TEST_F(LongListTest, AFlickCarriesOnThroughRowsMeasuredOnTheWay) {
+    showRows(items(240, true));
+    scrollTo(44.0 * 120);
+    const double before = list->contentOffset().y;
+    touches.drag({160, 100}, {160, 400}, {.duration = 0.1, .steps = 5});
+    ASSERT_TRUE(list->isDecelerating());
+    int frames = 0;
+    for (; frames < 600 && list->isDecelerating(); ++frames) {
+        settle(1.0 / 60.0);
+    }
+    EXPECT_GT(frames, 30) << "the flick was not stopped by a correction";
+    EXPECT_LT(list->contentOffset().y, before - 1000.0);
+    const auto shown = madeRows();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LE(shown.size(), 22U);
+}
+
 // Rows of varying height (every seventh is tall): the content's height is a guess until they are
 // measured, yet scrolling to the end ends with the last row's bottom at the list's bottom.
 TEST_F(LongListTest, ScrollingToTheEndReachesTheLastRowExactly) {
