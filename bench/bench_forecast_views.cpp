@@ -89,7 +89,8 @@ struct Hosted {
 
 // Every hour row shows its temperature, and nothing else in the list ends in a degree sign.
 void temperatureLabels(const ui::View& view, std::vector<const ui::Label*>& into) {
-    if (const auto* label = dynamic_cast<const ui::Label*>(&view); label != nullptr && label->text().ends_with("°")) {
+    if (const auto* label = dynamic_cast<const ui::Label*>(&view);
+        label != nullptr && label->text().ends_with("°")) {
         into.push_back(label);
     }
     for (const auto& subview : view.subviews()) {

@@ -163,7 +163,8 @@ public:
             return;
         }
         list->setRelayout(context.relayout());
-        list->layOut(size.width, [&] { return ListRowsView::layoutRows(size.width, context, false, true, rows); });
+        list->layOut(size.width,
+                     [&] { return ListRowsView::layoutRows(size.width, context, false, true, rows); });
     }
 
 private:

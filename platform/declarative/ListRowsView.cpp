@@ -102,8 +102,10 @@ double ListRowsView::layoutRows(double width, const LayoutContext& context, bool
                 child.place({0, y, width, height});
             }
             if (arranging && section != nullptr) {
-                rows.push_back({{0, y, width, height}, {}, {}, std::static_pointer_cast<ListRowsView>(
-                                                                    section->shared_from_this())});
+                rows.push_back({{0, y, width, height},
+                                {},
+                                {},
+                                std::static_pointer_cast<ListRowsView>(section->shared_from_this())});
             }
             y += height;
             continue;
@@ -130,9 +132,9 @@ double ListRowsView::layoutRows(double width, const LayoutContext& context, bool
             }
         }
         if (arranging && !header) {
-            const bool lastInSection = index + 1 == children.size() ||
-                                       (!children[index + 1].isDeferred() &&
-                                        isSection(children[index + 1].primitive()));
+            const bool lastInSection =
+                index + 1 == children.size() ||
+                (!children[index + 1].isDeferred() && isSection(children[index + 1].primitive()));
             const Visibility separator = lastInSection
                                              ? traits.listSectionSeparator.value_or(Visibility::automatic)
                                              : traits.listRowSeparator.value_or(Visibility::automatic);

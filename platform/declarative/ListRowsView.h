@@ -24,8 +24,8 @@ bool isSection(const Primitive& primitive);
 /// land on no other control go to that button. The content of a `List` and each `Section` is one.
 ///
 /// Rows are evaluated lazily: a row put away keeps the height it last took, and one never shown takes
-/// the mean height of the rows of its kind measured so far (44 points before any), and is asked for when it comes within the window the list gives; a row far
-/// outside it is put away.
+/// the mean height of the rows of its kind measured so far (44 points before any), and is asked for when it
+/// comes within the window the list gives; a row far outside it is put away.
 class ListRowsView final : public ui::View {
 public:
     static constexpr double minimumRowHeight = 44.0;
@@ -37,7 +37,9 @@ public:
         double showBottom = 0.0;
         double keepTop = 0.0;
         double keepBottom = 0.0;
-        Window shifted(double by) const { return {showTop + by, showBottom + by, keepTop + by, keepBottom + by}; }
+        Window shifted(double by) const {
+            return {showTop + by, showBottom + by, keepTop + by, keepBottom + by};
+        }
     };
     /// The mean height of the rows measured so far, per kind of row, shared by a list and its sections.
     struct Estimate {

@@ -111,7 +111,8 @@ void ViewNode::reconcile(const Children& descriptions, const EnvironmentValues& 
         }
         const AnyView& description = descriptions[position];
         // A row of a lazy container waits until the layout finds it in sight.
-        const bool deferred = lazy && (fresh || child->deferred_) && !description.content()->standsForSeveral();
+        const bool deferred =
+            lazy && (fresh || child->deferred_) && !description.content()->standsForSeveral();
         children_.push_back(std::move(child));
         if (deferred) {
             children_.back()->defer(description, childEnvironment, animation_);

@@ -192,7 +192,9 @@ struct LongList {
         *handle = rows.binding();
         return List({ForEach(
             *rows, [](const Item& item) { return item.id; },
-            [counts = counts](const Item& item) { return AnyView(CountedRow{item, counts}); })});
+            [counts = counts](const Item& item) {
+                return AnyView(CountedRow{item, counts});
+            })});
     }
 };
 
@@ -244,7 +246,8 @@ TEST_F(LongListTest, OnlyAboutAScreenOfRowsIsMadeWhereverTheListIsScrolled) {
         EXPECT_GE(made.size(), 11U) << "at " << offset;
         EXPECT_LE(made.size(), 22U) << "at " << offset;
         const int first = static_cast<int>(offset / 44.0);
-        EXPECT_DOUBLE_EQ(middleAt("row " + std::to_string(first) + " #0").value_or(-1), 22.0) << "at " << offset;
+        EXPECT_DOUBLE_EQ(middleAt("row " + std::to_string(first) + " #0").value_or(-1), 22.0)
+            << "at " << offset;
         EXPECT_FALSE(middleAt("row " + std::to_string(first + 30) + " #0")) << "far below is not made";
     }
 }
