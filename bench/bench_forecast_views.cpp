@@ -88,12 +88,32 @@ struct Hosted {
 };
 
 // Every hour row shows its temperature, and nothing else in the list ends in a degree sign.
-std::size_t temperatureTexts(const ui::View& view) {
-    const auto* label = dynamic_cast<const ui::Label*>(&view);
-    std::size_t count = label != nullptr && label->text().ends_with("°") ? 1 : 0;
-    for (const auto& subview : view.subviews()) {
-        count += temperatureTexts(*subview);
+void temperatureLabels(const ui::View& view, std::vector<const ui::Label*>& into) {
+    if (const auto* label = dynamic_cast<const ui::Label*>(&view);
+        label != nullptr && label->text().ends_with("°")) {
+        into.push_back(label);
     }
+    for (const auto& subview : view.subviews()) {
+        temperatureLabels(*subview, into);
+    }
+}
+
+// The hour rows a list shows, scrolled through a screen at a time: each step counts the rows whose
+// temperature lies in that screen's stretch of the content (the list makes only the rows near sight).
+std::size_t hourRowsScrolledThrough(ui::Window& window, ui::ScrollView& scroller) {
+    const double screen = window.size().height;
+    std::size_t count = 0;
+    for (double top = 0; top < scroller.contentSize().height; top += screen) {
+        scroller.setContentOffset({0, top});
+        window.layoutIfNeeded();
+        std::vector<const ui::Label*> labels;
+        temperatureLabels(scroller, labels);
+        for (const auto* label : labels) {
+            const double y = label->convertTo(gfx::Point{0, 0}, &scroller).y;
+            count += y >= top && y < top + screen ? 1 : 0;
+        }
+    }
+    scroller.setContentOffset({0, 0});
     return count;
 }
 
@@ -102,7 +122,8 @@ std::optional<std::string> hourListFault(const std::shared_ptr<stratocore::Strat
     Hosted list(vayuna::DailyForecastView{manager}, phone());
     list.update();
     const auto days = manager->data->dailyData().data.size();
-    const auto shown = temperatureTexts(*list.host->view());
+    const auto scroller = ui::firstInSubtree<ui::ScrollView>(list.host->view());
+    const auto shown = scroller != nullptr ? hourRowsScrolledThrough(*list.window, *scroller) : 0;
     if (days == daysOfHours && shown == hourRows) {
         return std::nullopt;
     }

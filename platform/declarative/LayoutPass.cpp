@@ -20,8 +20,14 @@ double sanitized(double length) {
 } // namespace
 
 gfx::Size LayoutPass::sizeThatFits(ViewNode& node, ProposedSize proposal) {
+    if (node.isDeferred()) {
+        return {};
+    }
     if (const auto cached = node.cachedSize(number_, proposal)) {
         return *cached;
+    }
+    if (node.primitive()->laysOutRowsLazily()) {
+        lazyContainers_.insert(&node);
     }
     const LayoutContext context(*this, node);
     const gfx::Size answer = node.primitive()->sizeThatFits(proposal, context);
@@ -31,6 +37,9 @@ gfx::Size LayoutPass::sizeThatFits(ViewNode& node, ProposedSize proposal) {
 }
 
 void LayoutPass::place(ViewNode& node, const gfx::Rect& frame) {
+    if (node.isDeferred()) {
+        return;
+    }
     if (!placing_) {
         recorded_[&node] = frame;
         return;
@@ -41,6 +50,9 @@ void LayoutPass::place(ViewNode& node, const gfx::Rect& frame) {
 }
 
 double LayoutPass::firstBaseline(ViewNode& node, gfx::Size size) {
+    if (node.isDeferred()) {
+        return size.height;
+    }
     LayoutPass measuring(graph_, number_, false);
     const LayoutContext context(measuring, node);
     return node.primitive()->firstBaseline(size, context);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "declarative/Geometry.h"
 #include "graphics/Rect.h"
@@ -31,6 +32,14 @@ public:
     bool isPlacing() const { return placing_; }
     ViewGraph& graph() const { return graph_; }
 
+    /// What the lazy containers asked of their rows in this (placing) pass.
+    void requestShown(ViewNode& row) { toShow_.insert(&row); }
+    void requestPutAway(ViewNode& row) { toPutAway_.insert(&row); }
+    const std::set<ViewNode*>& rowsToShow() const { return toShow_; }
+    const std::set<ViewNode*>& rowsToPutAway() const { return toPutAway_; }
+    /// The lazy containers this pass measured (their sizes hang on estimates).
+    const std::set<ViewNode*>& lazyContainers() const { return lazyContainers_; }
+
 private:
     void apply(ViewNode& node, const gfx::Rect& frame);
 
@@ -38,6 +47,9 @@ private:
     std::size_t number_;
     bool placing_;
     std::map<const ViewNode*, gfx::Rect> recorded_;
+    std::set<ViewNode*> toShow_;
+    std::set<ViewNode*> toPutAway_;
+    std::set<ViewNode*> lazyContainers_;
 };
 
 } // namespace declarative::detail

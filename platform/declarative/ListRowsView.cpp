@@ -45,32 +45,67 @@ std::shared_ptr<ListRowsView> ListRowsView::create() {
 }
 
 ListRowsView* ListRowsView::containerOf(const LayoutContext& context) {
-    if (context.children().empty()) {
-        return nullptr;
+    return dynamic_cast<ListRowsView*>(context.containerView());
+}
+
+double ListRowsView::estimatedHeight(const LayoutChild& row) const {
+    if (const auto height = row.rowHeight()) {
+        return *height;
     }
-    return dynamic_cast<ListRowsView*>(context.children().front().view().superview().get());
+    const auto found = estimates_->find(row.rowType());
+    return found == estimates_->end() || found->second.rows == 0.0 ? minimumRowHeight
+                                                                   : found->second.total / found->second.rows;
+}
+
+void ListRowsView::recordHeight(const LayoutChild& row, double height) {
+    Estimate& estimate = (*estimates_)[row.rowType()];
+    if (const auto before = row.recordRowHeight(height)) {
+        estimate.total += height - *before;
+    } else {
+        estimate.total += height;
+        estimate.rows += 1.0;
+    }
 }
 
 double ListRowsView::layoutRows(double width, const LayoutContext& context, bool firstIsHeader, bool place,
                                 ListRowsView* view) {
     const auto& children = context.children();
     const ColorScheme scheme = context.environment().colorScheme;
+    // Only a placing pass shows and puts rows away, from the window the list gave for it.
+    const bool arranging = place && view != nullptr && context.isPlacing();
+    const bool windowed = arranging && view->window_.has_value();
+    const Window window = windowed ? *view->window_ : Window{};
     std::vector<Row> rows;
     std::vector<std::shared_ptr<ui::View>> decorations;
     double y = 0.0;
     for (std::size_t index = 0; index < children.size(); ++index) {
         const LayoutChild& child = children[index];
+        if (child.isDeferred()) {
+            const double height = view != nullptr ? view->estimatedHeight(child) : minimumRowHeight;
+            if (windowed && y + height >= window.showTop && y <= window.showBottom) {
+                child.requestShown();
+            }
+            y += height;
+            continue;
+        }
         if (isSection(child.primitive())) {
-            if (auto* section = dynamic_cast<ListRowsView*>(&child.view())) {
+            auto* section = dynamic_cast<ListRowsView*>(&child.view());
+            if (section != nullptr && view != nullptr) {
                 ViewTraits traits = child.traits();
-                if (view != nullptr) {
-                    traits.fillFrom(view->inheritedTraits_);
-                }
+                traits.fillFrom(view->inheritedTraits_);
                 section->setInheritedTraits(traits);
+                section->setEstimates(view->estimates_);
+                section->setWindow(view->window_ ? std::optional(view->window_->shifted(-y)) : std::nullopt);
             }
             const double height = child.sizeThatFits({width, std::nullopt}).height;
             if (place) {
                 child.place({0, y, width, height});
+            }
+            if (arranging && section != nullptr) {
+                rows.push_back({{0, y, width, height},
+                                {},
+                                {},
+                                std::static_pointer_cast<ListRowsView>(section->shared_from_this())});
             }
             y += height;
             continue;
@@ -90,9 +125,16 @@ double ListRowsView::layoutRows(double width, const LayoutContext& context, bool
             const double top = insets.top + (height - insets.top - insets.bottom - size.height) / 2;
             child.place({insets.left, y + top, std::min(size.width, contentWidth), size.height});
         }
-        if (place && view != nullptr && context.isPlacing() && !header) {
+        if (arranging) {
+            view->recordHeight(child, height);
+            if (windowed && (y + height < window.keepTop || y > window.keepBottom)) {
+                child.requestPutAway();
+            }
+        }
+        if (arranging && !header) {
             const bool lastInSection =
-                index + 1 == children.size() || isSection(children[index + 1].primitive());
+                index + 1 == children.size() ||
+                (!children[index + 1].isDeferred() && isSection(children[index + 1].primitive()));
             const Visibility separator = lastInSection
                                              ? traits.listSectionSeparator.value_or(Visibility::automatic)
                                              : traits.listRowSeparator.value_or(Visibility::automatic);
@@ -101,14 +143,31 @@ double ListRowsView::layoutRows(double width, const LayoutContext& context, bool
                     decoration(rowFrame, background, separator != Visibility::hidden, insets.left, scheme)) {
                 decorations.push_back(std::move(decor));
             }
-            rows.push_back({rowFrame, ui::firstInSubtree<ButtonView>(child.view().shared_from_this())});
+            const auto content = child.view().shared_from_this();
+            rows.push_back({rowFrame, ui::firstInSubtree<ButtonView>(content), content, {}});
         }
         y += height;
     }
-    if (place && view != nullptr && context.isPlacing()) {
+    if (arranging) {
         view->setRows(std::move(rows), std::move(decorations));
     }
     return y;
+}
+
+std::shared_ptr<ui::View> ListRowsView::rowBelow(double y) const {
+    for (const auto& row : rows_) {
+        if (row.frame.maxY() <= y) {
+            continue;
+        }
+        if (const auto section = row.section.lock()) {
+            if (auto found = section->rowBelow(y - row.frame.minY())) {
+                return found;
+            }
+        } else if (auto content = row.content.lock()) {
+            return content;
+        }
+    }
+    return nullptr;
 }
 
 void ListRowsView::setRows(std::vector<Row> rows, std::vector<std::shared_ptr<ui::View>> decorations) {

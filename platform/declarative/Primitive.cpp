@@ -37,6 +37,37 @@ ui::View& LayoutChild::view() const {
     return *node_->view();
 }
 
+bool LayoutChild::isDeferred() const {
+    return node_->isDeferred();
+}
+
+std::type_index LayoutChild::rowType() const {
+    return node_->rowRoot().key().type;
+}
+
+std::optional<double> LayoutChild::rowHeight() const {
+    return node_->rowRoot().rowHeight();
+}
+
+std::optional<double> LayoutChild::recordRowHeight(double height) const {
+    detail::ViewNode& row = node_->rowRoot();
+    const auto before = row.rowHeight();
+    row.setRowHeight(height);
+    return before;
+}
+
+void LayoutChild::requestShown() const {
+    if (pass_->isPlacing() && node_->isDeferred()) {
+        pass_->requestShown(*node_);
+    }
+}
+
+void LayoutChild::requestPutAway() const {
+    if (pass_->isPlacing() && !node_->isDeferred()) {
+        pass_->requestPutAway(node_->rowRoot());
+    }
+}
+
 LayoutContext::LayoutContext(detail::LayoutPass& pass, detail::ViewNode& node) : pass_(pass), node_(node) {
     children_.reserve(node.layoutChildren().size());
     for (const auto& [child, traits] : node.layoutChildren()) {
@@ -69,6 +100,21 @@ gfx::EdgeInsets LayoutContext::safeAreaExtension(const gfx::Rect& rect) const {
             reach(inHost.maxX(), safe.maxX(), margins.right)};
 }
 
+ui::View* LayoutContext::containerView() const {
+    if (node_.view() == nullptr) {
+        return nullptr;
+    }
+    return &node_.primitive()->childContainer(*node_.view());
+}
+
+std::function<void()> LayoutContext::relayout() const {
+    return [graph = pass_.graph().weak_from_this()] {
+        if (const auto strong = graph.lock()) {
+            strong->layout();
+        }
+    };
+}
+
 void Primitive::placeChildren(gfx::Size size, const LayoutContext& context) const {
     for (const auto& child : context.children()) {
         const gfx::Size childSize = child.sizeThatFits(ProposedSize::of(size));
@@ -83,6 +129,9 @@ double Primitive::firstBaseline(gfx::Size size, const LayoutContext& context) co
     }
     placeChildren(size, context);
     const auto& first = context.children().front();
+    if (first.isDeferred()) {
+        return size.height;
+    }
     const auto frame = first.measuredFrame();
     if (!frame) {
         return size.height;

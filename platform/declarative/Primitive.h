@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <typeindex>
 #include <vector>
 
 #include "declarative/AnyView.h"
@@ -58,8 +60,22 @@ public:
     std::optional<gfx::Rect> measuredFrame() const;
     const ViewTraits& traits() const { return *traits_; }
     const Primitive& primitive() const;
-    /// The child's view (always made before layout).
+    /// The child's view (made before layout, except for a deferred row).
     ui::View& view() const;
+
+    // MARK: Rows of a lazy container (see `Primitive::laysOutRowsLazily`)
+    /// True for a row not evaluated yet (or put away): it has no view, no size and is not placed.
+    bool isDeferred() const;
+    /// The type of the row this child is or is in, for estimating the height of rows of its kind.
+    std::type_index rowType() const;
+    /// The height the row took when last laid out, kept while it is put away; none before.
+    std::optional<double> rowHeight() const;
+    /// Records the height the row takes now; gives the one it took before.
+    std::optional<double> recordRowHeight(double height) const;
+    /// Asks the pass to evaluate this deferred row (it lies in sight) and lay out again.
+    void requestShown() const;
+    /// Asks the pass to put this row away (it lies far out of sight): its views go, its state stays.
+    void requestPutAway() const;
 
 private:
     detail::LayoutPass* pass_;
@@ -79,6 +95,10 @@ public:
     /// How far `rect` (in the primitive's own space) may grow on each side to reach past the safe area:
     /// the host's unsafe margin on each side where `rect` touches the safe area's edge, else 0.
     gfx::EdgeInsets safeAreaExtension(const gfx::Rect& rect) const;
+    /// Where the children's views are (`Primitive::childContainer` of the view); null before it is made.
+    ui::View* containerView() const;
+    /// Lays the whole tree out again, later, for as long as the tree lives (a scrolled lazy list).
+    std::function<void()> relayout() const;
 
 private:
     detail::LayoutPass& pass_;
@@ -114,6 +134,9 @@ public:
     virtual ui::View& childContainer(ui::View& view) const { return view; }
     /// For spacers only.
     virtual std::optional<double> spacerMinLength() const { return std::nullopt; }
+    /// True for a list and a section: their rows (through groups) are evaluated only once the layout
+    /// asks for them (`LayoutChild::requestShown`), and are put away when far out of sight.
+    virtual bool laysOutRowsLazily() const { return false; }
     /// True for modifiers: the traits of the view they modify (their last layout child) are theirs too.
     virtual bool forwardsContentTraits() const { return false; }
 

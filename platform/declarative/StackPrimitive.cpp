@@ -297,11 +297,13 @@ public:
     modifyingEach(const std::function<AnyView(const AnyView&)>& modify) const override {
         return Group(detail::modifyEach(content(), modify));
     }
+    bool standsForSeveral() const override { return true; }
 };
 
 class EmptyContent final : public detail::TransparentContent {
 public:
     EmptyContent() : TransparentContent({}) {}
+    bool standsForSeveral() const override { return true; }
 };
 
 } // namespace

@@ -58,7 +58,11 @@ gfx::Size TextPrimitive::sizeThatFits(ProposedSize proposal, const LayoutContext
     if (text_.empty()) {
         return {};
     }
-    const gfx::Size size = layout(proposal.width, context.environment())->size();
+    // Offered at least its one-line width, a text lays out as it does unconstrained: stacks offer many
+    // widths, and one measure serves them all.
+    const gfx::Size ideal = layout(std::nullopt, context.environment())->size();
+    const bool wraps = proposal.width && std::isfinite(*proposal.width) && *proposal.width < ideal.width;
+    const gfx::Size size = wraps ? layout(proposal.width, context.environment())->size() : ideal;
     return {std::ceil(size.width), std::ceil(size.height)};
 }
 

@@ -10,6 +10,9 @@ class TransparentContent : public ViewContent {
 public:
     explicit TransparentContent(Children children) : children_(std::move(children)) {}
     Children evaluateChildren(ViewNode& /*node*/) const override { return children_; }
+    bool standsForSeveral() const override {
+        return children_.size() == 1 && children_.front().content()->standsForSeveral();
+    }
 
 protected:
     const Children& content() const { return children_; }

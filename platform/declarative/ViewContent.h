@@ -52,6 +52,9 @@ public:
     /// For views that stand for several (groups, sections): the same view with `modify` applied to each
     /// of its views, as a modifier of a group applies to its views one by one. None for the others.
     virtual std::optional<AnyView> modifyingEach(const std::function<AnyView(const AnyView&)>& modify) const;
+    /// True for the views that stand for several or none (groups, sections, the empty view, and the
+    /// modifiers around them): a lazy list evaluates them at once and defers the rows inside.
+    virtual bool standsForSeveral() const { return false; }
     /// The primitive when this view makes a `ui::View` of its own; none for the views that lay out as
     /// their children (composites, groups, environment and life-cycle modifiers).
     virtual const Primitive* primitive() const { return nullptr; }

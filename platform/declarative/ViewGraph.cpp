@@ -1,6 +1,7 @@
 #include "declarative/ViewGraph.h"
 
 #include <algorithm>
+#include <set>
 
 #include "declarative/AnimationBridge.h"
 #include "declarative/InstallScope.h"
@@ -15,6 +16,19 @@ namespace declarative::detail {
 
 namespace {
 
+// Sets a flag for a scope.
+class Flag {
+public:
+    explicit Flag(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~Flag() { flag_ = was_; }
+    Flag(const Flag&) = delete;
+    Flag& operator=(const Flag&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
 std::vector<ViewNode*> rootItems(ViewNode& root) {
     if (root.primitive() != nullptr) {
         return {&root};
@@ -27,6 +41,9 @@ std::vector<ViewNode*> rootItems(ViewNode& root) {
 }
 
 void arrangeTree(ViewNode& node) {
+    if (node.isDeferred()) {
+        return;
+    }
     for (const auto& child : node.children()) {
         arrangeTree(*child);
     }
@@ -35,6 +52,9 @@ void arrangeTree(ViewNode& node) {
 
 template <typename Match>
 const ViewNode* findNode(const ViewNode& node, const Match& match) {
+    if (node.isDeferred()) {
+        return nullptr;
+    }
     if (match(node)) {
         return &node;
     }
@@ -72,6 +92,7 @@ ViewGraph::~ViewGraph() = default;
 void ViewGraph::attach(const std::shared_ptr<ui::View>& hostView) {
     hostView_ = hostView;
     const auto keep = shared_from_this();
+    const Flag updating(updating_);
     ++updatePass_;
     ++evaluationCount_;
     evaluateRoot(std::nullopt);
@@ -84,6 +105,7 @@ void ViewGraph::setRoot(AnyView root) {
         return;
     }
     const auto keep = shared_from_this();
+    const Flag updating(updating_);
     ++updatePass_;
     ++evaluationCount_;
     evaluateRoot(std::nullopt);
@@ -140,12 +162,14 @@ void ViewGraph::updateIfNeeded() {
     if (nodes.empty()) {
         return;
     }
+    const Flag updating(updating_);
     ++updatePass_;
     ++evaluationCount_;
     std::stable_sort(nodes.begin(), nodes.end(),
                      [](const auto& a, const auto& b) { return a.first->depth() < b.first->depth(); });
     for (const auto& [node, animation] : nodes) {
-        if (!node->isRetired() && node->evaluatedPass() != updatePass_) {
+        // A row out of sight reads its state afresh when it is shown.
+        if (!node->isRetired() && node->evaluatedPass() != updatePass_ && !node->isInDeferredRow()) {
             node->reevaluate(animation);
         }
     }
@@ -162,12 +186,7 @@ void ViewGraph::finishUpdate() {
     }
     layout();
     removeRetiredViews();
-    auto retired = std::move(retired_);
-    retired_.clear();
-    for (const auto& [node, animation] : retired) {
-        node->disappear();
-    }
-    retired.clear();
+    endRetirements();
     if (root_ != nullptr) {
         root_->clearAnimation();
         root_->appear();
@@ -187,6 +206,14 @@ void ViewGraph::removeRetiredViews() {
     }
 }
 
+void ViewGraph::endRetirements() {
+    auto retired = std::move(retired_);
+    retired_.clear();
+    for (const auto& [node, animation] : retired) {
+        node->disappear();
+    }
+}
+
 void ViewGraph::retire(std::unique_ptr<ViewNode> node, std::optional<observation::Animation> animation) {
     retired_.emplace_back(std::move(node), animation);
 }
@@ -196,13 +223,72 @@ void ViewGraph::layout() {
     if (host == nullptr || root_ == nullptr) {
         return;
     }
-    LayoutPass pass(*this, ++layoutPass_, true);
-    const gfx::Rect safe = safeRect();
-    for (ViewNode* item : rootItems(*root_)) {
-        const gfx::Size size = pass.sizeThatFits(*item, ProposedSize::of(safe.size));
-        pass.place(*item, {safe.minX() + (safe.width() - size.width) / 2,
-                           safe.minY() + (safe.height() - size.height) / 2, size.width, size.height});
+    if (layingOut_) {
+        return; // a list scrolled by its own layout lays out again in the pass under way
     }
+    const auto keep = shared_from_this();
+    const Flag layingOut(layingOut_);
+    // Rows that come into sight are evaluated and the tree laid out again, a few rounds at most: each
+    // round measures the rows the one before guessed.
+    // The rounds share one pass number: sizes measured in one stay valid in the next, except those of
+    // the lists and sections (and what holds them), whose rows and estimates changed.
+    constexpr int rounds = 4;
+    bool shown = false;
+    const std::size_t number = ++layoutPass_;
+    for (int round = 0; round < rounds; ++round) {
+        LayoutPass pass(*this, number, true);
+        const gfx::Rect safe = safeRect();
+        for (ViewNode* item : rootItems(*root_)) {
+            const gfx::Size size = pass.sizeThatFits(*item, ProposedSize::of(safe.size));
+            pass.place(*item, {safe.minX() + (safe.width() - size.width) / 2,
+                               safe.minY() + (safe.height() - size.height) / 2, size.width, size.height});
+        }
+        if (round + 1 == rounds || !showAndPutAwayRows(pass)) {
+            break;
+        }
+        for (ViewNode* container : pass.lazyContainers()) {
+            container->forgetSizesUpwards();
+        }
+        shown = shown || !pass.rowsToShow().empty();
+    }
+    if (!updating_) {
+        // Shown by a scroll, outside an update: the hooks run now.
+        removeRetiredViews();
+        endRetirements();
+        if (shown) {
+            root_->appear();
+        }
+    }
+}
+
+bool ViewGraph::showAndPutAwayRows(const LayoutPass& pass) {
+    if (pass.rowsToShow().empty() && pass.rowsToPutAway().empty()) {
+        return false;
+    }
+    std::set<ViewNode*> containers;
+    for (ViewNode* row : pass.rowsToPutAway()) {
+        if (!row->isDeferred() && !row->isRetired()) {
+            row->putAway();
+            containers.insert(row->renderedAncestor());
+        }
+    }
+    for (ViewNode* row : pass.rowsToShow()) {
+        if (!row->isDeferred() || row->isRetired()) {
+            continue;
+        }
+        row->show();
+        if (!updating_) {
+            row->clearAnimation(); // scrolled into sight: nothing fades in
+        }
+        arrangeTree(*row);
+        containers.insert(row->renderedAncestor());
+    }
+    for (ViewNode* container : containers) {
+        if (container != nullptr) {
+            container->arrangeChildViews();
+        }
+    }
+    return true;
 }
 
 gfx::Size ViewGraph::sizeThatFits(ProposedSize proposal) {

@@ -17,6 +17,7 @@
 
 namespace declarative::detail {
 
+class LayoutPass;
 class NodeLink;
 class ViewNode;
 
@@ -69,6 +70,8 @@ private:
     };
     void evaluateRoot(std::optional<observation::Animation> animation);
     void finishUpdate();
+    bool showAndPutAwayRows(const LayoutPass& pass);
+    void endRetirements();
     void arrangeViews(ViewNode& node);
     void removeRetiredViews();
 
@@ -77,6 +80,8 @@ private:
     std::weak_ptr<ui::View> hostView_;
     std::vector<Pending> pending_;
     bool scheduled_ = false;
+    bool updating_ = false;
+    bool layingOut_ = false;
     bool live_ = true;
     std::size_t evaluationCount_ = 0;
     std::size_t updatePass_ = 0;

@@ -93,6 +93,7 @@ void ViewNode::reevaluate(std::optional<observation::Animation> animation) {
 }
 
 void ViewNode::reconcile(const Children& descriptions, const EnvironmentValues& childEnvironment) {
+    const bool lazy = rowsAreLazy();
     auto previous = std::move(children_);
     children_.clear();
     children_.reserve(descriptions.size());
@@ -101,20 +102,85 @@ void ViewNode::reconcile(const Children& descriptions, const EnvironmentValues& 
         const auto found = std::find_if(previous.begin(), previous.end(),
                                         [&key](const auto& node) { return node && node->key_.matches(key); });
         std::unique_ptr<ViewNode> child;
-        if (found != previous.end()) {
+        const bool fresh = found == previous.end();
+        if (!fresh) {
             child = std::move(*found);
             child->key_ = std::move(key);
         } else {
             child = std::make_unique<ViewNode>(graph_, this, std::move(key));
         }
+        const AnyView& description = descriptions[position];
+        // A row of a lazy container waits until the layout finds it in sight.
+        const bool deferred =
+            lazy && (fresh || child->deferred_) && !description.content()->standsForSeveral();
         children_.push_back(std::move(child));
-        children_.back()->evaluate(descriptions[position], childEnvironment, animation_);
+        if (deferred) {
+            children_.back()->defer(description, childEnvironment, animation_);
+        } else {
+            children_.back()->evaluate(description, childEnvironment, animation_);
+        }
     }
     for (auto& gone : previous) {
         if (gone) {
             gone->markRetired();
             graph_.retire(std::move(gone), animation_);
         }
+    }
+}
+
+bool ViewNode::isInDeferredRow() const {
+    for (const ViewNode* node = this; node != nullptr; node = node->parent_) {
+        if (node->deferred_) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ViewNode::rowsAreLazy() const {
+    if (const Primitive* primitive = this->primitive()) {
+        return primitive->laysOutRowsLazily();
+    }
+    return content().standsForSeveral() && parent_ != nullptr && parent_->rowsAreLazy();
+}
+
+ViewNode& ViewNode::rowRoot() {
+    ViewNode* node = this;
+    while (node->parent_ != nullptr && !node->parent_->rowsAreLazy()) {
+        node = node->parent_;
+    }
+    return node->parent_ == nullptr ? *this : *node;
+}
+
+void ViewNode::defer(AnyView description, const EnvironmentValues& environment,
+                     std::optional<observation::Animation> animation) {
+    description_ = std::move(description);
+    environment_ = environment;
+    animation_ = animation;
+    evaluatedPass_ = graph_.updatePass();
+    deferred_ = true;
+}
+
+void ViewNode::show() {
+    deferred_ = false;
+    evaluate(description_, environment_, animation_);
+}
+
+void ViewNode::putAway() {
+    disappear();
+    ui::performWithoutAnimation([&] { dropViews(); });
+    deferred_ = true;
+}
+
+void ViewNode::dropViews() {
+    if (view_ != nullptr) {
+        view_->removeFromSuperview();
+        view_.reset();
+    }
+    layoutChildren_.clear();
+    isNew_ = true;
+    for (const auto& child : children_) {
+        child->dropViews();
     }
 }
 
@@ -138,7 +204,9 @@ void ViewNode::collectLayoutChildren(const ViewTraits& traits,
     for (const auto& child : children_) {
         ViewTraits childTraits = traits;
         child->content().adjustTraits(childTraits);
-        if (child->primitive() != nullptr) {
+        if (child->deferred_) {
+            into.emplace_back(child.get(), childTraits); // a row's placeholder until it is shown
+        } else if (child->primitive() != nullptr) {
             ViewTraits own = child->contentTraits();
             own.fillFrom(childTraits);
             into.emplace_back(child.get(), own);
@@ -166,7 +234,9 @@ void ViewNode::arrangeChildViews() {
     std::vector<std::shared_ptr<ui::View>> views;
     views.reserve(layoutChildren_.size());
     for (const auto& [child, traits] : layoutChildren_) {
-        views.push_back(child->view());
+        if (child->view() != nullptr) {
+            views.push_back(child->view());
+        }
     }
     arrangeSubviews(primitive()->childContainer(*view_), views);
 }
@@ -208,6 +278,9 @@ void ViewNode::observe(std::size_t offset, const void* object, observation::Will
 
 void ViewNode::appear() {
     if (!graph_.isLive()) {
+        return;
+    }
+    if (deferred_) {
         return;
     }
     if (!appeared_) {
@@ -255,6 +328,12 @@ std::optional<gfx::Size> ViewNode::cachedSize(std::size_t pass, const ProposedSi
         }
     }
     return std::nullopt;
+}
+
+void ViewNode::forgetSizesUpwards() {
+    for (ViewNode* node = this; node != nullptr; node = node->parent_) {
+        node->sizes_.clear();
+    }
 }
 
 void ViewNode::cacheSize(std::size_t pass, const ProposedSize& proposal, gfx::Size size) {

@@ -64,6 +64,24 @@ public:
     /// Evaluates again with the same description (a state or an observed object changed).
     void reevaluate(std::optional<observation::Animation> animation);
 
+    // MARK: Rows of a lazy container
+    /// True while this row of a lazy container waits unevaluated: it keeps its latest description, its
+    /// state and its children's state, but has no views and does not appear.
+    bool isDeferred() const { return deferred_; }
+    /// Whether this node is, or is inside, a row that waits deferred.
+    bool isInDeferredRow() const;
+    /// Whether this node's children are the rows of a lazy container (itself, or through a group).
+    bool rowsAreLazy() const;
+    /// The row of a lazy container this node is or is in (itself when in none).
+    ViewNode& rowRoot();
+    /// Evaluates a deferred row with its latest description.
+    void show();
+    /// Takes the row out of sight: its subtree disappears and drops its views, and it waits deferred.
+    void putAway();
+    /// The height this row last took in its list (none before it was first laid out).
+    std::optional<double> rowHeight() const { return rowHeight_; }
+    void setRowHeight(double height) { rowHeight_ = height; }
+
     const std::vector<std::unique_ptr<ViewNode>>& children() const { return children_; }
     /// The nearest descendants that make views (looking through the others), with their traits.
     const std::vector<std::pair<ViewNode*, ViewTraits>>& layoutChildren() const { return layoutChildren_; }
@@ -110,6 +128,8 @@ public:
     std::size_t evaluatedPass() const { return evaluatedPass_; }
     std::optional<gfx::Size> cachedSize(std::size_t pass, const ProposedSize& proposal) const;
     void cacheSize(std::size_t pass, const ProposedSize& proposal, gfx::Size size);
+    /// Drops the sizes cached for this node and its ancestors (their rows changed).
+    void forgetSizesUpwards();
 
 private:
     struct Observation {
@@ -118,6 +138,9 @@ private:
     };
 
     void reconcile(const Children& descriptions, const EnvironmentValues& childEnvironment);
+    void defer(AnyView description, const EnvironmentValues& environment,
+               std::optional<observation::Animation> animation);
+    void dropViews();
     void updateView();
 
     ViewGraph& graph_;
@@ -136,6 +159,8 @@ private:
     bool appeared_ = false;
     bool isNew_ = true;
     bool retired_ = false;
+    bool deferred_ = false;
+    std::optional<double> rowHeight_;
     std::size_t evaluatedPass_ = 0;
     std::size_t createdPass_ = 0;
     std::size_t sizePass_ = 0;

@@ -32,6 +32,13 @@ public:
     /// Seconds until the position is within `arrivalDistance` of the rest (0 when it starts there).
     double duration() const { return duration_; }
     bool isFinished(double elapsedSeconds) const { return elapsedSeconds >= duration_; }
+    /// The same motion moved by `distance` (start and rest both).
+    Deceleration shifted(double distance) const {
+        Deceleration moved = *this;
+        moved.start_ += distance;
+        moved.rest_ += distance;
+        return moved;
+    }
 
 private:
     double start_ = 0.0;

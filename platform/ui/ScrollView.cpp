@@ -156,6 +156,16 @@ void ScrollView::scrollRectToVisible(const gfx::Rect& rect, Animated animated) {
     setContentOffset(clampedOffset(offset), animated);
 }
 
+void ScrollView::shiftContentOffset(gfx::Vector distance) {
+    dragStartOffset_ = {dragStartOffset_.x + distance.dx, dragStartOffset_.y + distance.dy};
+    if (motion_) {
+        motion_->x = motion_->x.shifted(distance.dx);
+        motion_->y = motion_->y.shifted(distance.dy);
+    }
+    const gfx::Point offset = contentOffset();
+    applyContentOffset({offset.x + distance.dx, offset.y + distance.dy});
+}
+
 void ScrollView::applyContentOffset(gfx::Point offset) {
     setBounds({offset, bounds().size});
 }

@@ -59,6 +59,9 @@ public:
     /// Moves the content to `offset` (not clamped), at once or, animated, at the fast rate (then
     /// `scrollViewDidEndScrollingAnimation`). Stops any deceleration.
     void setContentOffset(gfx::Point offset, Animated animated = Animated::no);
+    /// Moves the offset by `distance` and carries a drag or a motion in progress on from there: for
+    /// content that grew or shrank above what is shown.
+    void shiftContentOffset(gfx::Vector distance);
     /// Extra room around the content the offset may scroll into; none by default.
     gfx::EdgeInsets contentInset() const { return contentInset_; }
     void setContentInset(const gfx::EdgeInsets& inset);
