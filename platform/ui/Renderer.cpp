@@ -155,9 +155,9 @@ void Renderer::renderContent(View& view, gfx::Canvas& canvas) {
 }
 
 // A layer drawn at the fraction of a pixel the view is at now composites to the pixels drawing it would
-// give. In the middle of a motion (moving this frame and the one before), a layer at another fraction,
-// or under a turn or a scale, stands in for it smoothed, and the view is drawn exactly again once it
-// rests; otherwise under a turn or a scale it is drawn itself.
+// give. In the middle of a motion (moving this frame and the one before), a layer at another fraction
+// stands in for it on the nearest whole pixel, and under a turn or a scale smoothed through it; the view
+// is drawn exactly again once it rests. Otherwise under a turn or a scale it is drawn itself.
 bool Renderer::compositeLayer(View& view, gfx::Canvas& canvas, double alpha) {
     ViewRenderState& state = view.renderState(Passkey<Renderer>{});
     const double scale = canvas.backingScale();
@@ -178,10 +178,20 @@ bool Renderer::compositeLayer(View& view, gfx::Canvas& canvas, double alpha) {
         }
         exact = translation;
     }
+    // Moving by a fraction of a pixel, the layer is put on the nearest whole pixel: a copy, not a filtering.
+    gfx::Rect frame = state.layerFrame;
+    if (translation && !exact) {
+        const gfx::Vector shift{phase.x - state.layerPhase.x, phase.y - state.layerPhase.y};
+        frame = frame.offsetBy((std::round(shift.dx) - shift.dx) / scale, (std::round(shift.dy) - shift.dy) / scale);
+    }
     {
         gfx::CanvasStateSaver saver(canvas);
+        if (!exact) {
+            // Snapped or smoothed, nothing may land outside where the window will repaint it next.
+            canvas.clip(gfx::Path::rect(state.windowExtent).transformed(placed.inverted()));
+        }
         canvas.setAlpha(alpha);
-        canvas.drawImage(state.layer, state.layerFrame);
+        canvas.drawImage(state.layer, frame);
     }
     state.layerUsedPass = totals_.passes;
     ++lastPass_.layersComposited;

@@ -218,7 +218,9 @@ gfx::Rect Window::updateExtents(View& view, const gfx::AffineTransform& toWindow
     const bool unchanged = state.contentGeneration == state.seenGeneration;
     state.seenGeneration = state.contentGeneration;
     state.wasMoving = state.isMoving;
-    state.isMoving = state.lastToWindow != toWindow || state.lastAlpha != view.presentationAlpha();
+    // Coming into the window is no move (nothing was drawn before).
+    state.isMoving = state.lastAlpha >= 0.0 &&
+                     (state.lastToWindow != toWindow || state.lastAlpha != view.presentationAlpha());
     state.lastToWindow = toWindow;
     state.lastAlpha = view.presentationAlpha();
     state.containsBackdrop = false;

@@ -90,6 +90,9 @@ void expectSamePixels(const Image& actual, const Image& expected, unsigned slack
             const int a = static_cast<int>((actual.pixels()[index] >> shift) & 0xFF);
             const int b = static_cast<int>((expected.pixels()[index] >> shift) & 0xFF);
             if (static_cast<unsigned>(std::abs(a - b)) > slack) {
+                ADD_FAILURE() << "at " << index % static_cast<std::size_t>(actual.pixelWidth()) << ", "
+                              << index / static_cast<std::size_t>(actual.pixelWidth()) << std::hex << ": "
+                              << actual.pixels()[index] << " for " << expected.pixels()[index];
                 ++differing;
                 break;
             }
@@ -131,6 +134,33 @@ TEST(LayerTests, AMovedOrFadedCardIsCompositedFromItsLayerAsDrawingItWouldShowIt
         EXPECT_EQ(scene.lastPass().layersComposited, 1u);
         expectSamePixels(shown, scene.fresh(), step.slack);
     }
+}
+
+// A one-off turn is drawn as it is; in the middle of a turning motion the layer stands in, and the frame
+// after the motion ends draws the card exactly. (A turned card repainted in part rounds a pixel by a
+// step or two against a whole drawing, layer or not.)
+TEST(LayerTests, ATurningCardUsesItsLayerOnlyWhileItTurnsAndIsDrawnExactlyAtRest) {
+    Scene scene;
+    scene.frame();
+    scene.card->setTransform(gfx::AffineTransform::rotation(0.05));
+    const std::optional<ui::WindowFrame> turned = scene.window->renderIfNeeded();
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(scene.lastPass().layersComposited, 0u);
+    EXPECT_FALSE(scene.window->needsFrame());
+    expectSamePixels(turned->image, scene.fresh(), 2);
+    for (const double angle : {0.1, 0.15, 0.2}) {
+        SCOPED_TRACE(angle);
+        scene.card->setTransform(gfx::AffineTransform::rotation(angle));
+        ASSERT_TRUE(scene.window->renderIfNeeded());
+        EXPECT_EQ(scene.lastPass().layersComposited, 1u);
+    }
+    EXPECT_TRUE(scene.window->needsFrame()) << "the window asks for the frame that draws it at rest";
+    const std::optional<ui::WindowFrame> rest = scene.window->renderIfNeeded();
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(scene.lastPass().layersComposited, 0u);
+    expectSamePixels(rest->image, scene.fresh(), 2);
+    EXPECT_FALSE(scene.window->needsFrame());
+    EXPECT_EQ(scene.painted->draws, 1);
 }
 
 TEST(LayerTests, ChangesInsideAKeptLayerAreDrawn) {
