@@ -27,7 +27,15 @@ Image imageFromSurface(cairo_surface_t* surface, double scale) {
     if (width <= 0 || height <= 0 || data == nullptr) {
         return {};
     }
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    std::vector<std::uint32_t> pixels;
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    if (stride == width * 4) {
+        // One copy, without clearing the pixels first: a frame's worth is several megabytes.
+        const auto* first = reinterpret_cast<const std::uint32_t*>(data);
+        pixels.assign(first, first + count);
+        return Image::fromPremultipliedPixels(width, height, std::move(pixels), scale);
+    }
+    pixels.resize(count);
     for (int y = 0; y < height; ++y) {
         std::memcpy(pixels.data() + static_cast<std::size_t>(y) * width, data + static_cast<std::size_t>(y) * stride,
                     static_cast<std::size_t>(width) * 4);

@@ -1,5 +1,6 @@
 #include "ui/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -35,9 +36,43 @@ void Renderer::renderLayer(View& view, gfx::Canvas& canvas) {
 
 void Renderer::renderTree(View& root, gfx::Canvas& canvas, const gfx::Rect& dirtyRect) {
     beginPass();
+    approximated_.clear();
     cullRect_ = dirtyRect;
     renderContent(root, canvas);
     cullRect_ = gfx::Rect::null();
+    extents_.clear();
+    evictLayers();
+}
+
+void Renderer::setLayerBudget(double windowPixels) {
+    maxLayerPixels_ = 2.0 * windowPixels;
+    layerBudgetPixels_ = 4.0 * windowPixels;
+}
+
+void Renderer::evictLayers() {
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<View>>> kept;
+    double pixels = 0.0;
+    for (const std::weak_ptr<View>& weak : layered_) {
+        std::shared_ptr<View> view = weak.lock();
+        if (!view || view->renderState(Passkey<Renderer>{}).layer.isEmpty()) {
+            continue;
+        }
+        const ViewRenderState& state = view->renderState(Passkey<Renderer>{});
+        pixels += static_cast<double>(state.layer.pixelWidth()) * state.layer.pixelHeight();
+        kept.emplace_back(state.layerUsedPass, std::move(view));
+    }
+    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    layered_.clear();
+    for (auto& [used, view] : kept) {
+        ViewRenderState& state = view->renderState(Passkey<Renderer>{});
+        if (pixels > layerBudgetPixels_) {
+            pixels -= static_cast<double>(state.layer.pixelWidth()) * state.layer.pixelHeight();
+            state.layer = {};
+        } else {
+            layered_.push_back(view);
+        }
+    }
+    keptLayerPixels_ = pixels;
 }
 
 bool Renderer::isCulled(const View& view) const {
@@ -105,11 +140,113 @@ void Renderer::renderContent(View& view, gfx::Canvas& canvas) {
     }
     ++lastPass_.viewsComposited;
     ++totals_.viewsComposited;
+    if (cache_ == BackingCache::update && !cullRect_.isNull() && drawingLayer_ == 0 &&
+        view.renderState(Passkey<Renderer>{}).wantsLayer && compositeLayer(view, canvas, alpha)) {
+        return;
+    }
     const bool grouped = alpha < 1.0;
-    const std::optional<Mask>& mask = view.mask();
     if (grouped) {
         canvas.beginGroup();
     }
+    renderComposited(view, canvas);
+    if (grouped) {
+        canvas.endGroup(alpha);
+    }
+}
+
+// A layer drawn at the fraction of a pixel the view is at now composites to the pixels drawing it would
+// give. In the middle of a motion (moving this frame and the one before), a layer at another fraction
+// stands in for it on the nearest whole pixel, and under a turn or a scale smoothed through it; the view
+// is drawn exactly again once it rests. Otherwise under a turn or a scale it is drawn itself.
+bool Renderer::compositeLayer(View& view, gfx::Canvas& canvas, double alpha) {
+    ViewRenderState& state = view.renderState(Passkey<Renderer>{});
+    const double scale = canvas.backingScale();
+    const gfx::AffineTransform placed = canvas.currentTransform();
+    const bool translation = placed.a == 1.0 && placed.b == 0.0 && placed.c == 0.0 && placed.d == 1.0;
+    const gfx::Point phase = translation ? gfx::Point{placed.tx * scale - std::floor(placed.tx * scale),
+                                                      placed.ty * scale - std::floor(placed.ty * scale)}
+                                         : gfx::Point{};
+    const bool kept = !state.layer.isEmpty() && state.layerScale == scale;
+    const bool inMotion = state.isMoving && state.wasMoving;
+    bool exact = kept && translation && state.layerPhase == phase;
+    if (!exact && !(kept && inMotion)) {
+        if (!translation && !inMotion) {
+            return false;
+        }
+        if (!drawLayer(view, scale, phase)) {
+            return false;
+        }
+        exact = translation;
+    }
+    // Moving by a fraction of a pixel, the layer is put on the nearest whole pixel: a copy, not a filtering.
+    gfx::Rect frame = state.layerFrame;
+    if (translation && !exact) {
+        const gfx::Vector shift{phase.x - state.layerPhase.x, phase.y - state.layerPhase.y};
+        frame = frame.offsetBy((std::round(shift.dx) - shift.dx) / scale, (std::round(shift.dy) - shift.dy) / scale);
+    }
+    {
+        gfx::CanvasStateSaver saver(canvas);
+        if (!exact) {
+            // Snapped or smoothed, nothing may land outside where the window will repaint it next.
+            canvas.clip(gfx::Path::rect(state.windowExtent).transformed(placed.inverted()));
+        }
+        canvas.setAlpha(alpha);
+        canvas.drawImage(state.layer, frame);
+    }
+    state.layerUsedPass = totals_.passes;
+    ++lastPass_.layersComposited;
+    ++totals_.layersComposited;
+    if (!exact) {
+        approximated_.push_back(view.weak_from_this());
+    }
+    return true;
+}
+
+// The layer covers what the subtree can paint, out to whole pixels of the target at `phase`.
+bool Renderer::drawLayer(View& view, double scale, gfx::Point phase) {
+    ViewRenderState& state = view.renderState(Passkey<Renderer>{});
+    state.layer = {};
+    extents_.clear();
+    const gfx::Rect extent = subtreeExtent(view);
+    extents_.clear();
+    if (extent.isNull() || extent.isEmpty()) {
+        return false;
+    }
+    const double left = std::floor(extent.minX() * scale + phase.x);
+    const double top = std::floor(extent.minY() * scale + phase.y);
+    const double width = std::ceil(extent.maxX() * scale + phase.x) - left;
+    const double height = std::ceil(extent.maxY() * scale + phase.y) - top;
+    if (width * height > maxLayerPixels_) {
+        return false;
+    }
+    gfx::ImageContext context({width / scale, height / scale}, {.scale = scale});
+    context.canvas().translate((phase.x - left) / scale, (phase.y - top) / scale);
+    const gfx::Rect cull = std::exchange(cullRect_, gfx::Rect::null());
+    ++drawingLayer_;
+    renderComposited(view, context.canvas());
+    --drawingLayer_;
+    cullRect_ = cull;
+    extents_.clear();
+    state.layer = context.image();
+    if (state.layer.isEmpty()) {
+        return false;
+    }
+    state.layerFrame = {{(left - phase.x) / scale, (top - phase.y) / scale}, {width / scale, height / scale}};
+    state.layerPhase = phase;
+    state.layerScale = scale;
+    ++lastPass_.layersDrawn;
+    ++totals_.layersDrawn;
+    if (std::none_of(layered_.begin(), layered_.end(), [&](const std::weak_ptr<View>& weak) {
+            return weak.lock().get() == &view;
+        })) {
+        layered_.push_back(view.weak_from_this());
+    }
+    return true;
+}
+
+// The mask, the clip, the shadow, then the body: all but the alpha.
+void Renderer::renderComposited(View& view, gfx::Canvas& canvas) {
+    const std::optional<Mask>& mask = view.mask();
     if (mask) {
         // The canvas smooths a stretched mask image past its frame's edge; nothing may show outside it.
         canvas.save();
@@ -132,9 +269,6 @@ void Renderer::renderContent(View& view, gfx::Canvas& canvas) {
     }
     if (mask) {
         canvas.restore();
-    }
-    if (grouped) {
-        canvas.endGroup(alpha);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "graphics/Canvas.h"
 #include "graphics/Rect.h"
@@ -19,6 +21,9 @@ struct RenderStatistics {
     std::uint64_t passes = 0;
     /// How many shadows cast by a view's drawing were blurred (not taken from the view's kept blur).
     std::uint64_t shadowBlurs = 0;
+    /// How many subtrees were drawn into a kept layer, and how many were composited from one.
+    std::uint64_t layersDrawn = 0;
+    std::uint64_t layersComposited = 0;
 
     bool operator==(const RenderStatistics&) const = default;
 };
@@ -53,6 +58,15 @@ public:
     /// `dirtyRect` (root space; a null rectangle draws everything).
     void renderTree(View& root, gfx::Canvas& canvas, const gfx::Rect& dirtyRect);
 
+    /// Bounds the window renderer's kept layers by the window's pixel count: one layer at most twice
+    /// that, all of them together at most four times that (the least recently composited go first).
+    void setLayerBudget(double windowPixels);
+    /// The views the last pass composited from a layer kept at another fraction of a pixel, or through a
+    /// turn or a scale: they are drawn exactly again when they rest.
+    const std::vector<std::weak_ptr<View>>& approximatedViews() const { return approximated_; }
+    /// How many pixels the kept layers hold, after the last pass.
+    double keptLayerPixels() const { return keptLayerPixels_; }
+
     /// The counts of the last pass.
     const RenderStatistics& lastPass() const { return lastPass_; }
     /// The counts of every pass so far.
@@ -64,6 +78,10 @@ private:
     void renderView(View& view, gfx::Canvas& canvas);
     void renderPlaced(View& view, gfx::Canvas& canvas);
     void renderContent(View& view, gfx::Canvas& canvas);
+    void renderComposited(View& view, gfx::Canvas& canvas);
+    bool compositeLayer(View& view, gfx::Canvas& canvas, double alpha);
+    bool drawLayer(View& view, double scale, gfx::Point phase);
+    void evictLayers();
     void renderShadowed(View& view, gfx::Canvas& canvas);
     void renderBody(View& view, gfx::Canvas& canvas);
     void drawBackground(View& view, gfx::Canvas& canvas);
@@ -81,6 +99,14 @@ private:
     gfx::Rect cullRect_ = gfx::Rect::null();
     /// For `renderLayer`: each view's subtree extent in its own space, worked out once a pass.
     std::unordered_map<const View*, gfx::Rect> extents_;
+    /// Views holding a layer this renderer drew, the pixel bounds of one and of all, and the views the
+    /// last pass composited approximately.
+    std::vector<std::weak_ptr<View>> layered_;
+    double maxLayerPixels_ = 0.0;
+    double layerBudgetPixels_ = 0.0;
+    double keptLayerPixels_ = 0.0;
+    std::vector<std::weak_ptr<View>> approximated_;
+    int drawingLayer_ = 0;
     RenderStatistics lastPass_;
     RenderStatistics totals_;
 };

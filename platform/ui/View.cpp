@@ -16,6 +16,15 @@ namespace {
 
 double unitInterval(double value) { return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0); }
 
+/// The overrides a view's kept layer does not hold: where it goes and its alpha are applied when composited.
+PresentationOverrides withoutPlacement(PresentationOverrides overrides) {
+    overrides.center.reset();
+    overrides.transform.reset();
+    overrides.alpha.reset();
+    overrides.centerOffset.reset();
+    return overrides;
+}
+
 /// The default tint, the system blue.
 gfx::Color systemBlue() { return gfx::Color::rgb(0.0, 122.0 / 255.0, 1.0); }
 
@@ -38,7 +47,15 @@ void View::reportChange(AnimatableProperty property, const AnimatableValue& befo
     }
 }
 
-void View::setAlpha(double alpha) { assignAnimated(alpha_, unitInterval(alpha), AnimatableProperty::alpha); }
+void View::setAlpha(double alpha) {
+    const double value = unitInterval(alpha);
+    if (value == alpha_) {
+        return;
+    }
+    const double before = std::exchange(alpha_, value);
+    reportChange(AnimatableProperty::alpha, before, alpha_);
+    invalidatePlacement();
+}
 
 void View::setHidden(bool hidden) { assignRendered(hidden_, hidden); }
 
@@ -147,8 +164,13 @@ void View::setPresentationOverrides(PresentationOverrides overrides) {
     if (overrides.scalars != presentation_.scalars || overrides.colors != presentation_.colors) {
         needsDisplay_ = true;
     }
+    const bool placementOnly = withoutPlacement(overrides) == withoutPlacement(presentation_);
     presentation_ = std::move(overrides);
-    invalidateRendering();
+    if (placementOnly) {
+        invalidatePlacement();
+    } else {
+        invalidateRendering();
+    }
 }
 
 std::optional<gfx::Color> View::presentationBackgroundColor() const {
@@ -180,8 +202,26 @@ bool View::drawBacking(Passkey<Renderer>, gfx::Canvas& canvas) {
 void View::draw(gfx::Canvas& /*canvas*/, const gfx::Rect& /*rect*/) { baseDrawRan_ = true; }
 
 void View::invalidateRendering() {
+    dropLayers(this);
     if (std::shared_ptr<Window> window = this->window()) {
         window->viewDidInvalidate(Passkey<View>{}, *this);
+    }
+}
+
+void View::invalidatePlacement() {
+    dropLayers(superview_.lock().get());
+    if (std::shared_ptr<Window> window = this->window()) {
+        window->viewDidInvalidate(Passkey<View>{}, *this);
+    }
+}
+
+// Whether or not the view is in a window now: a layer kept while it was away must not come back stale.
+void View::dropLayers(View* from) {
+    std::shared_ptr<View> keep;
+    for (View* view = from; view != nullptr; view = keep.get()) {
+        ++view->renderState_.contentGeneration;
+        view->renderState_.layer = {};
+        keep = view->superview_.lock();
     }
 }
 

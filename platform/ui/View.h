@@ -377,7 +377,11 @@ private:
     friend class Window;
     friend class LayoutConstraint;
 
+    /// Something the view draws changed: its window repaints it and every kept layer holding it goes.
     void invalidateRendering();
+    /// Only where the view goes or how opaque it is changed: its own layer stays, its ancestors' go.
+    void invalidatePlacement();
+    void dropLayers(View* from);
     void invalidate(Invalidation invalidation);
     /// The setter pattern for properties that only change what is drawn: compare, assign, invalidate.
     template <typename T>
@@ -396,7 +400,7 @@ private:
     }
     /// Tells the innermost animation block (if any) that a built-in property's model value changed.
     void reportChange(AnimatableProperty property, const AnimatableValue& before, const AnimatableValue& after);
-    void invalidateGeometry(bool sizeChanged);
+    void invalidateGeometry(bool sizeChanged, bool placementOnly);
     void markSubtreeNeedsLayout();
     void layoutPass();
     void applyConstraints();

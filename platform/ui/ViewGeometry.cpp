@@ -69,7 +69,7 @@ void View::setFrame(const gfx::Rect& rawFrame) {
     if (oldBounds != bounds_) {
         reportChange(AnimatableProperty::bounds, oldBounds, bounds_);
     }
-    invalidateGeometry(sizeChanged);
+    invalidateGeometry(sizeChanged, oldBounds == bounds_);
 }
 
 void View::setBounds(const gfx::Rect& rawBounds) {
@@ -80,7 +80,7 @@ void View::setBounds(const gfx::Rect& rawBounds) {
     const bool sizeChanged = bounds.size != bounds_.size;
     const gfx::Rect oldBounds = std::exchange(bounds_, bounds);
     reportChange(AnimatableProperty::bounds, oldBounds, bounds_);
-    invalidateGeometry(sizeChanged);
+    invalidateGeometry(sizeChanged, false);
     if (oldBounds.origin != bounds_.origin) {
         boundsOriginDidChange(oldBounds.origin);
     }
@@ -92,7 +92,7 @@ void View::setCenter(gfx::Point center) {
     }
     const gfx::Point oldCenter = std::exchange(center_, center);
     reportChange(AnimatableProperty::center, oldCenter, center_);
-    invalidateGeometry(false);
+    invalidateGeometry(false, true);
 }
 
 void View::setTransform(const gfx::AffineTransform& transform) {
@@ -101,17 +101,21 @@ void View::setTransform(const gfx::AffineTransform& transform) {
     }
     const gfx::AffineTransform oldTransform = std::exchange(transform_, transform);
     reportChange(AnimatableProperty::transform, oldTransform, transform_);
-    invalidateGeometry(false);
+    invalidateGeometry(false, true);
 }
 
-void View::invalidateGeometry(bool sizeChanged) {
+void View::invalidateGeometry(bool sizeChanged, bool placementOnly) {
     // A size change is the view's own layout's business; any move may change safe areas below it.
     if (sizeChanged) {
         needsLayout_ = true;
     }
     geometryChanged_ = true;
     markSubtreeNeedsLayout();
-    invalidateRendering();
+    if (placementOnly) {
+        invalidatePlacement();
+    } else {
+        invalidateRendering();
+    }
 }
 
 gfx::AffineTransform View::transformToRoot() const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "graphics/AffineTransform.h"
 #include "graphics/Image.h"
 #include "graphics/Path.h"
 #include "graphics/Rect.h"
@@ -44,6 +45,31 @@ struct ViewRenderState {
     std::size_t paintOrder = 0;
     /// Whether the window has queued the view for its next frame (set by invalidation, cleared by the frame).
     bool isDirty = false;
+
+    /// The kept layer: the subtree drawn once, everything but the view's own placement and alpha, which
+    /// are applied when it is composited. Covers `layerFrame` (own space) at `layerScale`, drawn at the
+    /// fraction of a pixel `layerPhase`. Dropped by any change inside the subtree.
+    gfx::Image layer;
+    gfx::Rect layerFrame;
+    gfx::Point layerPhase;
+    double layerScale = 0.0;
+    /// The renderer pass that last composited the layer (the least recent go first over the budget).
+    std::uint64_t layerUsedPass = 0;
+    /// Counts changes inside the subtree (the view's placement and alpha excepted); `seenGeneration` is
+    /// its value at the last frame.
+    std::uint64_t contentGeneration = 0;
+    std::uint64_t seenGeneration = 0;
+    /// Where the view went and its alpha in the last frame, to tell a move or a fade.
+    gfx::AffineTransform lastToWindow;
+    double lastAlpha = -1.0;
+    /// Set by the window each frame: the subtree holds a view drawing what lies behind it.
+    bool containsBackdrop = false;
+    /// Set by the window each frame: the view moved, turned, scaled or faded since the last frame, and
+    /// whether it had in the frame before (a motion under way, not a one-off change).
+    bool isMoving = false;
+    bool wasMoving = false;
+    /// Set by the window each frame: the renderer composites the view from its layer (making it if due).
+    bool wantsLayer = false;
 };
 
 } // namespace ui

@@ -119,6 +119,12 @@ std::optional<WindowFrame> Window::renderIfNeeded() {
         frameContext_ = std::make_unique<gfx::ImageContext>(size(), gfx::ImageContextFormat{.scale = scale_});
         fullRedraw_ = true;
     }
+    // What was composited from a layer at another fraction of a pixel is drawn exactly once it rests.
+    for (const std::weak_ptr<View>& weak : std::exchange(settling_, {})) {
+        if (const std::shared_ptr<View> view = weak.lock(); view && view->window().get() == this) {
+            markDirty(*view);
+        }
+    }
     if (!fullRedraw_ && dirtyViews_.empty()) {
         return std::nullopt;
     }
@@ -151,7 +157,12 @@ std::optional<WindowFrame> Window::renderIfNeeded() {
         gfx::CanvasStateSaver saver(canvas);
         canvas.clipToRect(dirty);
         canvas.clearRect(dirty);
+        renderer_.setLayerBudget(size().width * size().height * scale_ * scale_);
         renderer_.renderTree(*this, canvas, dirty);
+    }
+    settling_ = renderer_.approximatedViews();
+    if (!settling_.empty()) {
+        requestFrame();
     }
     return WindowFrame{frameContext_->image(), dirty};
 }
@@ -190,10 +201,31 @@ void Window::redrawStaleBackdrops(std::vector<Change>& changes) {
     }
 }
 
+// A subtree is kept as a layer once it moves or fades with its content unchanged, and for as long as
+// that content stays unchanged. Leaves keep their backing image already; a backdrop below would go stale
+// in a layer; the window itself is never moved.
+bool Window::wantsLayer(View& view, bool movedUnchanged) const {
+    const ViewRenderState& state = view.renderState(Passkey<Window>{});
+    if (&view == this || view.subviews().empty() || state.containsBackdrop) {
+        return false;
+    }
+    return movedUnchanged || !state.layer.isEmpty();
+}
+
 // The extents are measured from presentation values, as the renderer will draw them.
 gfx::Rect Window::updateExtents(View& view, const gfx::AffineTransform& toWindow) {
     ViewRenderState& state = view.renderState(Passkey<Window>{});
     state.paintOrder = nextPaintOrder_++;
+    const bool unchanged = state.contentGeneration == state.seenGeneration;
+    state.seenGeneration = state.contentGeneration;
+    state.wasMoving = state.isMoving;
+    // Coming into the window is no move (nothing was drawn before).
+    state.isMoving = state.lastAlpha >= 0.0 &&
+                     (state.lastToWindow != toWindow || state.lastAlpha != view.presentationAlpha());
+    state.lastToWindow = toWindow;
+    state.lastAlpha = view.presentationAlpha();
+    state.containsBackdrop = false;
+    state.wantsLayer = false;
     if (view.isHidden() || view.presentationAlpha() <= 0.0) {
         state.windowExtent = gfx::Rect::null();
         return state.windowExtent;
@@ -209,7 +241,10 @@ gfx::Rect Window::updateExtents(View& view, const gfx::AffineTransform& toWindow
         const gfx::AffineTransform placement = placementTransform(
             subview->presentationCenter(), subview->presentationBounds(), subview->presentationTransform());
         children = children.unionWith(updateExtents(*subview, placement.concatenating(toWindow)));
+        state.containsBackdrop = state.containsBackdrop || subview->renderState(Passkey<Window>{}).containsBackdrop;
     }
+    state.containsBackdrop = state.containsBackdrop || view.drawsBackdrop();
+    state.wantsLayer = wantsLayer(view, state.isMoving && unchanged);
     if (view.masksToBounds() || view.mask()) {
         children = children.intersection(toWindow.apply(bounds));
     }

@@ -88,6 +88,7 @@ private:
     gfx::Rect updateExtents(View& view, const gfx::AffineTransform& toWindow);
     std::vector<Change> collectChanges();
     void redrawStaleBackdrops(std::vector<Change>& changes);
+    bool wantsLayer(View& view, bool movedUnchanged) const;
 
     double scale_ = 1.0;
     gfx::EdgeInsets windowInsets_;
@@ -99,6 +100,8 @@ private:
     /// Filled by `updateExtents`: views that draw what lies behind them, in painting order.
     std::vector<std::shared_ptr<View>> backdropViews_;
     std::size_t nextPaintOrder_ = 0;
+    /// Views last composited from a layer at another fraction of a pixel: repainted when they rest.
+    std::vector<std::weak_ptr<View>> settling_;
     std::unique_ptr<gfx::ImageContext> frameContext_;
     Renderer renderer_;
 };
