@@ -3,8 +3,8 @@
 // history's load and read-modify-write of a history this process wrote (so remembered: no decoding, and
 // only the new entry encoded), and its first load in a process, which decodes it. Each is
 // reported as the median of several repetitions; the history's size in bytes is printed with it. The
-// reference is a bare parse of the stored history text: the load's ratio to it is the cost of our strict
-// decoding on top of the JSON parser.
+// reference is a bare nlohmann parse of the stored history text, what decoding once began with: the first
+// load's ratio to it is the whole decoding's cost against that parse alone.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -183,10 +183,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto load = reporter.medians.find("BM_LoadHistoryOf200");
+    const auto load = reporter.medians.find("BM_FirstLoadHistoryOf200");
     const auto reference = reporter.medians.find("BM_ReferenceParseOfTheHistoryText");
     if (load != reporter.medians.end() && reference != reporter.medians.end() && reference->second > 0) {
-        std::printf("history load / bare JSON parse (medians): %.2f\n", load->second / reference->second);
+        std::printf("first history load / bare nlohmann parse (medians): %.2f\n", load->second / reference->second);
     }
     benchmark::Shutdown();
     return 0;
