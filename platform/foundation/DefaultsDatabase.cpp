@@ -4,9 +4,13 @@
 #include <array>
 #include <cerrno>
 #include <ctime>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <mutex>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -52,6 +56,102 @@ constexpr const char* createSchema = "PRAGMA journal_mode = WAL;"
                                      "PRAGMA user_version = 1;"
                                      "CREATE TABLE defaults(key TEXT PRIMARY KEY, value BLOB);";
 static_assert(applicationId == 1448690758);
+
+// SQLite builds every stored row in one allocation as large as the value. The C library hands blocks
+// that large back to the system when they are freed, so each write of a large value faulted in and
+// zeroed megabytes of fresh pages, about half of its time. SQLite's memory therefore comes through
+// here: small blocks straight from malloc, large ones kept when freed (a few, bounded) for the next
+// large value to reuse.
+class KeptLargeBlocks {
+public:
+    static void install() {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            static const sqlite3_mem_methods methods{allocate, release, resize, sizeOf, roundUp, start, stop, nullptr};
+            // Fails harmlessly when SQLite is already in use in this process; it then keeps its own.
+            sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
+        });
+    }
+
+private:
+    // Each block starts with its usable size, padded so the caller's bytes stay 16-byte aligned.
+    static constexpr std::size_t header = 16;
+    static constexpr std::size_t largeBlock = 256 * 1024;
+    static constexpr std::size_t keptBlocks = 2;
+    static constexpr std::size_t largestKept = 64 * 1024 * 1024;
+
+    struct Shelf {
+        std::mutex mutex;
+        std::array<void*, keptBlocks> blocks{};
+    };
+
+    // Never destroyed: connections closing as the process exits still hand their blocks back here.
+    static Shelf& shelf() {
+        static Shelf& instance = *new Shelf();
+        return instance;
+    }
+
+    static std::size_t& sizeField(void* block) { return *static_cast<std::size_t*>(block); }
+    static void* userBytes(void* block) { return static_cast<std::uint8_t*>(block) + header; }
+    static void* blockOf(void* bytes) { return static_cast<std::uint8_t*>(bytes) - header; }
+
+    static void* allocate(int requested) {
+        const auto size = static_cast<std::size_t>(roundUp(requested));
+        if (size >= largeBlock) {
+            std::lock_guard lock(shelf().mutex);
+            for (auto& kept : shelf().blocks) {
+                if (kept != nullptr && sizeField(kept) >= size) {
+                    return userBytes(std::exchange(kept, nullptr));
+                }
+            }
+        }
+        void* block = std::malloc(header + size);
+        if (block == nullptr) {
+            return nullptr;
+        }
+        sizeField(block) = size;
+        return userBytes(block);
+    }
+
+    static void release(void* bytes) {
+        if (bytes == nullptr) {
+            return;
+        }
+        void* block = blockOf(bytes);
+        const std::size_t size = sizeField(block);
+        if (size >= largeBlock && size <= largestKept) {
+            std::lock_guard lock(shelf().mutex);
+            // Keeps the larger blocks: they serve every value up to their size.
+            auto smallest = std::min_element(shelf().blocks.begin(), shelf().blocks.end(), [](void* a, void* b) {
+                return (a == nullptr ? 0 : sizeField(a)) < (b == nullptr ? 0 : sizeField(b));
+            });
+            if (*smallest == nullptr || sizeField(*smallest) < size) {
+                std::swap(*smallest, block);
+            }
+        }
+        std::free(block);
+    }
+
+    static void* resize(void* bytes, int requested) {
+        if (bytes != nullptr && static_cast<std::size_t>(roundUp(requested)) <= sizeField(blockOf(bytes))) {
+            return bytes;
+        }
+        void* moved = allocate(requested);
+        if (moved != nullptr && bytes != nullptr) {
+            std::memcpy(moved, bytes, sizeField(blockOf(bytes)));
+            release(bytes);
+        }
+        return moved;
+    }
+
+    static int sizeOf(void* bytes) { return bytes == nullptr ? 0 : static_cast<int>(sizeField(blockOf(bytes))); }
+    static int roundUp(int requested) {
+        constexpr std::int64_t largest = std::numeric_limits<int>::max() & ~7;
+        return static_cast<int>(std::min<std::int64_t>((std::max<std::int64_t>(requested, 1) + 7) & ~7, largest));
+    }
+    static int start(void*) { return SQLITE_OK; }
+    static void stop(void*) {}
+};
 
 // SQLite takes lengths as int; a longer key cannot be bound, so it can neither be stored nor found.
 bool isBindable(std::string_view key) {
@@ -313,7 +413,9 @@ struct DefaultsDatabase::Connection {
     std::vector<std::uint8_t> buffer;
 };
 
-DefaultsDatabase::DefaultsDatabase(std::filesystem::path file) : file_(std::move(file)) {}
+DefaultsDatabase::DefaultsDatabase(std::filesystem::path file) : file_(std::move(file)) {
+    KeptLargeBlocks::install();
+}
 
 DefaultsDatabase::~DefaultsDatabase() = default;
 

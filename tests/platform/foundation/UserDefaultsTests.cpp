@@ -663,3 +663,27 @@ TEST_F(UserDefaultsTest, LargeAndForeignValuesReadAsStored) {
     EXPECT_EQ(defaults->object("empty"), foreign[2].read);
     EXPECT_EQ(console.lines().size(), 1u) << "the undecodable values are reported once";
 }
+
+// The memory SQLite builds large rows in is kept and handed out again: values that grow and shrink,
+// written in turn to two stores, each read back whole, also through a fresh store on the same file.
+TEST_F(UserDefaultsTest, LargeValuesOfChangingSizesReadBackWhole) {
+    auto first = UserDefaults::create(storeFile("first.sqlite"));
+    auto second = UserDefaults::create(storeFile("second.sqlite"));
+    const std::size_t sizes[] = {1024 * 1024, 5 * 1024 * 1024 + 1, 300 * 1024, 3 * 1024 * 1024, 5 * 1024 * 1024};
+    Data last;
+    for (std::size_t turn = 0; turn < std::size(sizes); ++turn) {
+        Data value(sizes[turn]);
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            value[i] = static_cast<std::uint8_t>((i + turn) * 2654435761u >> 24);
+        }
+        auto& store = turn % 2 == 0 ? first : second;
+        ASSERT_TRUE(store->set("value", value)) << sizes[turn];
+        EXPECT_EQ(store->data("value"), value) << sizes[turn];
+        if (turn % 2 == 0) {
+            last = std::move(value);
+        }
+    }
+    EXPECT_EQ(second->data("value")->size(), sizes[3]);
+    first.reset();
+    EXPECT_EQ(UserDefaults::create(storeFile("first.sqlite"))->data("value"), last);
+}
