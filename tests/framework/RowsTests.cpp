@@ -110,8 +110,13 @@ TEST(HourlyRows, RowTexts) {
     EXPECT_EQ(row.precipitation, "29");
     EXPECT_EQ(row.windSpeed, "16 km/h →");
 
-    WeatherResponse bare{0, 0, {}, {}, WeatherResponse::Hourly{{HourlyData{local(0, 5), {}, {}, {}, {}, {}, {}},
-                                                                HourlyData{local(0, 6), {}, {}, {}, {}, 10, {}}}},
+    // With a current time, so the rows' day is the test's and not the wall clock's.
+    WeatherResponse bare{0,
+                         0,
+                         WeatherResponse::Currently{local(0, 4), {}, {}, {}, {}, {}, {}},
+                         {},
+                         WeatherResponse::Hourly{{HourlyData{local(0, 5), {}, {}, {}, {}, {}, {}},
+                                                  HourlyData{local(0, 6), {}, {}, {}, {}, 10, {}}}},
                          {}};
     const auto rows = WeatherData(Units::imperial, "", bare).dailyData();
     ASSERT_EQ(rows.data.size(), 1u);
@@ -208,7 +213,9 @@ TEST(WidgetRows, EverySecondHourFromTheSecond) {
     EXPECT_EQ(items[0].precip, 29);
     EXPECT_EQ(items[0].temp, 10);
 
-    WeatherResponse bare{0, 0, {}, {}, WeatherResponse::Hourly{}, {}};
+    // With a current time, so the rows' day is the test's and not the wall clock's.
+    WeatherResponse bare{0, 0, WeatherResponse::Currently{local(0, 4), {}, {}, {}, {}, {}, {}}, {},
+                         WeatherResponse::Hourly{}, {}};
     for (int index = 0; index < 4; ++index) {
         bare.hourly->data.push_back({local(0, index), {}, {}, {}, {}, {}, {}});
     }
