@@ -156,8 +156,9 @@ void Renderer::renderContent(View& view, gfx::Canvas& canvas) {
 
 // A layer drawn at the fraction of a pixel the view is at now composites to the pixels drawing it would
 // give. In the middle of a motion (moving this frame and the one before), a layer at another fraction
-// stands in for it on the nearest whole pixel, and under a turn or a scale smoothed through it; the view
-// is drawn exactly again once it rests. Otherwise under a turn or a scale it is drawn itself.
+// stands in for it on the nearest whole pixel, and the view is drawn exactly again once it rests. Under
+// a turn or a scale the view is drawn itself: a layer would be filtered through it, no cheaper than
+// drawing, and the shadow of what holds it would be blurred anew from the filtered pixels.
 bool Renderer::compositeLayer(View& view, gfx::Canvas& canvas, double alpha) {
     ViewRenderState& state = view.renderState(Passkey<Renderer>{});
     const double scale = canvas.backingScale();
@@ -166,21 +167,21 @@ bool Renderer::compositeLayer(View& view, gfx::Canvas& canvas, double alpha) {
     const gfx::Point phase = translation ? gfx::Point{placed.tx * scale - std::floor(placed.tx * scale),
                                                       placed.ty * scale - std::floor(placed.ty * scale)}
                                          : gfx::Point{};
+    if (!translation) {
+        return false;
+    }
     const bool kept = !state.layer.isEmpty() && state.layerScale == scale;
     const bool inMotion = state.isMoving && state.wasMoving;
-    bool exact = kept && translation && state.layerPhase == phase;
+    bool exact = kept && state.layerPhase == phase;
     if (!exact && !(kept && inMotion)) {
-        if (!translation && !inMotion) {
-            return false;
-        }
         if (!drawLayer(view, scale, phase)) {
             return false;
         }
-        exact = translation;
+        exact = true;
     }
     // Moving by a fraction of a pixel, the layer is put on the nearest whole pixel: a copy, not a filtering.
     gfx::Rect frame = state.layerFrame;
-    if (translation && !exact) {
+    if (!exact) {
         const gfx::Vector shift{phase.x - state.layerPhase.x, phase.y - state.layerPhase.y};
         frame = frame.offsetBy((std::round(shift.dx) - shift.dx) / scale, (std::round(shift.dy) - shift.dy) / scale);
     }

@@ -36,7 +36,9 @@ struct RenderStatistics {
 /// window's renderer resamples `contents` drawn unturned and unscaled once to the pixels it covers and
 /// draws that copy from then on, so a picture stretched over the screen costs a copy a frame); the whole clipped by `masksToBounds` and the corner radius, masked by the mask, and
 /// composited with its alpha as one group. Hidden views and views with alpha 0 are skipped with their
-/// subtrees. Drawing is at the canvas's backing scale. Main thread only.
+/// subtrees. Drawing is at the canvas's backing scale. The window's renderer keeps a moved or faded
+/// subtree whose content did not change as a layer and composites that instead of drawing it (the
+/// window says which views want one; see `compositeLayer`). Main thread only.
 class Renderer {
 public:
     /// Whether this renderer refreshes the views' kept backing images.

@@ -130,7 +130,7 @@ std::optional<WindowFrame> Window::renderIfNeeded() {
     }
     nextPaintOrder_ = 0;
     backdropViews_.clear();
-    updateExtents(*this, gfx::AffineTransform::identity());
+    updateExtents(*this, gfx::AffineTransform::identity(), false);
     std::vector<Change> changes = collectChanges();
     redrawStaleBackdrops(changes);
     backdropViews_.clear();
@@ -203,7 +203,8 @@ void Window::redrawStaleBackdrops(std::vector<Change>& changes) {
 
 // A subtree is kept as a layer once it moves or fades with its content unchanged, and for as long as
 // that content stays unchanged. Leaves keep their backing image already; a backdrop below would go stale
-// in a layer; the window itself is never moved.
+// in a layer; the window itself is never moved. (Nor is a subtree inside one casting a shadow from its
+// drawing: a layer put on a whole pixel would change that drawing and blur the shadow anew.)
 bool Window::wantsLayer(View& view, bool movedUnchanged) const {
     const ViewRenderState& state = view.renderState(Passkey<Window>{});
     if (&view == this || view.subviews().empty() || state.containsBackdrop) {
@@ -213,7 +214,7 @@ bool Window::wantsLayer(View& view, bool movedUnchanged) const {
 }
 
 // The extents are measured from presentation values, as the renderer will draw them.
-gfx::Rect Window::updateExtents(View& view, const gfx::AffineTransform& toWindow) {
+gfx::Rect Window::updateExtents(View& view, const gfx::AffineTransform& toWindow, bool inDrawnShadow) {
     ViewRenderState& state = view.renderState(Passkey<Window>{});
     state.paintOrder = nextPaintOrder_++;
     const bool unchanged = state.contentGeneration == state.seenGeneration;
@@ -236,15 +237,16 @@ gfx::Rect Window::updateExtents(View& view, const gfx::AffineTransform& toWindow
     if (view.drawsBackdrop()) {
         backdropViews_.push_back(view.shared_from_this());
     }
+    const bool castsDrawnShadow = inDrawnShadow || (!view.shadowPath() && shadowReach(view) > 0.0);
     gfx::Rect children = gfx::Rect::null();
     for (const std::shared_ptr<View>& subview : view.subviews()) {
         const gfx::AffineTransform placement = placementTransform(
             subview->presentationCenter(), subview->presentationBounds(), subview->presentationTransform());
-        children = children.unionWith(updateExtents(*subview, placement.concatenating(toWindow)));
+        children = children.unionWith(updateExtents(*subview, placement.concatenating(toWindow), castsDrawnShadow));
         state.containsBackdrop = state.containsBackdrop || subview->renderState(Passkey<Window>{}).containsBackdrop;
     }
     state.containsBackdrop = state.containsBackdrop || view.drawsBackdrop();
-    state.wantsLayer = wantsLayer(view, state.isMoving && unchanged);
+    state.wantsLayer = !inDrawnShadow && wantsLayer(view, state.isMoving && unchanged);
     if (view.masksToBounds() || view.mask()) {
         children = children.intersection(toWindow.apply(bounds));
     }

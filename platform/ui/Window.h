@@ -85,7 +85,7 @@ private:
 
     void requestFrame();
     void markDirty(View& view);
-    gfx::Rect updateExtents(View& view, const gfx::AffineTransform& toWindow);
+    gfx::Rect updateExtents(View& view, const gfx::AffineTransform& toWindow, bool inDrawnShadow);
     std::vector<Change> collectChanges();
     void redrawStaleBackdrops(std::vector<Change>& changes);
     bool wantsLayer(View& view, bool movedUnchanged) const;

@@ -136,30 +136,23 @@ TEST(LayerTests, AMovedOrFadedCardIsCompositedFromItsLayerAsDrawingItWouldShowIt
     }
 }
 
-// A one-off turn is drawn as it is; in the middle of a turning motion the layer stands in, and the frame
-// after the motion ends draws the card exactly. (A turned card repainted in part rounds a pixel by a
-// step or two against a whole drawing, layer or not.)
-TEST(LayerTests, ATurningCardUsesItsLayerOnlyWhileItTurnsAndIsDrawnExactlyAtRest) {
+// Under a turn a layer would be filtered, no cheaper than drawing and not the same pixels: a turning card
+// is drawn itself, from the backings it keeps. (A turned card repainted in part rounds a pixel by a step
+// or two against a whole drawing, layer or not.)
+TEST(LayerTests, ATurningCardIsDrawnItself) {
     Scene scene;
     scene.frame();
-    scene.card->setTransform(gfx::AffineTransform::rotation(0.05));
-    const std::optional<ui::WindowFrame> turned = scene.window->renderIfNeeded();
-    ASSERT_TRUE(turned);
-    EXPECT_EQ(scene.lastPass().layersComposited, 0u);
-    EXPECT_FALSE(scene.window->needsFrame());
-    expectSamePixels(turned->image, scene.fresh(), 2);
-    for (const double angle : {0.1, 0.15, 0.2}) {
+    scene.card->setCenter({70, 60});
+    scene.frame();
+    for (const double angle : {0.05, 0.1, 0.15}) {
         SCOPED_TRACE(angle);
         scene.card->setTransform(gfx::AffineTransform::rotation(angle));
-        ASSERT_TRUE(scene.window->renderIfNeeded());
-        EXPECT_EQ(scene.lastPass().layersComposited, 1u);
+        const std::optional<ui::WindowFrame> turned = scene.window->renderIfNeeded();
+        ASSERT_TRUE(turned);
+        EXPECT_EQ(scene.lastPass().layersComposited, 0u);
+        EXPECT_FALSE(scene.window->needsFrame());
+        expectSamePixels(turned->image, scene.fresh(), 2);
     }
-    EXPECT_TRUE(scene.window->needsFrame()) << "the window asks for the frame that draws it at rest";
-    const std::optional<ui::WindowFrame> rest = scene.window->renderIfNeeded();
-    ASSERT_TRUE(rest);
-    EXPECT_EQ(scene.lastPass().layersComposited, 0u);
-    expectSamePixels(rest->image, scene.fresh(), 2);
-    EXPECT_FALSE(scene.window->needsFrame());
     EXPECT_EQ(scene.painted->draws, 1);
 }
 
