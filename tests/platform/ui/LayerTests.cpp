@@ -18,10 +18,10 @@ using gfx::Image;
 using gfx::Rect;
 
 /// Paints its bounds in one colour from `draw`, and counts how often it is asked to.
-class PaintingView : public ui::View {
+class InsetPaintingView : public ui::View {
 public:
-    static std::shared_ptr<PaintingView> create(const Rect& frame, Color color) {
-        std::shared_ptr<PaintingView> view(new PaintingView(color));
+    static std::shared_ptr<InsetPaintingView> create(const Rect& frame, Color color) {
+        std::shared_ptr<InsetPaintingView> view(new InsetPaintingView(color));
         view->setFrame(frame);
         return view;
     }
@@ -38,7 +38,7 @@ protected:
     }
 
 private:
-    explicit PaintingView(Color color) : color_(color) {}
+    explicit InsetPaintingView(Color color) : color_(color) {}
     Color color_;
 };
 
@@ -47,7 +47,7 @@ private:
 struct Scene {
     std::shared_ptr<ui::Window> window = ui::Window::create({200, 160}, 2);
     std::shared_ptr<ui::View> card = ui::View::create({20, 20, 90, 70});
-    std::shared_ptr<PaintingView> painted = PaintingView::create({10, 10, 40, 30}, Color::blue());
+    std::shared_ptr<InsetPaintingView> painted = InsetPaintingView::create({10, 10, 40, 30}, Color::blue());
     std::shared_ptr<ui::View> tinted = ui::View::create({30, 30, 50, 30});
 
     Scene() {
@@ -201,11 +201,11 @@ TEST(LayerTests, ScrollingPagesCompositesThemWithoutDrawingAnything) {
     auto window = ui::Window::create({100, 80}, 2);
     auto pager = ui::ScrollView::create({0, 0, 100, 80});
     pager->setContentSize({300, 80});
-    std::vector<std::shared_ptr<PaintingView>> painted;
+    std::vector<std::shared_ptr<InsetPaintingView>> painted;
     for (int index = 0; index < 3; ++index) {
         auto page = ui::View::create({100.0 * index, 0, 100, 80});
         page->setBackgroundColor(Color::rgb(0.2 * index, 0.5, 0.8));
-        painted.push_back(PaintingView::create({20, 20, 60, 40}, Color::rgb(1, 0.3 * index, 0)));
+        painted.push_back(InsetPaintingView::create({20, 20, 60, 40}, Color::rgb(1, 0.3 * index, 0)));
         page->addSubview(painted.back());
         pager->addSubview(page);
     }
@@ -252,7 +252,7 @@ TEST(LayerTests, KeptLayersStayWithinTheirBudget) {
     for (int index = 0; index < 12; ++index) {
         auto card = ui::View::create({0, 0, 100, 60});
         card->setBackgroundColor(Color::rgb(0.05 * index, 0.2, 0.4));
-        card->addSubview(PaintingView::create({10, 10, 30, 30}, Color::red()));
+        card->addSubview(InsetPaintingView::create({10, 10, 30, 30}, Color::red()));
         window->addSubview(card);
         cards.push_back(card);
     }
