@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "foundation/Console.h"
 #include "graphics/Blur.h"
 #include "graphics/CanvasBackend.h"
+#include "graphics/ImageResampler.h"
 
 namespace gfx {
 
@@ -44,6 +48,91 @@ cairo_line_join_t toCairo(LineJoin join) {
 }
 
 CairoPattern popGroup(cairo_t* cr) { return CairoPattern(cairo_pop_group(cr)); }
+
+/// Where a picture drawn through `toDevice` (picture pixels to device pixels) that turns it lands: the
+/// device pixels the clip can show, or none when Cairo's own filter would not be the bilinear one (a
+/// shrink past three quarters), the target's pixels are not whole device units, or the positions would
+/// leave the fixed point's range.
+std::optional<cairo_rectangle_int_t> turnedFootprint(cairo_t* cr, const cairo_matrix_t& toDevice) {
+    if (toDevice.xy == 0.0 && toDevice.yx == 0.0) {
+        return std::nullopt; // rectilinear: Cairo's own paths are quick there
+    }
+    cairo_matrix_t toPicture = toDevice;
+    if (cairo_matrix_invert(&toPicture) != CAIRO_STATUS_SUCCESS ||
+        std::hypot(toPicture.xx, toPicture.xy) >= 1.0 / 0.75 || std::hypot(toPicture.yx, toPicture.yy) >= 1.0 / 0.75) {
+        return std::nullopt;
+    }
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    double scaleX = 0.0, scaleY = 0.0, offsetX = 0.0, offsetY = 0.0;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    if (scaleX != 1.0 || scaleY != 1.0 || offsetX != std::floor(offsetX) || offsetY != std::floor(offsetY)) {
+        return std::nullopt;
+    }
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    cairo_identity_matrix(cr);
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
+    cairo_set_matrix(cr, &user);
+    const cairo_rectangle_int_t box{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                                    static_cast<int>(std::ceil(right) - std::floor(left)),
+                                    static_cast<int>(std::ceil(bottom) - std::floor(top))};
+    for (const double x : {left, right}) {
+        for (const double y : {top, bottom}) {
+            double px = x, py = y;
+            cairo_matrix_transform_point(&toPicture, &px, &py);
+            if (!(std::abs(px) < 32000.0 && std::abs(py) < 32000.0)) {
+                return std::nullopt;
+            }
+        }
+    }
+    return box;
+}
+
+/// A picture drawn under a turn: Cairo's bilinear sampling of every covered pixel is slow there, so the
+/// picture is sampled here, the same way, into device pixels, and Cairo lays that copy on the same clip
+/// pixel for pixel, which keeps its antialiased edges. `cr`'s matrix maps picture pixels to the device.
+/// The copy goes into one buffer each thread keeps, so a frame of turned cards touches no fresh memory.
+// A window's worth of pixels at scale 3 or so; a copy larger than that is let go once drawn.
+constexpr std::size_t maximumKeptSamples = std::size_t{1} << 22;
+
+bool drawTurned(cairo_t* cr, const Image& image, double alpha) {
+    cairo_matrix_t toDevice;
+    cairo_get_matrix(cr, &toDevice);
+    const std::optional<cairo_rectangle_int_t> box = turnedFootprint(cr, toDevice);
+    if (!box) {
+        return false;
+    }
+    if (box->width <= 0 || box->height <= 0) {
+        return true;
+    }
+    thread_local std::vector<std::uint32_t> sampled;
+    sampled.resize(std::max(sampled.size(), static_cast<std::size_t>(box->width) * box->height));
+    cairo_matrix_t toPicture = toDevice;
+    cairo_matrix_invert(&toPicture);
+    const auto fixed = [](double value) { return static_cast<std::int32_t>(std::lround(value * 65536.0)); };
+    for (int y = 0; y < box->height; ++y) {
+        // Each pixel samples at its centre, whose top-left neighbour sits half a pixel up and left.
+        double x0 = box->x + 0.5, y0 = box->y + y + 0.5;
+        cairo_matrix_transform_point(&toPicture, &x0, &y0);
+        sampleBilinearRow(image.pixels(), image.pixelWidth(), image.pixelHeight(),
+                          {fixed(x0 - 0.5), fixed(y0 - 0.5), fixed(toPicture.xx), fixed(toPicture.yx)},
+                          std::span(sampled).subspan(static_cast<std::size_t>(y) * box->width, box->width));
+    }
+    const CairoSurface copy(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(sampled.data()),
+                                                                CAIRO_FORMAT_ARGB32, box->width, box->height,
+                                                                box->width * 4));
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, copy.get(), box->x, box->y);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_surface_finish(copy.get());
+    if (sampled.size() > maximumKeptSamples) {
+        sampled = {};
+    }
+    return true;
+}
 
 } // namespace
 
@@ -182,13 +271,17 @@ void Canvas::drawImage(const Image& image, const Rect& rawDestination) {
     if (image.isEmpty() || destination.isEmpty()) {
         return;
     }
-    const CairoSurface surface = surfaceReading(image);
     cairo_t* cr = cairoContext(*this);
     cairo_save(cr);
     setPath(Path::rect(destination));
     cairo_clip(cr);
     cairo_translate(cr, destination.minX(), destination.minY());
     cairo_scale(cr, destination.width() / image.pixelWidth(), destination.height() / image.pixelHeight());
+    if (drawTurned(cr, image, alpha())) {
+        cairo_restore(cr);
+        return;
+    }
+    const CairoSurface surface = surfaceReading(image);
     cairo_set_source_surface(cr, surface.get(), 0.0, 0.0);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/Image.h"
+#include "ui/ImageView.h"
 #include "ui/ScrollView.h"
 #include "ui/Snapshot.h"
 #include "ui/View.h"
@@ -154,6 +155,35 @@ TEST(LayerTests, ATurningCardIsDrawnItself) {
         expectSamePixels(turned->image, scene.fresh(), 2);
     }
     EXPECT_EQ(scene.painted->draws, 1);
+}
+
+// A picture card turning frame after frame, as a flung card does: a new picture given mid-turn shows on
+// the very next frame, whole, and each frame matches the window drawn from scratch.
+TEST(LayerTests, ATurningPictureCardShowsANewPictureOnTheNextFrame) {
+    const auto window = ui::Window::create({200, 160}, 2);
+    window->setBackgroundColor(Color::white());
+    const auto card = ui::ImageView::create(Image::filled({90, 70}, 2, Color::rgb(0.9, 0.1, 0.1)));
+    card->setCenter({100, 80});
+    card->setCornerRadius(8);
+    card->setClipsToBounds(true);
+    window->addSubview(card);
+    window->renderIfNeeded();
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        card->setCenter({100.0 + 3.3 * step, 80.0 - 1.7 * step});
+        card->setTransform(gfx::AffineTransform::rotation(0.07 * step));
+        const Color color = step < 3 ? Color::rgb(0.9, 0.1, 0.1) : Color::rgb(0.1, 0.2, 0.9);
+        card->setImage(Image::filled({90, 70}, 2, color));
+        const std::optional<ui::WindowFrame> shown = window->renderIfNeeded();
+        ASSERT_TRUE(shown);
+        const gfx::Point middle = card->center();
+        for (const gfx::Point at : {middle, gfx::Point{middle.x + 30, middle.y + 20}}) {
+            const Color seen = pixel(shown->image, at.x, at.y);
+            EXPECT_NEAR(seen.redComponent(), color.redComponent(), 0.02);
+            EXPECT_NEAR(seen.blueComponent(), color.blueComponent(), 0.02);
+        }
+        expectSamePixels(shown->image, ui::snapshot(*window, {.scale = 2}), 2);
+    }
 }
 
 TEST(LayerTests, ChangesInsideAKeptLayerAreDrawn) {
