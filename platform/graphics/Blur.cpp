@@ -246,22 +246,28 @@ std::vector<BilinearTap> bilinearTaps(int count, int sourceCount, int factor) {
     return taps;
 }
 
+/// Sixteen bytes blended, `weight` (a lane a byte) of 256 of the second: a (256 - w) + b w as
+/// 256 a + (b - a) w, one multiply. The lanes wrap in between, but the sum is under 2^16, so it comes out
+/// exact: (a (256 - w) + b w + 128) / 256, as `blendPixels` rounds.
+inline Bytes16 blend16(const Bytes16& a, const Bytes16& b, const Words16& weight) {
+    const Words16 first = __builtin_convertvector(a, Words16);
+    const Words16 blend = ((first << 8) + (__builtin_convertvector(b, Words16) - first) * weight + 128) >> 8;
+    return __builtin_convertvector(blend, Bytes16);
+}
+
 /// Two rows of bytes blended into `out`, `weight` of 256 of the second, sixteen bytes a step. Built for
 /// AVX2 as well where the processor has it, as this loop writes every pixel of a grown picture.
 VAYUNA_WIDE_VECTORS
 void blendRows(std::uint8_t* out, const std::uint8_t* upper, const std::uint8_t* lower, std::size_t count,
                std::uint16_t weight) {
     const auto inverse = static_cast<std::uint16_t>(256 - weight);
+    const Words16 weights = Words16{} + weight;
     std::size_t i = 0;
-    // a (256 - w) + b w as 256 a + (b - a) w: one multiply. The lanes wrap in between, but the sum is
-    // under 2^16, so it comes out exact.
     for (; i + 16 <= count; i += 16) {
         Bytes16 a, b;
         std::memcpy(&a, upper + i, sizeof a);
         std::memcpy(&b, lower + i, sizeof b);
-        const Words16 first = __builtin_convertvector(a, Words16);
-        const Words16 blend = ((first << 8) + (__builtin_convertvector(b, Words16) - first) * weight + 128) >> 8;
-        const Bytes16 result = __builtin_convertvector(blend, Bytes16);
+        const Bytes16 result = blend16(a, b, weights);
         std::memcpy(out + i, &result, sizeof result);
     }
     for (; i < count; ++i) {
@@ -281,15 +287,62 @@ std::uint32_t blendPixels(std::uint32_t first, std::uint32_t second, std::uint32
     return even | odd;
 }
 
-/// A small row grown along x to the columns' taps, a pixel at a time.
-void growRow(const std::uint8_t* in, std::uint8_t* out, const std::vector<BilinearTap>& columns) {
-    for (std::size_t x = 0; x < columns.size(); ++x) {
-        const BilinearTap& tap = columns[x];
-        std::uint32_t first, second;
-        std::memcpy(&first, in + tap.first * 4, 4);
-        std::memcpy(&second, in + tap.second * 4, 4);
-        const std::uint32_t blend = blendPixels(first, second, tap.weight);
-        std::memcpy(out + x * 4, &blend, 4);
+/// How a small row grows along x by `factor`: each target column's taps, and for the columns between the
+/// first and last small pixels' centres, where each pair of neighbours gives `factor` columns with the same
+/// weights every time, those weights once a byte of a pixel.
+struct ColumnGrowth {
+    std::vector<BilinearTap> taps;
+    std::vector<std::uint16_t> pairWeights;
+};
+
+ColumnGrowth columnGrowth(int count, int sourceCount, int factor) {
+    ColumnGrowth growth{bilinearTaps(count, sourceCount, factor), {}};
+    for (int k = 0; k < factor; ++k) {
+        const auto weight = static_cast<std::uint16_t>(std::lround((k + 0.5) / factor * 256.0));
+        growth.pairWeights.insert(growth.pairWeights.end(), 4, weight);
+    }
+    return growth;
+}
+
+/// One target column of a small row grown along x, from its taps.
+void growPixel(const std::uint8_t* in, std::uint8_t* out, const BilinearTap& tap) {
+    std::uint32_t first, second;
+    std::memcpy(&first, in + tap.first * 4, 4);
+    std::memcpy(&second, in + tap.second * 4, 4);
+    const std::uint32_t blend = blendPixels(first, second, tap.weight);
+    std::memcpy(out, &blend, 4);
+}
+
+/// A small row of `smallWidth` pixels grown along x. Between the end pixels' centres each pair of
+/// neighbours fills `factor` columns, four a step, from the two pixels repeated across a vector (built
+/// for AVX2 as well); the ends, and a factor of 2, a column at a time. The same bytes either way.
+VAYUNA_WIDE_VECTORS
+void growRow(const std::uint8_t* in, std::uint8_t* out, const ColumnGrowth& growth, int smallWidth, int factor) {
+    const std::size_t count = growth.taps.size();
+    std::size_t x = 0;
+    if (factor % 4 == 0) {
+        for (; x < static_cast<std::size_t>(factor / 2) && x < count; ++x) {
+            growPixel(in, out + x * 4, growth.taps[x]);
+        }
+        for (int pair = 0; pair + 1 < smallWidth && x + factor <= count; ++pair, x += factor) {
+            std::array<std::uint32_t, 4> first, second;
+            std::memcpy(first.data(), in + pair * 4, 4);
+            std::memcpy(second.data(), in + (pair + 1) * 4, 4);
+            first.fill(first[0]);
+            second.fill(second[0]);
+            Bytes16 a, b;
+            std::memcpy(&a, first.data(), sizeof a);
+            std::memcpy(&b, second.data(), sizeof b);
+            for (int step = 0; step < factor; step += 4) {
+                Words16 weights;
+                std::memcpy(&weights, growth.pairWeights.data() + step * 4, sizeof weights);
+                const Bytes16 result = blend16(a, b, weights);
+                std::memcpy(out + (x + step) * 4, &result, sizeof result);
+            }
+        }
+    }
+    for (; x < count; ++x) {
+        growPixel(in, out + x * 4, growth.taps[x]);
     }
 }
 
@@ -300,7 +353,7 @@ void growRow(const std::uint8_t* in, std::uint8_t* out, const std::vector<Biline
 std::vector<std::uint32_t> grow(const std::vector<std::uint8_t>& small, int smallWidth, int smallHeight, int width,
                                 int height, int factor) {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    const auto columns = bilinearTaps(width, smallWidth, factor);
+    const ColumnGrowth columns = columnGrowth(width, smallWidth, factor);
     const auto rows = bilinearTaps(height, smallHeight, factor);
     std::array<std::vector<std::uint8_t>, 2> grown{std::vector<std::uint8_t>(rowBytes),
                                                    std::vector<std::uint8_t>(rowBytes)};
@@ -308,7 +361,8 @@ std::vector<std::uint32_t> grow(const std::vector<std::uint8_t>& small, int smal
     const auto grownRow = [&](int sy) -> const std::uint8_t* {
         const auto slot = static_cast<std::size_t>(sy & 1);
         if (grownFrom[slot] != sy) {
-            growRow(small.data() + static_cast<std::size_t>(sy) * smallWidth * 4, grown[slot].data(), columns);
+            growRow(small.data() + static_cast<std::size_t>(sy) * smallWidth * 4, grown[slot].data(), columns, smallWidth,
+                    factor);
             grownFrom[slot] = sy;
         }
         return grown[slot].data();

@@ -118,6 +118,44 @@ TEST(BlurTests, ReducedResolutionAgreesWithFullResolution) {
     }
 }
 
+/// FNV-1a over a picture's pixel bytes.
+std::uint64_t pixelHash(const Image& image) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const std::uint32_t pixel : image.pixels()) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            hash = (hash ^ ((pixel >> shift) & 0xFFu)) * 1099511628211ULL;
+        }
+    }
+    return hash;
+}
+
+// The reduced path's bytes, pinned: a faster shrink, blur or growth must give exactly these. Odd sizes run
+// the loops' tails; the radii shrink by 2, 4 and 8, with and without a tint.
+TEST(BlurTests, TheReducedPathGivesPinnedBytes) {
+    const Image odd = makeImage(243, 157, [](int x, int y) {
+        return (x / 7 + y / 11) % 3 ? Color::rgb(x / 243.0, 0.3, y / 157.0, 0.8) : Color::rgb(1, 0.5, 0);
+    });
+    struct Case {
+        double radius;
+        BlurStyle style;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {
+        {20.0, BlurStyle::none, 15107854112180077511ULL},
+        {40.0, BlurStyle::none, 17800909659326654291ULL},
+        {80.0, BlurStyle::none, 6243874908606543102ULL},
+        {27.0, BlurStyle::light, 15676345450185709269ULL},
+        {27.0, BlurStyle::dark, 3616845775603021798ULL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "radius " << c.radius << " style " << static_cast<int>(c.style));
+        const Image result = c.style == BlurStyle::none
+                                 ? gfx::detail::blurredUncached(odd, c.radius)
+                                 : VisualEffect::apply(odd, c.style, c.radius / VisualEffect::maximumRadius);
+        EXPECT_EQ(pixelHash(result), c.hash);
+    }
+}
+
 TEST(BlurTests, NothingToBlurReturnsTheInput) {
     const Image source = scene();
     EXPECT_EQ(gfx::blurred(source, 0).identity(), source.identity());
