@@ -49,13 +49,17 @@ cairo_line_join_t toCairo(LineJoin join) {
 
 CairoPattern popGroup(cairo_t* cr) { return CairoPattern(cairo_pop_group(cr)); }
 
+// The largest copy sampled here, a phone window at scale 3 and more (16 MB); Cairo draws larger ones.
+constexpr std::size_t maximumSampledPixels = std::size_t{1} << 22;
+
 /// Where a picture drawn through `toDevice` (picture pixels to device pixels) that turns it lands: the
 /// device pixels the clip can show, or none when Cairo's own filter would not be the bilinear one (a
 /// shrink past three quarters), the target's pixels are not whole device units, or the positions would
-/// leave the fixed point's range.
+/// leave the fixed point's range, or the copy would be larger than `maximumSampledPixels`.
 std::optional<cairo_rectangle_int_t> turnedFootprint(cairo_t* cr, const cairo_matrix_t& toDevice) {
-    if (toDevice.xy == 0.0 && toDevice.yx == 0.0) {
-        return std::nullopt; // rectilinear: Cairo's own paths are quick there
+    // Rectilinear (a quarter or half turn leaves crumbs of 1e-16): Cairo's own paths are quick there.
+    if (std::abs(toDevice.xy) < 1e-9 && std::abs(toDevice.yx) < 1e-9) {
+        return std::nullopt;
     }
     cairo_matrix_t toPicture = toDevice;
     if (cairo_matrix_invert(&toPicture) != CAIRO_STATUS_SUCCESS ||
@@ -78,6 +82,9 @@ std::optional<cairo_rectangle_int_t> turnedFootprint(cairo_t* cr, const cairo_ma
     const cairo_rectangle_int_t box{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
                                     static_cast<int>(std::ceil(right) - std::floor(left)),
                                     static_cast<int>(std::ceil(bottom) - std::floor(top))};
+    if (static_cast<double>(box.width) * box.height > static_cast<double>(maximumSampledPixels)) {
+        return std::nullopt;
+    }
     for (const double x : {left, right}) {
         for (const double y : {top, bottom}) {
             double px = x, py = y;
@@ -94,9 +101,6 @@ std::optional<cairo_rectangle_int_t> turnedFootprint(cairo_t* cr, const cairo_ma
 /// picture is sampled here, the same way, into device pixels, and Cairo lays that copy on the same clip
 /// pixel for pixel, which keeps its antialiased edges. `cr`'s matrix maps picture pixels to the device.
 /// The copy goes into one buffer each thread keeps, so a frame of turned cards touches no fresh memory.
-// A window's worth of pixels at scale 3 or so; a copy larger than that is let go once drawn.
-constexpr std::size_t maximumKeptSamples = std::size_t{1} << 22;
-
 bool drawTurned(cairo_t* cr, const Image& image, double alpha) {
     cairo_matrix_t toDevice;
     cairo_get_matrix(cr, &toDevice);
@@ -128,9 +132,6 @@ bool drawTurned(cairo_t* cr, const Image& image, double alpha) {
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint_with_alpha(cr, alpha);
     cairo_surface_finish(copy.get());
-    if (sampled.size() > maximumKeptSamples) {
-        sampled = {};
-    }
     return true;
 }
 
