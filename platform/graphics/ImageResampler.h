@@ -14,7 +14,7 @@ std::vector<std::uint32_t> resamplePremultiplied(std::span<const std::uint32_t> 
                                                  int sourceHeight, int targetWidth, int targetHeight);
 
 /// Where a row of target pixels samples its source, in 16.16 fixed point source pixels: the first pixel's
-/// position (its top-left neighbour at the integer part) and the step from one pixel to the next.
+/// position (its top-left neighbour where it rounds down to) and the step from one pixel to the next.
 struct SampledRow {
     std::int32_t x = 0;
     std::int32_t y = 0;

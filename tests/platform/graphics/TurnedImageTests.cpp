@@ -26,7 +26,7 @@ Image sharpCells(int width, int height) {
     });
 }
 
-/// The picture sampled bilinearly at (x, y) (picture pixels; the integer part names the top-left
+/// The picture sampled bilinearly at (x, y) (picture pixels; rounded down, it names the top-left
 /// neighbour), edges clamped, one channel (shift) in floats.
 double bilinearReference(const Image& image, double x, double y, int shift) {
     const int w = image.pixelWidth(), h = image.pixelHeight();
