@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "graphics/Canvas.h"
 #include "graphics/Image.h"
@@ -34,7 +36,12 @@ public:
     /// The canvas drawing into this context; it lives as long as the context.
     Canvas& canvas() { return *canvas_; }
     /// A copy of what has been drawn so far, at the context's scale.
-    Image image() const;
+    Image image() const&;
+    /// What has been drawn, taking the context's pixels instead of copying them: the context is spent,
+    /// and its canvas draws nothing afterwards.
+    ///
+    ///     gfx::Image picture = std::move(context).image();
+    Image image() &&;
 
     /// The size in points, as asked for.
     Size size() const { return size_; }
@@ -46,6 +53,10 @@ private:
     Size size_;
     double scale_ = 1.0;
     bool opaque_ = false;
+    int pixelWidth_ = 0;
+    int pixelHeight_ = 0;
+    /// The surface's memory; the canvas (and its surface) goes first.
+    std::vector<std::uint32_t> pixels_;
     std::unique_ptr<Canvas> canvas_;
 };
 
