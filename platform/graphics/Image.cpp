@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <iterator>
 
 #include "graphics/ImageCodec.h"
 #include "graphics/ImageResampler.h"
@@ -124,8 +123,8 @@ Image Image::flattenedOnBlack() const {
         return {};
     }
     // Premultiplied colour over black is the colour itself; only the alpha becomes opaque.
-    auto pixels = PixelBufferPool::reserved(bitmap_->pixels.size());
-    std::transform(bitmap_->pixels.begin(), bitmap_->pixels.end(), std::back_inserter(pixels),
+    auto pixels = PixelBufferPool::unfilled(bitmap_->pixels.size());
+    std::transform(bitmap_->pixels.begin(), bitmap_->pixels.end(), pixels.begin(),
                    [](std::uint32_t pixel) { return pixel | 0xFF000000u; });
     return fromPremultipliedPixels(bitmap_->width, bitmap_->height, std::move(pixels), scale_);
 }

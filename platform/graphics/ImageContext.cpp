@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <utility>
 
 #include "graphics/CanvasBackend.h"
@@ -25,8 +24,9 @@ cairo_surface_t* targetOf(const Canvas& canvas) { return cairo_get_target(detail
 
 } // namespace
 
-// The pixels start as they must look (black or clear) in one pass over storage the pool may already have
-// touched, and the surface draws into them in place.
+// Kept storage is drawn into in place, whatever it held: one paint of the whole surface makes it black or
+// clear. Without any, Cairo's fresh surface starts clear and untouched (its zero pages cost nothing until
+// drawn on).
 ImageContext::ImageContext(Size points, ImageContextFormat format)
     : size_(points),
       scale_(std::isfinite(format.scale) && format.scale > 0.0 ? format.scale : Screen::mainScale()),
@@ -36,21 +36,24 @@ ImageContext::ImageContext(Size points, ImageContextFormat format)
     if (pixelWidth_ == 0 || pixelHeight_ == 0) {
         pixelWidth_ = pixelHeight_ = 0;
     }
-    const auto count = static_cast<std::size_t>(pixelWidth_) * static_cast<std::size_t>(pixelHeight_);
-    pixels_ = PixelBufferPool::filled(count, opaque_ ? opaqueBlack : 0u);
-    auto* data = count > 0 ? reinterpret_cast<unsigned char*>(pixels_.data()) : nullptr;
+    auto kept = PixelBufferPool::take(static_cast<std::size_t>(pixelWidth_) * static_cast<std::size_t>(pixelHeight_));
+    if (kept) {
+        pixels_ = std::move(*kept);
+    }
     const CairoSurface surface(
-        data != nullptr
-            ? cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, pixelWidth_, pixelHeight_, pixelWidth_ * 4)
-            : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0));
+        kept ? cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels_.data()),
+                                                   CAIRO_FORMAT_ARGB32, pixelWidth_, pixelHeight_, pixelWidth_ * 4)
+             : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth_, pixelHeight_));
     canvas_ = std::make_unique<Canvas>(detail::backendDrawingInto(surface.get()), scale_);
-    if (!opaque_) {
-        // Cairo draws onto a surface it knows to be clear in its own way (rounding included); only a
-        // clear of the whole surface tells it so.
+    if (kept || opaque_) {
+        // A clear of the whole surface also marks it clear for Cairo, which then draws on it as on a fresh
+        // one (its rounding included).
         cairo_t* cr = detail::cairoContext(*canvas_);
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_save(cr);
+        cairo_set_operator(cr, opaque_ ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_CLEAR);
+        cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
         cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_restore(cr);
     }
 }
 
@@ -61,37 +64,50 @@ ImageContext::~ImageContext() {
     PixelBufferPool::recycle(std::move(pixels_));
 }
 
-Image ImageContext::image() const& {
+std::span<const std::uint32_t> ImageContext::drawnPixels() const {
+    if (spent_) {
+        return {}; // a finished surface still points at the pixels it gave away
+    }
     cairo_surface_t* surface = targetOf(*canvas_);
     cairo_surface_flush(surface);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || pixels_.empty()) {
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || data == nullptr || pixelWidth_ == 0) {
         return {};
     }
-    auto copy = PixelBufferPool::reserved(pixels_.size());
-    if (opaque_) {
-        // Alpha is forced to 1: premultiplied colour over black is the colour itself.
-        std::transform(pixels_.begin(), pixels_.end(), std::back_inserter(copy),
-                       [](std::uint32_t pixel) { return pixel | opaqueBlack; });
-    } else {
-        copy.assign(pixels_.begin(), pixels_.end());
-    }
-    return Image::fromPremultipliedPixels(pixelWidth_, pixelHeight_, std::move(copy), scale_);
+    return {reinterpret_cast<const std::uint32_t*>(data),
+            static_cast<std::size_t>(pixelWidth_) * static_cast<std::size_t>(pixelHeight_)};
 }
 
-Image ImageContext::image() && {
-    cairo_surface_t* surface = targetOf(*canvas_);
-    cairo_surface_flush(surface);
-    const bool drawable = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS && !pixels_.empty();
-    cairo_surface_finish(surface);
-    if (!drawable) {
-        return {};
-    }
+Image ImageContext::picture(std::vector<std::uint32_t> pixels) const {
     if (opaque_) {
-        for (std::uint32_t& pixel : pixels_) {
+        // Alpha is forced to 1: premultiplied colour over black is the colour itself.
+        for (std::uint32_t& pixel : pixels) {
             pixel |= opaqueBlack;
         }
     }
-    return Image::fromPremultipliedPixels(pixelWidth_, pixelHeight_, std::exchange(pixels_, {}), scale_);
+    return Image::fromPremultipliedPixels(pixelWidth_, pixelHeight_, std::move(pixels), scale_);
+}
+
+// A copy, into kept storage when there is some, else constructed straight from the pixels (one pass).
+Image ImageContext::image() const& {
+    const std::span<const std::uint32_t> drawn = drawnPixels();
+    if (drawn.empty()) {
+        return {};
+    }
+    auto kept = PixelBufferPool::take(drawn.size());
+    if (!kept) {
+        return picture(std::vector<std::uint32_t>(drawn.begin(), drawn.end()));
+    }
+    std::copy(drawn.begin(), drawn.end(), kept->begin());
+    return picture(std::move(*kept));
+}
+
+Image ImageContext::image() && {
+    Image taken = pixels_.empty() || drawnPixels().empty() ? std::as_const(*this).image()
+                                                           : picture(std::exchange(pixels_, {}));
+    cairo_surface_finish(targetOf(*canvas_));
+    spent_ = true;
+    return taken;
 }
 
 } // namespace gfx

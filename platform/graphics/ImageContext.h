@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "graphics/Canvas.h"
@@ -50,12 +51,19 @@ public:
     bool isOpaque() const { return opaque_; }
 
 private:
+    /// The surface's pixels, flushed; none when it has none or is spent.
+    std::span<const std::uint32_t> drawnPixels() const;
+    /// An image of these pixels, made opaque if the context is.
+    Image picture(std::vector<std::uint32_t> pixels) const;
+
     Size size_;
     double scale_ = 1.0;
     bool opaque_ = false;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
-    /// The surface's memory; the canvas (and its surface) goes first.
+    bool spent_ = false;
+    /// The surface's memory when it is storage kept from an earlier picture (else Cairo's own); the
+    /// canvas (and its surface) goes first.
     std::vector<std::uint32_t> pixels_;
     std::unique_ptr<Canvas> canvas_;
 };

@@ -24,26 +24,35 @@ bool fits(const std::vector<std::uint32_t>& buffer, std::size_t count) {
 
 } // namespace
 
-std::vector<std::uint32_t> PixelBufferPool::reserved(std::size_t count) {
+// A kept buffer shrinks to size without writing; only growing one writes zeros.
+std::optional<std::vector<std::uint32_t>> PixelBufferPool::take(std::size_t count) {
+    if (count * sizeof(std::uint32_t) < smallestKept) {
+        return std::nullopt;
+    }
+    Pool& shared = pool();
     std::vector<std::uint32_t> buffer;
-    if (count * sizeof(std::uint32_t) >= smallestKept) {
-        Pool& shared = pool();
+    {
         const std::lock_guard lock(shared.mutex);
         const auto found = std::find_if(shared.buffers.rbegin(), shared.buffers.rend(),
                                         [count](const auto& kept) { return fits(kept, count); });
-        if (found != shared.buffers.rend()) {
-            buffer = std::move(*found);
-            shared.buffers.erase(std::next(found).base());
+        if (found == shared.buffers.rend()) {
+            return std::nullopt;
         }
+        buffer = std::move(*found);
+        shared.buffers.erase(std::next(found).base());
     }
-    buffer.clear();
-    buffer.reserve(count);
+    buffer.resize(count);
     return buffer;
 }
 
+std::vector<std::uint32_t> PixelBufferPool::unfilled(std::size_t count) {
+    auto kept = take(count);
+    return kept ? std::move(*kept) : std::vector<std::uint32_t>(count);
+}
+
 std::vector<std::uint32_t> PixelBufferPool::filled(std::size_t count, std::uint32_t value) {
-    std::vector<std::uint32_t> buffer = reserved(count);
-    buffer.assign(count, value);
+    std::vector<std::uint32_t> buffer = unfilled(count);
+    std::fill(buffer.begin(), buffer.end(), value);
     return buffer;
 }
 
