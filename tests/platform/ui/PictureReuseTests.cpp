@@ -72,3 +72,30 @@ TEST(PictureReuse, AWindowFrameKeepsItsPixelsAndTheNextClearsWhatWasLeft) {
 }
 
 } // namespace
+
+namespace {
+
+// A faded view's group is bounded by what its subtree paints: a subview outside its bounds, the shadow
+// its drawing casts, and edges at a fraction of a pixel all come out as with an unbounded group.
+TEST(PictureReuse, AFadedViewLosesNothingOutsideItsBoundsToItsGroup) {
+    auto root = ui::View::create({0, 0, 100, 100});
+    auto faded = ui::View::create({20.25, 20.25, 20, 20});
+    faded->setAlpha(0.5);
+    faded->setBackgroundColor(Color::red());
+    faded->setShadowOpacity(1);
+    faded->setShadowRadius(2);
+    faded->setShadowOffset({0, 6});
+    auto outside = ui::View::create({40, 40, 10, 10});
+    outside->setBackgroundColor(Color::blue());
+    faded->addSubview(outside);
+    root->addSubview(faded);
+
+    const Image picture = ui::snapshot(*root, {.scale = 2});
+    EXPECT_NEAR(picture.alphaAt(2 * 65, 2 * 65), 0.5, 2.0 / 255) << "the subview outside the bounds";
+    EXPECT_GT(picture.alphaAt(2 * 30, 2 * 44), 0.0) << "the shadow below";
+    EXPECT_NEAR(picture.alphaAt(2 * 30, 2 * 30), 0.5, 2.0 / 255);
+    EXPECT_GT(picture.alphaAt(40, 60), 0.0) << "the edge pixel half covered at x = 20.25";
+    EXPECT_LT(picture.alphaAt(40, 60), 0.5);
+}
+
+} // namespace
