@@ -80,9 +80,16 @@ std::span<const std::uint32_t> ImageContext::drawnPixels() const {
 
 Image ImageContext::picture(std::vector<std::uint32_t> pixels) const {
     if (opaque_) {
-        // Alpha is forced to 1: premultiplied colour over black is the colour itself.
-        for (std::uint32_t& pixel : pixels) {
-            pixel |= opaqueBlack;
+        // Alpha is forced to 1: premultiplied colour over black is the colour itself. Eight at a time,
+        // which the compiler makes vector operations of.
+        std::size_t index = 0;
+        for (; index + 8 <= pixels.size(); index += 8) {
+            for (std::size_t lane = 0; lane < 8; ++lane) {
+                pixels[index + lane] |= opaqueBlack;
+            }
+        }
+        for (; index < pixels.size(); ++index) {
+            pixels[index] |= opaqueBlack;
         }
     }
     return Image::fromPremultipliedPixels(pixelWidth_, pixelHeight_, std::move(pixels), scale_);
