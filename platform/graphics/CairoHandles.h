@@ -28,8 +28,4 @@ using CairoPattern = std::unique_ptr<cairo_pattern_t, CairoPatternRelease>;
 /// Null for the empty image.
 CairoSurface surfaceReading(const Image& image);
 
-/// A copy of an ARGB32 image surface's pixels as an image at the given scale (empty when the surface
-/// is empty or in error).
-Image imageFromSurface(cairo_surface_t* surface, double scale);
-
 } // namespace gfx

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -234,6 +235,29 @@ void Canvas::clip(const Path& path, FillRule rule) {
 }
 
 void Canvas::clipToRect(const Rect& rect) { clip(Path::rect(rect)); }
+
+void Canvas::clipToPixelsCovering(const Rect& rawRect) {
+    const Rect rect = rawRect.standardized();
+    cairo_t* cr = cairoContext(*this);
+    constexpr double unbounded = std::numeric_limits<double>::infinity();
+    double left = unbounded, top = unbounded, right = -unbounded, bottom = -unbounded;
+    for (const Point corner : {Point{rect.minX(), rect.minY()}, Point{rect.maxX(), rect.minY()},
+                               Point{rect.minX(), rect.maxY()}, Point{rect.maxX(), rect.maxY()}}) {
+        double x = corner.x, y = corner.y;
+        cairo_user_to_device(cr, &x, &y);
+        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+    }
+    if (!std::isfinite(left + top + right + bottom)) {
+        return;
+    }
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    cairo_identity_matrix(cr);
+    const double x = std::floor(left), y = std::floor(top);
+    cairo_rectangle(cr, x, y, std::ceil(right) - x, std::ceil(bottom) - y);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &user);
+}
 
 Rect Canvas::clipBoundingBox() const {
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;

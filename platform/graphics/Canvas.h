@@ -92,6 +92,10 @@ public:
     void clip(const Path& path, FillRule rule = FillRule::nonZero);
     /// Intersects the clip with the rectangle.
     void clipToRect(const Rect& rect);
+    /// Intersects the clip with the smallest box of whole target pixels that covers `rect` (current user
+    /// space): nothing inside `rect` is cut and no edge is softened. A group started inside it is no
+    /// larger than that box.
+    void clipToPixelsCovering(const Rect& rect);
     /// A rectangle of the current user space outside which nothing can be drawn now (the clip's
     /// bounding box, or the target's).
     Rect clipBoundingBox() const;

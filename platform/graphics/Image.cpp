@@ -6,6 +6,7 @@
 
 #include "graphics/ImageCodec.h"
 #include "graphics/ImageResampler.h"
+#include "graphics/PixelBufferPool.h"
 
 namespace gfx {
 
@@ -21,6 +22,8 @@ double validScale(double scale) { return (std::isfinite(scale) && scale > 0.0) ?
 bool isPixelSide(double pixels) { return pixels >= 1.0 && pixels <= Image::maximumSide; }
 
 } // namespace
+
+Image::Bitmap::~Bitmap() { PixelBufferPool::recycle(std::move(pixels)); }
 
 Image Image::fromPremultipliedPixels(int pixelWidth, int pixelHeight, std::vector<std::uint32_t> pixels,
                                      double scale) {
@@ -43,7 +46,7 @@ Image Image::filled(Size points, double scale, Color color) {
     if (!isPixelSide(width) || !isPixelSide(height)) {
         return {};
     }
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height), color.toARGB32());
+    auto pixels = PixelBufferPool::filled(static_cast<std::size_t>(width * height), color.toARGB32());
     return fromPremultipliedPixels(static_cast<int>(width), static_cast<int>(height), std::move(pixels), scale);
 }
 
@@ -120,10 +123,9 @@ Image Image::flattenedOnBlack() const {
         return {};
     }
     // Premultiplied colour over black is the colour itself; only the alpha becomes opaque.
-    std::vector<std::uint32_t> pixels(bitmap_->pixels);
-    for (std::uint32_t& pixel : pixels) {
-        pixel |= 0xFF000000u;
-    }
+    auto pixels = PixelBufferPool::unfilled(bitmap_->pixels.size());
+    std::transform(bitmap_->pixels.begin(), bitmap_->pixels.end(), pixels.begin(),
+                   [](std::uint32_t pixel) { return pixel | 0xFF000000u; });
     return fromPremultipliedPixels(bitmap_->width, bitmap_->height, std::move(pixels), scale_);
 }
 

@@ -73,6 +73,7 @@ public:
 
 private:
     struct Bitmap {
+        ~Bitmap(); // hands the pixels' storage on for the next picture
         int width = 0;
         int height = 0;
         std::uint64_t identity = 0;

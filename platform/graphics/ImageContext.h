@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "graphics/Canvas.h"
 #include "graphics/Image.h"
@@ -34,7 +37,12 @@ public:
     /// The canvas drawing into this context; it lives as long as the context.
     Canvas& canvas() { return *canvas_; }
     /// A copy of what has been drawn so far, at the context's scale.
-    Image image() const;
+    Image image() const&;
+    /// What has been drawn, taking the context's pixels instead of copying them: the context is spent,
+    /// and its canvas draws nothing afterwards.
+    ///
+    ///     gfx::Image picture = std::move(context).image();
+    Image image() &&;
 
     /// The size in points, as asked for.
     Size size() const { return size_; }
@@ -43,9 +51,20 @@ public:
     bool isOpaque() const { return opaque_; }
 
 private:
+    /// The surface's pixels, flushed; none when it has none or is spent.
+    std::span<const std::uint32_t> drawnPixels() const;
+    /// An image of these pixels, made opaque if the context is.
+    Image picture(std::vector<std::uint32_t> pixels) const;
+
     Size size_;
     double scale_ = 1.0;
     bool opaque_ = false;
+    int pixelWidth_ = 0;
+    int pixelHeight_ = 0;
+    bool spent_ = false;
+    /// The surface's memory when it is storage kept from an earlier picture (else Cairo's own); the
+    /// canvas (and its surface) goes first.
+    std::vector<std::uint32_t> pixels_;
     std::unique_ptr<Canvas> canvas_;
 };
 

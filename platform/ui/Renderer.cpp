@@ -144,14 +144,19 @@ void Renderer::renderContent(View& view, gfx::Canvas& canvas) {
         view.renderState(Passkey<Renderer>{}).wantsLayer && compositeLayer(view, canvas, alpha)) {
         return;
     }
-    const bool grouped = alpha < 1.0;
-    if (grouped) {
-        canvas.beginGroup();
+    if (alpha >= 1.0) {
+        renderComposited(view, canvas);
+        return;
     }
+    // The group is as large as the clip: bounded by what the subtree paints, it is not a whole picture
+    // for one faded line of text.
+    gfx::CanvasStateSaver saver(canvas);
+    if (const gfx::Rect& extent = subtreeExtent(view); !extent.isNull()) {
+        canvas.clipToPixelsCovering(extent);
+    }
+    canvas.beginGroup();
     renderComposited(view, canvas);
-    if (grouped) {
-        canvas.endGroup(alpha);
-    }
+    canvas.endGroup(alpha);
 }
 
 // A layer drawn at the fraction of a pixel the view is at now composites to the pixels drawing it would

@@ -1,6 +1,7 @@
 #include "ui/Snapshot.h"
 
 #include <cmath>
+#include <utility>
 
 #include "graphics/ImageContext.h"
 #include "ui/Renderer.h"
@@ -19,7 +20,7 @@ gfx::Image snapshot(View& view, SnapshotOptions options) {
     context.canvas().translate(-bounds.origin.x, -bounds.origin.y);
     Renderer renderer(Renderer::BackingCache::readOnly);
     renderer.renderLayer(view, context.canvas());
-    return context.image();
+    return std::move(context).image();
 }
 
 std::uint8_t alphaAt(View& view, gfx::Point point) {
@@ -27,7 +28,7 @@ std::uint8_t alphaAt(View& view, gfx::Point point) {
     context.canvas().translate(-point.x, -point.y);
     Renderer renderer(Renderer::BackingCache::readOnly);
     renderer.renderLayer(view, context.canvas());
-    return static_cast<std::uint8_t>(std::lround(context.image().alphaAt(0, 0) * 255.0));
+    return static_cast<std::uint8_t>(std::lround(std::move(context).image().alphaAt(0, 0) * 255.0));
 }
 
 } // namespace ui

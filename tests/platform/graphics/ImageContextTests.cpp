@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "graphics/Color.h"
+#include "graphics/Image.h"
+#include "graphics/ImageContext.h"
+
+namespace {
+
+using gfx::Color;
+using gfx::Image;
+using gfx::ImageContext;
+using gfx::Rect;
+
+// Large enough (1.6 MB) that its storage is kept for the next picture of about its size.
+constexpr gfx::Size keptPicture{1000, 400};
+
+constexpr std::uint32_t clearPixel = 0x00000000u;
+constexpr std::uint32_t blackPixel = 0xFF000000u;
+constexpr std::uint32_t redPixel = 0xFFFF0000u;
+constexpr std::uint32_t bluePixel = 0xFF0000FFu;
+
+bool allPixelsAre(const Image& image, std::uint32_t value) {
+    const auto pixels = image.pixels();
+    return !pixels.empty() && std::all_of(pixels.begin(), pixels.end(), [value](auto pixel) { return pixel == value; });
+}
+
+// Both ways of taking the picture: a copy must not follow the context's later drawing, and the taken
+// pixels must not either (a spent context draws nothing).
+TEST(ImageContextPixels, APictureTakenKeepsWhatWasDrawnThen) {
+    for (const bool opaque : {false, true}) {
+        SCOPED_TRACE(opaque ? "opaque" : "transparent");
+        ImageContext context(keptPicture, {.scale = 1, .opaque = opaque});
+        context.canvas().fillRect(Rect(0, 0, 10, 10), Color::red());
+        const Image copied = context.image();
+        context.canvas().fillRect(Rect({}, keptPicture), Color::blue());
+        context.canvas().clearRect(Rect(990, 390, 10, 10));
+        Image taken = std::move(context).image();
+        context.canvas().fillRect(Rect({}, keptPicture), Color::green());
+
+        EXPECT_EQ(copied.pixels()[0], redPixel);
+        EXPECT_EQ(copied.pixels()[500], opaque ? blackPixel : clearPixel);
+        EXPECT_EQ(taken.pixels()[0], bluePixel);
+        EXPECT_EQ(taken.pixels().back(), opaque ? blackPixel : clearPixel) << "an opaque picture has no holes";
+        EXPECT_NE(taken.identity(), copied.identity());
+        EXPECT_TRUE(std::move(context).image().isEmpty());
+        EXPECT_TRUE(context.image().isEmpty());
+    }
+}
+
+// Pictures freed hand their storage to the next context: it must start clear (or black) all over, at the
+// same size and at a slightly smaller one that fits the kept storage.
+TEST(ImageContextPixels, AFreshContextNeverShowsAFreedPicturesPixels) {
+    for (const gfx::Size size : {keptPicture, gfx::Size{990, 390}}) {
+        for (const bool opaque : {false, true}) {
+            SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << (opaque ? " opaque" : ""));
+            std::uint64_t freed = 0;
+            {
+                ImageContext painted(keptPicture, {.scale = 1, .opaque = !opaque});
+                painted.canvas().fillRect(Rect({}, keptPicture), Color::red());
+                const Image red = std::move(painted).image();
+                freed = red.identity();
+                const Image filled = Image::filled(keptPicture, 1, Color::red());
+            }
+            ImageContext fresh(size, {.scale = 1, .opaque = opaque});
+            EXPECT_TRUE(allPixelsAre(fresh.image(), opaque ? blackPixel : clearPixel));
+            const Image picture = std::move(fresh).image();
+            EXPECT_TRUE(allPixelsAre(picture, opaque ? blackPixel : clearPixel));
+            EXPECT_NE(picture.identity(), freed) << "caches keyed by identity would serve the old picture";
+        }
+    }
+}
+
+} // namespace
