@@ -155,7 +155,7 @@ void Renderer::renderContent(View& view, gfx::Canvas& canvas) {
 }
 
 // A layer drawn at the fraction of a pixel the view is at now composites to the pixels drawing it would
-// give. In the middle of a motion (moving this frame and the one before), a layer at another fraction
+// give. In the middle of a motion (moving this frame and one of the two before), a layer at another fraction
 // stands in for it on the nearest whole pixel, and the view is drawn exactly again once it rests. Under
 // a turn or a scale the view is drawn itself: a layer would be filtered through it, no cheaper than
 // drawing, and the shadow of what holds it would be blurred anew from the filtered pixels.
@@ -171,7 +171,9 @@ bool Renderer::compositeLayer(View& view, gfx::Canvas& canvas, double alpha) {
         return false;
     }
     const bool kept = !state.layer.isEmpty() && state.layerScale == scale;
-    const bool inMotion = state.isMoving && state.wasMoving;
+    // A motion that pauses for a frame (a display link's beat) is still under way: the layer drawn
+    // exactly at the pause stands in when it goes on, instead of a second one drawn the frame after.
+    const bool inMotion = state.isMoving && (state.wasMoving || state.movedBeforeLast);
     bool exact = kept && state.layerPhase == phase;
     if (!exact && !(kept && inMotion)) {
         if (!drawLayer(view, scale, phase)) {
