@@ -43,7 +43,14 @@ cairo_line_join_t toCairo(LineJoin join) {
     return CAIRO_LINE_JOIN_MITER;
 }
 
-CairoPattern popGroup(cairo_t* cr) { return CairoPattern(cairo_pop_group(cr)); }
+// A group held to an extent drops the clip saved under it once it is taken.
+CairoPattern popGroup(cairo_t* cr, bool held) {
+    CairoPattern content(cairo_pop_group(cr));
+    if (held) {
+        cairo_restore(cr);
+    }
+    return content;
+}
 
 } // namespace
 
@@ -207,23 +214,45 @@ void Canvas::beginGroup() {
     states_.push_back({alpha(), true});
 }
 
-void Canvas::popGroupState() {
+// The clip is a rectangle of whole device pixels: it cuts no pixel in part, so whatever is drawn inside
+// gives the pixels it would in a group over the whole clip.
+void Canvas::beginGroup(const Rect& extent) {
+    if (extent.isNull() || extent.isEmpty()) {
+        beginGroup();
+        return;
+    }
+    cairo_t* cr = cairoContext(*this);
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    const Rect device = AffineTransform{user.xx, user.yx, user.xy, user.yy, user.x0, user.y0}.apply(extent).integral();
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, device.minX(), device.minY(), device.width(), device.height());
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &user);
+    cairo_push_group(cr);
+    states_.push_back({alpha(), true, true});
+}
+
+bool Canvas::popGroupState() {
     if (!states_.back().isGroup) {
         foundation::fatalError("Canvas group ended without a matching beginGroup(), or with a save() still open.");
     }
+    const bool held = states_.back().isHeldGroup;
     states_.pop_back();
+    return held;
 }
 
 void Canvas::endGroup(double opacity) {
-    popGroupState();
-    const CairoPattern content = popGroup(cairoContext(*this));
+    const bool held = popGroupState();
+    const CairoPattern content = popGroup(cairoContext(*this), held);
     cairo_set_source(cairoContext(*this), content.get());
     cairo_paint_with_alpha(cairoContext(*this), unitInterval(opacity));
 }
 
 void Canvas::endGroupMaskedBy(const Path& mask, FillRule rule) {
-    popGroupState();
-    const CairoPattern content = popGroup(cairoContext(*this));
+    const bool held = popGroupState();
+    const CairoPattern content = popGroup(cairoContext(*this), held);
     cairo_t* cr = cairoContext(*this);
     cairo_save(cr);
     clip(mask, rule);
@@ -233,8 +262,8 @@ void Canvas::endGroupMaskedBy(const Path& mask, FillRule rule) {
 }
 
 void Canvas::endGroupMaskedBy(const Image& mask, const Rect& rawFrame) {
-    popGroupState();
-    const CairoPattern content = popGroup(cairoContext(*this));
+    const bool held = popGroupState();
+    const CairoPattern content = popGroup(cairoContext(*this), held);
     const Rect frame = rawFrame.standardized();
     if (mask.isEmpty() || frame.isEmpty()) {
         return;
@@ -260,8 +289,8 @@ void Canvas::endGroupWithShadow(const Shadow& shadow) {
 }
 
 void Canvas::endGroupWithShadow(const Shadow& shadow, ShadowCache& cache) {
-    popGroupState();
-    const CairoPattern content = popGroup(cairoContext(*this));
+    const bool held = popGroupState();
+    const CairoPattern content = popGroup(cairoContext(*this), held);
     if (shadow.isVisible()) {
         detail::drawShadow(cairoContext(*this), content.get(), shadow, cache);
     }

@@ -288,7 +288,10 @@ void Renderer::renderShadowed(View& view, gfx::Canvas& canvas) {
     }
     gfx::ShadowCache& cache = view.renderState(Passkey<Renderer>{}).shadowCache;
     const std::uint64_t blurs = cache.blurCount();
-    canvas.beginGroup();
+    // The group need hold only what the subtree paints, not the whole clip: a label's shadow would
+    // otherwise clear, read and composite a whole window's pixels. (Under a mask, what the body paints
+    // outside it still casts the shadow inside it.)
+    canvas.beginGroup(view.mask() ? gfx::Rect::null() : subtreeExtent(view));
     renderBody(view, canvas);
     canvas.endGroupWithShadow(shadow, cache);
     lastPass_.shadowBlurs += cache.blurCount() - blurs;
