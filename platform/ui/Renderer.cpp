@@ -126,6 +126,16 @@ const gfx::Rect& Renderer::subtreeExtent(View& view) {
     return extents_.emplace(&view, extent).first->second;
 }
 
+// A group need hold only what the subtree paints, not the whole clip (it is cleared and composited over
+// all it covers). But under a mask the subtree's extent is cut to the mask, while what lies outside it
+// still casts a drawn shadow inside it: such a view's groups span the clip.
+gfx::Rect Renderer::groupExtent(View& view) {
+    if (view.mask() && !view.shadowPath() && shadowReach(view) > 0.0) {
+        return gfx::Rect::null();
+    }
+    return subtreeExtent(view);
+}
+
 void Renderer::renderPlaced(View& view, gfx::Canvas& canvas) {
     gfx::CanvasStateSaver saver(canvas);
     canvas.concat(placementTransform(view.presentationCenter(), view.presentationBounds(), view.presentationTransform()));
@@ -146,7 +156,7 @@ void Renderer::renderContent(View& view, gfx::Canvas& canvas) {
     }
     const bool grouped = alpha < 1.0;
     if (grouped) {
-        canvas.beginGroup();
+        canvas.beginGroup(groupExtent(view));
     }
     renderComposited(view, canvas);
     if (grouped) {
@@ -256,7 +266,7 @@ void Renderer::renderComposited(View& view, gfx::Canvas& canvas) {
         if (mask->kind == Mask::Kind::image) {
             canvas.clipToRect(mask->frame);
         }
-        canvas.beginGroup();
+        canvas.beginGroup(groupExtent(view));
     }
     {
         gfx::CanvasStateSaver saver(canvas);
@@ -288,9 +298,8 @@ void Renderer::renderShadowed(View& view, gfx::Canvas& canvas) {
     }
     gfx::ShadowCache& cache = view.renderState(Passkey<Renderer>{}).shadowCache;
     const std::uint64_t blurs = cache.blurCount();
-    // The group need hold only what the subtree paints, not the whole clip: a label's shadow would
-    // otherwise clear, read and composite a whole window's pixels. (Under a mask, what the body paints
-    // outside it still casts the shadow inside it.)
+    // Held to what the subtree paints: a label's shadow would otherwise clear, read and composite a
+    // whole window's pixels. (Under a mask, what the body paints outside it casts the shadow too.)
     canvas.beginGroup(view.mask() ? gfx::Rect::null() : subtreeExtent(view));
     renderBody(view, canvas);
     canvas.endGroupWithShadow(shadow, cache);

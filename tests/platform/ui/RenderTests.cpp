@@ -150,17 +150,21 @@ TEST(RenderTests, AShadowFollowsTheDrawnAlphaUnlessAShadowPathIsGiven) {
 }
 
 // Whatever the subtree paints casts the shadow: a subview out past the bounds, and under a mask what
-// lies outside it (its shadow may fall inside). In the window as in a snapshot.
+// lies outside it (its shadow may fall inside), faded or not. In the window as in a snapshot.
 TEST(RenderTests, AShadowIsCastByAllTheSubtreePaints) {
     struct Case {
         const char* what;
         Rect subview;
         std::optional<ui::Mask> mask;
+        double alpha;
         gfx::Point shadowOnly; // in the host, where only the shadow lands
     };
+    const ui::Mask cut = ui::Mask::shape(gfx::Path::rect({15, 0, 45, 60}));
     const std::vector<Case> cases = {
-        {"a subview out past the bounds", {40, 40, 20, 20}, std::nullopt, {85, 85}},
-        {"under a mask", {0, 0, 20, 20}, ui::Mask::shape(gfx::Path::rect({15, 0, 45, 60})), {42, 45}},
+        {"a subview out past the bounds", {40, 40, 20, 20}, std::nullopt, 1.0, {85, 85}},
+        {"a subview out past the bounds, faded", {40, 40, 20, 20}, std::nullopt, 0.5, {85, 85}},
+        {"under a mask", {0, 0, 20, 20}, cut, 1.0, {42, 45}},
+        {"under a mask, faded", {0, 0, 20, 20}, cut, 0.5, {42, 45}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,12 +178,14 @@ TEST(RenderTests, AShadowIsCastByAllTheSubtreePaints) {
         if (c.mask) {
             card->setMask(*c.mask);
         }
+        card->setAlpha(c.alpha);
         host->addSubview(card);
         window->addSubview(host);
         const std::optional<ui::WindowFrame> shown = window->renderIfNeeded();
         ASSERT_TRUE(shown);
-        expectPixel(shown->image, c.shadowOnly.x, c.shadowOnly.y, Color::black());
-        expectPixel(ui::snapshot(*host, {.scale = 1}), c.shadowOnly.x, c.shadowOnly.y, Color::black());
+        const Color shadow = Color::black().withAlphaComponent(c.alpha);
+        expectPixel(shown->image, c.shadowOnly.x, c.shadowOnly.y, shadow);
+        expectPixel(ui::snapshot(*host, {.scale = 1}), c.shadowOnly.x, c.shadowOnly.y, shadow);
     }
 }
 
