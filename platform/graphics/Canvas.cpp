@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -48,7 +47,14 @@ cairo_line_join_t toCairo(LineJoin join) {
     return CAIRO_LINE_JOIN_MITER;
 }
 
-CairoPattern popGroup(cairo_t* cr) { return CairoPattern(cairo_pop_group(cr)); }
+// A group held to an extent drops the clip saved under it once it is taken.
+CairoPattern popGroup(cairo_t* cr, bool held) {
+    CairoPattern content(cairo_pop_group(cr));
+    if (held) {
+        cairo_restore(cr);
+    }
+    return content;
+}
 
 // The largest copy sampled here, a phone window at scale 3 and more (16 MB); Cairo draws larger ones.
 constexpr std::size_t maximumSampledPixels = std::size_t{1} << 22;
@@ -236,29 +242,6 @@ void Canvas::clip(const Path& path, FillRule rule) {
 
 void Canvas::clipToRect(const Rect& rect) { clip(Path::rect(rect)); }
 
-void Canvas::clipToPixelsCovering(const Rect& rawRect) {
-    const Rect rect = rawRect.standardized();
-    cairo_t* cr = cairoContext(*this);
-    constexpr double unbounded = std::numeric_limits<double>::infinity();
-    double left = unbounded, top = unbounded, right = -unbounded, bottom = -unbounded;
-    for (const Point corner : {Point{rect.minX(), rect.minY()}, Point{rect.maxX(), rect.minY()},
-                               Point{rect.minX(), rect.maxY()}, Point{rect.maxX(), rect.maxY()}}) {
-        double x = corner.x, y = corner.y;
-        cairo_user_to_device(cr, &x, &y);
-        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
-    }
-    if (!std::isfinite(left + top + right + bottom)) {
-        return;
-    }
-    cairo_matrix_t user;
-    cairo_get_matrix(cr, &user);
-    cairo_identity_matrix(cr);
-    const double x = std::floor(left), y = std::floor(top);
-    cairo_rectangle(cr, x, y, std::ceil(right) - x, std::ceil(bottom) - y);
-    cairo_clip(cr);
-    cairo_set_matrix(cr, &user);
-}
-
 Rect Canvas::clipBoundingBox() const {
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
     cairo_clip_extents(cairoContext(*this), &x1, &y1, &x2, &y2);
@@ -325,23 +308,45 @@ void Canvas::beginGroup() {
     states_.push_back({alpha(), true});
 }
 
-void Canvas::popGroupState() {
+// The clip is a rectangle of whole device pixels: it cuts no pixel in part, so whatever is drawn inside
+// gives the pixels it would in a group over the whole clip.
+void Canvas::beginGroup(const Rect& extent) {
+    if (extent.isNull() || extent.isEmpty()) {
+        beginGroup();
+        return;
+    }
+    cairo_t* cr = cairoContext(*this);
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    const Rect device = AffineTransform{user.xx, user.yx, user.xy, user.yy, user.x0, user.y0}.apply(extent).integral();
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, device.minX(), device.minY(), device.width(), device.height());
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &user);
+    cairo_push_group(cr);
+    states_.push_back({alpha(), true, true});
+}
+
+bool Canvas::popGroupState() {
     if (!states_.back().isGroup) {
         foundation::fatalError("Canvas group ended without a matching beginGroup(), or with a save() still open.");
     }
+    const bool held = states_.back().isHeldGroup;
     states_.pop_back();
+    return held;
 }
 
 void Canvas::endGroup(double opacity) {
-    popGroupState();
-    const CairoPattern content = popGroup(cairoContext(*this));
+    const bool held = popGroupState();
+    const CairoPattern content = popGroup(cairoContext(*this), held);
     cairo_set_source(cairoContext(*this), content.get());
     cairo_paint_with_alpha(cairoContext(*this), unitInterval(opacity));
 }
 
 void Canvas::endGroupMaskedBy(const Path& mask, FillRule rule) {
-    popGroupState();
-    const CairoPattern content = popGroup(cairoContext(*this));
+    const bool held = popGroupState();
+    const CairoPattern content = popGroup(cairoContext(*this), held);
     cairo_t* cr = cairoContext(*this);
     cairo_save(cr);
     clip(mask, rule);
@@ -351,8 +356,8 @@ void Canvas::endGroupMaskedBy(const Path& mask, FillRule rule) {
 }
 
 void Canvas::endGroupMaskedBy(const Image& mask, const Rect& rawFrame) {
-    popGroupState();
-    const CairoPattern content = popGroup(cairoContext(*this));
+    const bool held = popGroupState();
+    const CairoPattern content = popGroup(cairoContext(*this), held);
     const Rect frame = rawFrame.standardized();
     if (mask.isEmpty() || frame.isEmpty()) {
         return;
@@ -378,8 +383,8 @@ void Canvas::endGroupWithShadow(const Shadow& shadow) {
 }
 
 void Canvas::endGroupWithShadow(const Shadow& shadow, ShadowCache& cache) {
-    popGroupState();
-    const CairoPattern content = popGroup(cairoContext(*this));
+    const bool held = popGroupState();
+    const CairoPattern content = popGroup(cairoContext(*this), held);
     if (shadow.isVisible()) {
         detail::drawShadow(cairoContext(*this), content.get(), shadow, cache);
     }

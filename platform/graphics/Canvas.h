@@ -92,10 +92,6 @@ public:
     void clip(const Path& path, FillRule rule = FillRule::nonZero);
     /// Intersects the clip with the rectangle.
     void clipToRect(const Rect& rect);
-    /// Intersects the clip with the smallest box of whole target pixels that covers `rect` (current user
-    /// space): nothing inside `rect` is cut and no edge is softened. A group started inside it is no
-    /// larger than that box.
-    void clipToPixelsCovering(const Rect& rect);
     /// A rectangle of the current user space outside which nothing can be drawn now (the clip's
     /// bounding box, or the target's).
     Rect clipBoundingBox() const;
@@ -109,6 +105,10 @@ public:
 
     /// Starts collecting drawing into a transparent group (also saves the state).
     void beginGroup();
+    /// The same, for drawing that stays inside `extent` (user space): the group covers only that, out to
+    /// whole pixels, instead of the whole clip (a group is cleared, read and composited over all it
+    /// covers). What the group casts or composites when it ends is not held to `extent`.
+    void beginGroup(const Rect& extent);
     /// Composites the group with the given opacity.
     void endGroup(double opacity = 1.0);
     /// Composites the group only inside the path (in the current user space).
@@ -130,11 +130,14 @@ private:
     struct State {
         double alpha = 1.0;
         bool isGroup = false;
+        /// A group held to an extent: a clip saved under it, dropped when it ends.
+        bool isHeldGroup = false;
     };
 
     void setPath(const Path& path);
     void setSource(Color color);
-    void popGroupState();
+    /// Ends the innermost group's state; whether it was held to an extent.
+    bool popGroupState();
 
     std::unique_ptr<detail::CanvasBackend> backend_;
     double backingScale_ = 1.0;

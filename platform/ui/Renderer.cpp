@@ -126,6 +126,16 @@ const gfx::Rect& Renderer::subtreeExtent(View& view) {
     return extents_.emplace(&view, extent).first->second;
 }
 
+// A group need hold only what the subtree paints, not the whole clip (it is cleared and composited over
+// all it covers). But under a mask the subtree's extent is cut to the mask, while what lies outside it
+// still casts a drawn shadow inside it: such a view's groups span the clip.
+gfx::Rect Renderer::groupExtent(View& view) {
+    if (view.mask() && !view.shadowPath() && shadowReach(view) > 0.0) {
+        return gfx::Rect::null();
+    }
+    return subtreeExtent(view);
+}
+
 void Renderer::renderPlaced(View& view, gfx::Canvas& canvas) {
     gfx::CanvasStateSaver saver(canvas);
     canvas.concat(placementTransform(view.presentationCenter(), view.presentationBounds(), view.presentationTransform()));
@@ -144,23 +154,18 @@ void Renderer::renderContent(View& view, gfx::Canvas& canvas) {
         view.renderState(Passkey<Renderer>{}).wantsLayer && compositeLayer(view, canvas, alpha)) {
         return;
     }
-    if (alpha >= 1.0) {
-        renderComposited(view, canvas);
-        return;
+    const bool grouped = alpha < 1.0;
+    if (grouped) {
+        canvas.beginGroup(groupExtent(view));
     }
-    // The group is as large as the clip: bounded by what the subtree paints, it is not a whole picture
-    // for one faded line of text.
-    gfx::CanvasStateSaver saver(canvas);
-    if (const gfx::Rect& extent = subtreeExtent(view); !extent.isNull()) {
-        canvas.clipToPixelsCovering(extent);
-    }
-    canvas.beginGroup();
     renderComposited(view, canvas);
-    canvas.endGroup(alpha);
+    if (grouped) {
+        canvas.endGroup(alpha);
+    }
 }
 
 // A layer drawn at the fraction of a pixel the view is at now composites to the pixels drawing it would
-// give. In the middle of a motion (moving this frame and the one before), a layer at another fraction
+// give. In the middle of a motion (moving this frame and one of the two before), a layer at another fraction
 // stands in for it on the nearest whole pixel, and the view is drawn exactly again once it rests. Under
 // a turn or a scale the view is drawn itself: a layer would be filtered through it, no cheaper than
 // drawing, and the shadow of what holds it would be blurred anew from the filtered pixels.
@@ -176,7 +181,9 @@ bool Renderer::compositeLayer(View& view, gfx::Canvas& canvas, double alpha) {
         return false;
     }
     const bool kept = !state.layer.isEmpty() && state.layerScale == scale;
-    const bool inMotion = state.isMoving && state.wasMoving;
+    // A motion that pauses for a frame (a display link's beat) is still under way: the layer drawn
+    // exactly at the pause stands in when it goes on, instead of a second one drawn the frame after.
+    const bool inMotion = state.isMoving && (state.wasMoving || state.movedBeforeLast);
     bool exact = kept && state.layerPhase == phase;
     if (!exact && !(kept && inMotion)) {
         if (!drawLayer(view, scale, phase)) {
@@ -259,7 +266,7 @@ void Renderer::renderComposited(View& view, gfx::Canvas& canvas) {
         if (mask->kind == Mask::Kind::image) {
             canvas.clipToRect(mask->frame);
         }
-        canvas.beginGroup();
+        canvas.beginGroup(groupExtent(view));
     }
     {
         gfx::CanvasStateSaver saver(canvas);
@@ -291,7 +298,9 @@ void Renderer::renderShadowed(View& view, gfx::Canvas& canvas) {
     }
     gfx::ShadowCache& cache = view.renderState(Passkey<Renderer>{}).shadowCache;
     const std::uint64_t blurs = cache.blurCount();
-    canvas.beginGroup();
+    // Held to what the subtree paints: a label's shadow would otherwise clear, read and composite a
+    // whole window's pixels. (Under a mask, what the body paints outside it casts the shadow too.)
+    canvas.beginGroup(view.mask() ? gfx::Rect::null() : subtreeExtent(view));
     renderBody(view, canvas);
     canvas.endGroupWithShadow(shadow, cache);
     lastPass_.shadowBlurs += cache.blurCount() - blurs;

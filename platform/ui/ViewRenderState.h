@@ -65,9 +65,10 @@ struct ViewRenderState {
     /// Set by the window each frame: the subtree holds a view drawing what lies behind it.
     bool containsBackdrop = false;
     /// Set by the window each frame: the view moved, turned, scaled or faded since the last frame, and
-    /// whether it had in the frame before (a motion under way, not a one-off change).
+    /// whether it had in each of the two frames before (a motion under way, not a one-off change).
     bool isMoving = false;
     bool wasMoving = false;
+    bool movedBeforeLast = false;
     /// Set by the window each frame: the renderer composites the view from its layer (making it if due).
     bool wantsLayer = false;
 };

@@ -219,6 +219,7 @@ gfx::Rect Window::updateExtents(View& view, const gfx::AffineTransform& toWindow
     state.paintOrder = nextPaintOrder_++;
     const bool unchanged = state.contentGeneration == state.seenGeneration;
     state.seenGeneration = state.contentGeneration;
+    state.movedBeforeLast = state.wasMoving;
     state.wasMoving = state.isMoving;
     // Coming into the window is no move (nothing was drawn before).
     state.isMoving = state.lastAlpha >= 0.0 &&

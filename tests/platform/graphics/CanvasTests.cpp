@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -360,6 +362,56 @@ TEST(CanvasTests, ShadowsFollowTheDrawnAlpha) {
         expectAlpha(image, 15, 15, 0.0);
         // Content over the shadow shows as itself.
         expectColor(image, 35, 35, Color::red());
+    }
+}
+
+// A group held to the extent of its drawing gives the very pixels a group over the whole clip gives,
+// shadow included (it reaches far past the extent), under a turn and at fractions of a pixel; the clip it
+// holds to ends with it.
+TEST(CanvasTests, AGroupHeldToItsExtentCastsAndCompositesAsAWholeOne) {
+    struct Case {
+        const char* what;
+        AffineTransform placement;
+        Shadow shadow;
+        double opacity;
+    };
+    const std::vector<Case> cases = {
+        {"moved by fractions", AffineTransform::translation(10.3, 7.6), {Color::black(), 0.7, 9, {4, 6}}, 1.0},
+        {"turned", AffineTransform::rotation(0.3).concatenating(AffineTransform::translation(30, 5)),
+         {Color::blue(), 1.0, 4, {-3, 2}}, 1.0},
+        {"faded, no shadow", AffineTransform::translation(5.25, 5.75), {}, 0.6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Rect extent(8.5, 9.25, 30.5, 20.25); // what the drawing below covers
+        const auto draw = [&](bool held) {
+            ImageContext ctx({90, 70}, {.scale = 2});
+            gfx::Canvas& canvas = ctx.canvas();
+            canvas.save();
+            canvas.concat(c.placement);
+            held ? canvas.beginGroup(extent) : canvas.beginGroup();
+            canvas.fill(Path::roundedRect(Rect(8.5, 9.25, 20, 12), 4, RoundedCornerStyle::circular), Color::red());
+            canvas.fill(Path::ellipse(Rect(20, 15, 19, 14.5)), Color::rgb(0, 0.8, 0.2, 0.5));
+            if (c.opacity < 1.0) {
+                canvas.endGroup(c.opacity);
+            } else {
+                canvas.endGroupWithShadow(c.shadow);
+            }
+            canvas.restore();
+            canvas.fillRect(Rect(70, 50, 10, 10), Color::green()); // after the group, outside its extent
+            return ctx.image();
+        };
+        const Image held = draw(true);
+        const Image whole = draw(false);
+        ASSERT_EQ(held.pixels().size(), whole.pixels().size());
+        EXPECT_TRUE(std::equal(held.pixels().begin(), held.pixels().end(), whole.pixels().begin()));
+        expectColor(held, 150, 110, Color::green());
+        if (c.shadow.isVisible()) {
+            // The shadow shows beyond the extent: below the disc's lowest point, where it is cast down.
+            const Point beyond = c.placement.apply(Point{29.5, extent.maxY() + 1.5});
+            EXPECT_GT(held.pixelAt(static_cast<int>(2 * beyond.x), static_cast<int>(2 * beyond.y)).alphaComponent(),
+                      0.01);
+        }
     }
 }
 

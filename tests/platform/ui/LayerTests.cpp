@@ -140,6 +140,35 @@ TEST(LayerTests, AMovedOrFadedCardIsCompositedFromItsLayerAsDrawingItWouldShowIt
 // Under a turn a layer would be filtered, no cheaper than drawing and not the same pixels: a turning card
 // is drawn itself, from the backings it keeps. (A turned card repainted in part rounds a pixel by a step
 // or two against a whole drawing, layer or not.)
+// A motion that rests for one frame (drawn exactly then) and goes on stands in with the layer it has;
+// once it rests for good, it is drawn exactly again.
+TEST(LayerTests, AMotionThatPausesForAFrameKeepsItsLayerAndSettlesExactly) {
+    Scene scene;
+    scene.frame();
+    const auto moveTo = [&](double x) {
+        scene.card->setCenter({x, 60});
+        EXPECT_TRUE(scene.window->renderIfNeeded());
+    };
+    moveTo(70);
+    moveTo(70.25);
+    ASSERT_TRUE(scene.window->needsFrame());
+    ASSERT_TRUE(scene.window->renderIfNeeded()); // the pause: drawn exactly where it rests
+    EXPECT_EQ(scene.lastPass().layersDrawn, 1u);
+    for (const double x : {70.4, 70.6}) {
+        SCOPED_TRACE(x);
+        moveTo(x);
+        EXPECT_EQ(scene.lastPass().layersDrawn, 0u);
+        EXPECT_EQ(scene.lastPass().layersComposited, 1u);
+        EXPECT_TRUE(scene.window->needsFrame()) << "a stand-in is drawn exactly once the card rests";
+    }
+    const std::optional<ui::WindowFrame> rested = scene.window->renderIfNeeded();
+    ASSERT_TRUE(rested);
+    EXPECT_EQ(scene.lastPass().layersDrawn, 1u);
+    EXPECT_FALSE(scene.window->needsFrame());
+    expectSamePixels(rested->image, scene.fresh(), 1);
+    EXPECT_EQ(scene.painted->draws, 1);
+}
+
 TEST(LayerTests, ATurningCardIsDrawnItself) {
     Scene scene;
     scene.frame();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "graphics/Image.h"
@@ -146,6 +147,46 @@ TEST(RenderTests, AShadowFollowsTheDrawnAlphaUnlessAShadowPathIsGiven) {
     const double atEdge = picture.alphaAt(90, 50);
     EXPECT_GT(atEdge, 0.3);
     EXPECT_LT(atEdge, 0.7);
+}
+
+// Whatever the subtree paints casts the shadow: a subview out past the bounds, and under a mask what
+// lies outside it (its shadow may fall inside), faded or not. In the window as in a snapshot.
+TEST(RenderTests, AShadowIsCastByAllTheSubtreePaints) {
+    struct Case {
+        const char* what;
+        Rect subview;
+        std::optional<ui::Mask> mask;
+        double alpha;
+        gfx::Point shadowOnly; // in the host, where only the shadow lands
+    };
+    const ui::Mask cut = ui::Mask::shape(gfx::Path::rect({15, 0, 45, 60}));
+    const std::vector<Case> cases = {
+        {"a subview out past the bounds", {40, 40, 20, 20}, std::nullopt, 1.0, {85, 85}},
+        {"a subview out past the bounds, faded", {40, 40, 20, 20}, std::nullopt, 0.5, {85, 85}},
+        {"under a mask", {0, 0, 20, 20}, cut, 1.0, {42, 45}},
+        {"under a mask, faded", {0, 0, 20, 20}, cut, 0.5, {42, 45}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto window = ui::Window::create({100, 100}, 1);
+        auto host = ui::View::create({0, 0, 100, 100});
+        auto card = ui::View::create({20, 20, 30, 30});
+        card->addSubview(colored(c.subview, Color::white()));
+        card->setShadowOpacity(1);
+        card->setShadowRadius(0);
+        card->setShadowOffset({10, 10});
+        if (c.mask) {
+            card->setMask(*c.mask);
+        }
+        card->setAlpha(c.alpha);
+        host->addSubview(card);
+        window->addSubview(host);
+        const std::optional<ui::WindowFrame> shown = window->renderIfNeeded();
+        ASSERT_TRUE(shown);
+        const Color shadow = Color::black().withAlphaComponent(c.alpha);
+        expectPixel(shown->image, c.shadowOnly.x, c.shadowOnly.y, shadow);
+        expectPixel(ui::snapshot(*host, {.scale = 1}), c.shadowOnly.x, c.shadowOnly.y, shadow);
+    }
 }
 
 TEST(RenderTests, AlphaCompositesAViewAndItsSubviewsAsOneGroup) {
