@@ -16,7 +16,8 @@ std::uint64_t keyBit(std::string_view key) {
 } // namespace
 
 KeyedDecoder::KeyedDecoder(const JSONValue& object, detail::CodingContext& context)
-    : members_(object.members()), context_(context) {
+    : context_(context), members_(context.members.acquire()) {
+    object.appendMembers(members_);
     std::uint64_t seen = 0;
     std::size_t kept = 0;
     for (auto& member : members_) {

@@ -226,13 +226,17 @@ std::vector<JSONValue> JSONValue::elements() const {
 }
 
 std::vector<std::pair<std::string_view, JSONValue>> JSONValue::members() const {
-    const auto object = elementOf(*this).get_object().value_unsafe();
     std::vector<std::pair<std::string_view, JSONValue>> values;
-    values.reserve(object.size());
-    for (const auto member : object) {
-        values.emplace_back(member.key, JSONValueAccess::value(member.value));
-    }
+    appendMembers(values);
     return values;
+}
+
+void JSONValue::appendMembers(std::vector<std::pair<std::string_view, JSONValue>>& into) const {
+    const auto object = elementOf(*this).get_object().value_unsafe();
+    into.reserve(into.size() + object.size());
+    for (const auto member : object) {
+        into.emplace_back(member.key, JSONValueAccess::value(member.value));
+    }
 }
 
 #pragma GCC diagnostic pop
