@@ -31,7 +31,9 @@ KeyedDecoder::KeyedDecoder(const JSONValue& object, detail::CodingContext& conte
             // A key given again: its last value counts.
             earlier->second = member.second;
         } else {
-            *end = member;
+            if (&*end != &member) {
+                *end = member;
+            }
             ++kept;
         }
     }

@@ -159,9 +159,16 @@ struct JSONValueAccess {
     }
 
     static JSONValue value(const simdjson::dom::element& element) {
+        JSONValue value;
+        assign(value, element);
+        return value;
+    }
+
+    // Writes the value in place: a value made apart and then copied would be read back in one wide load
+    // from the narrower stores that made it, which the processor cannot forward.
+    static void assign(JSONValue& value, const simdjson::dom::element& element) {
         using Type = simdjson::dom::element_type;
         using Kind = JSONValue::Kind;
-        JSONValue value;
         auto& scalar = value.scalar_;
         switch (element.type()) {
         case Type::NULL_VALUE:
@@ -194,7 +201,6 @@ struct JSONValueAccess {
             std::memcpy(scalar.element, &element, sizeof(element));
             break;
         }
-        return value;
     }
 };
 
@@ -220,7 +226,7 @@ std::vector<JSONValue> JSONValue::elements() const {
     std::vector<JSONValue> values;
     values.reserve(array.size());
     for (const auto element : array) {
-        values.push_back(JSONValueAccess::value(element));
+        JSONValueAccess::assign(values.emplace_back(), element);
     }
     return values;
 }
@@ -235,7 +241,7 @@ void JSONValue::appendMembers(std::vector<std::pair<std::string_view, JSONValue>
     const auto object = elementOf(*this).get_object().value_unsafe();
     into.reserve(into.size() + object.size());
     for (const auto member : object) {
-        into.emplace_back(member.key, JSONValueAccess::value(member.value));
+        JSONValueAccess::assign(into.emplace_back(member.key, JSONValue()).second, member.value);
     }
 }
 
