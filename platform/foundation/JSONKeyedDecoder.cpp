@@ -38,6 +38,7 @@ KeyedDecoder::KeyedDecoder(const JSONValue& object, detail::CodingContext& conte
         }
     }
     members_.resize(kept);
+    keyBits_ = seen;
 }
 
 bool KeyedDecoder::contains(std::string_view key) const {
@@ -51,6 +52,10 @@ void KeyedDecoder::fail(std::string_view key, std::string_view reason) const {
 }
 
 const JSONValue* KeyedDecoder::find(std::string_view key) const {
+    // Records leave absent optionals out, so many keys asked for are missing: most without a scan.
+    if ((keyBits_ & keyBit(key)) == 0) {
+        return nullptr;
+    }
     const std::size_t count = members_.size();
     std::size_t index = next_ < count ? next_ : 0;
     for (std::size_t step = 0; step < count; ++step) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -54,6 +55,8 @@ private:
     // Where the next look-up starts: a record reads its keys in the order it writes them, so each is found
     // at once.
     mutable std::size_t next_ = 0;
+    // A bit of each key there (see the source), to answer most look-ups of a missing key at once.
+    std::uint64_t keyBits_ = 0;
 };
 
 } // namespace foundation
