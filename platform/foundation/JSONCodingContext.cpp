@@ -3,18 +3,31 @@
 namespace foundation::detail {
 
 std::string CodingPath::description() const {
+    std::vector<Component> components;
+    for (const Scope* scope = innermost_; scope != nullptr; scope = scope->outer_) {
+        components.push_back(scope->component_);
+    }
     std::string text;
-    for (const auto& component : components_) {
-        if (component.key != nullptr) {
+    for (auto component = components.rbegin(); component != components.rend(); ++component) {
+        if (component->key != nullptr) {
             if (!text.empty()) {
                 text += '.';
             }
-            text.append(component.key, component.sizeOrIndex);
+            text.append(component->key, component->sizeOrIndex);
         } else {
-            text += '[' + std::to_string(component.sizeOrIndex) + ']';
+            text += '[' + std::to_string(component->sizeOrIndex) + ']';
         }
     }
     return text;
+}
+
+MemberBuffers::Members& MemberBuffers::acquire() {
+    if (open_ == levels_.size()) {
+        levels_.emplace_back();
+    }
+    auto& members = levels_[open_++];
+    members.clear();
+    return members;
 }
 
 const char* CodingFailure::what() const noexcept {

@@ -2,10 +2,12 @@
 
 #include <concepts>
 #include <cstddef>
+#include <deque>
 #include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -31,9 +33,11 @@ struct JSONValueCoder {};
 namespace detail {
 
 /// Where the coder is inside the document, for error texts: keys and list positions from the top.
+/// Each component lives in the scope that entered it, linked to the one outside, so entering costs a few
+/// stores and no allocation; the text is built only when a failure asks for it.
 class CodingPath {
 public:
-    /// A key, or a list position when `key` is null. Plain, so that entering costs no more than a store.
+    /// A key, or a list position when `key` is null.
     struct Component {
         const char* key;
         std::size_t sizeOrIndex;
@@ -43,14 +47,24 @@ public:
     /// must outlive the scope.
     class Scope {
     public:
-        explicit Scope(CodingPath& path, Component component) : path_(path) { path_.components_.push_back(component); }
-        ~Scope() { path_.components_.pop_back(); }
+        explicit Scope(CodingPath& path, Component component)
+            : path_(path), outer_(path.innermost_), component_(component) {
+            path_.innermost_ = this;
+        }
+        ~Scope() { path_.innermost_ = outer_; }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
     private:
+        friend class CodingPath;
         CodingPath& path_;
+        const Scope* outer_;
+        Component component_;
     };
+
+    CodingPath() = default;
+    CodingPath(const CodingPath&) = delete;
+    CodingPath& operator=(const CodingPath&) = delete;
 
     [[nodiscard]] Scope enter(std::string_view key) { return Scope(*this, {key.data() ? key.data() : "", key.size()}); }
     [[nodiscard]] Scope enter(std::size_t index) { return Scope(*this, {nullptr, index}); }
@@ -59,7 +73,7 @@ public:
     std::string description() const;
 
 private:
-    std::vector<Component> components_;
+    const Scope* innermost_ = nullptr;
 };
 
 /// A failure on the way through a document. Thrown by the value coders and caught by the top-level
@@ -79,10 +93,28 @@ private:
     std::string reason_;
 };
 
+/// The member lists of the records open at once while decoding, one per nesting level, kept for the
+/// whole call: once a level was reached, reading another record at it allocates nothing.
+class MemberBuffers {
+public:
+    using Members = std::vector<std::pair<std::string_view, JSONValue>>;
+
+    /// The next level's list, empty; it is the caller's until its `release`.
+    Members& acquire();
+    /// Gives back the innermost list.
+    void release() { --open_; }
+
+private:
+    // A deque, so that opening a deeper level moves none of the lists in use.
+    std::deque<Members> levels_;
+    std::size_t open_ = 0;
+};
+
 /// The state one encode or decode call carries through the document.
 struct CodingContext {
     DateStrategy dates = DateStrategy::secondsSinceReferenceDate;
     CodingPath path;
+    MemberBuffers members = {};
 
     /// Stops the current encode or decode with `reason` ("is not a number") at the current path.
     [[noreturn]] void fail(JSONErrorCode code, std::string_view reason) const;

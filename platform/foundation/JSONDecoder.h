@@ -49,7 +49,8 @@ public:
         if (!document) {
             return document.error();
         }
-        return decodeValue<T>(document->root(), std::nullopt);
+        detail::CodingContext context{dates_, {}};
+        return decodeValue<T>(document->root(), std::nullopt, context);
     }
 
     /// The same, from bytes holding UTF-8 JSON text.
@@ -66,8 +67,10 @@ public:
         DecodedElements<T> decoded;
         const auto decodeAll = [&](const auto& elements) {
             decoded.elements.reserve(elements.size());
+            // One context for all: the member lists it keeps serve every element.
+            detail::CodingContext context{dates_, {}};
             for (std::size_t index = 0; index < elements.size(); ++index) {
-                decoded.elements.push_back(decodeValue<T>(elements[index], index));
+                decoded.elements.push_back(decodeValue<T>(elements[index], index, context));
             }
         };
         const auto document = JSONDocument::parse(text);
@@ -84,8 +87,8 @@ public:
 
 private:
     template <typename T>
-    Result<T> decodeValue(const JSONValue& json, std::optional<std::size_t> index) const {
-        detail::CodingContext context{dates_, {}};
+    Result<T> decodeValue(const JSONValue& json, std::optional<std::size_t> index,
+                          detail::CodingContext& context) const {
         try {
             if (!index) {
                 return detail::decodeValue<T>(json, context);

@@ -16,7 +16,8 @@ std::uint64_t keyBit(std::string_view key) {
 } // namespace
 
 KeyedDecoder::KeyedDecoder(const JSONValue& object, detail::CodingContext& context)
-    : members_(object.members()), context_(context) {
+    : context_(context), members_(context.members.acquire()) {
+    object.appendMembers(members_);
     std::uint64_t seen = 0;
     std::size_t kept = 0;
     for (auto& member : members_) {
@@ -30,11 +31,14 @@ KeyedDecoder::KeyedDecoder(const JSONValue& object, detail::CodingContext& conte
             // A key given again: its last value counts.
             earlier->second = member.second;
         } else {
-            *end = member;
+            if (&*end != &member) {
+                *end = member;
+            }
             ++kept;
         }
     }
     members_.resize(kept);
+    keyBits_ = seen;
 }
 
 bool KeyedDecoder::contains(std::string_view key) const {
@@ -48,6 +52,10 @@ void KeyedDecoder::fail(std::string_view key, std::string_view reason) const {
 }
 
 const JSONValue* KeyedDecoder::find(std::string_view key) const {
+    // Records leave absent optionals out, so many keys asked for are missing: most without a scan.
+    if ((keyBits_ & keyBit(key)) == 0) {
+        return nullptr;
+    }
     const std::size_t count = members_.size();
     std::size_t index = next_ < count ? next_ : 0;
     for (std::size_t step = 0; step < count; ++step) {

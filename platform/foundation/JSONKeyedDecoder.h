@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,9 @@ namespace foundation {
 class KeyedDecoder {
 public:
     KeyedDecoder(const JSONValue& object, detail::CodingContext& context);
+    ~KeyedDecoder() { context_.members.release(); }
+    KeyedDecoder(const KeyedDecoder&) = delete;
+    KeyedDecoder& operator=(const KeyedDecoder&) = delete;
 
     /// The value under `key`. Fails when the key is missing, its value is null (unless `T` is itself
     /// optional) or the value does not read as a `T`.
@@ -44,12 +48,15 @@ public:
 private:
     const JSONValue* find(std::string_view key) const;
 
-    // Each key once, with the last value the text gives it, in the text's order.
-    std::vector<std::pair<std::string_view, JSONValue>> members_;
+    detail::CodingContext& context_;
+    // Each key once, with the last value the text gives it, in the text's order; the context's list for
+    // this record's nesting level.
+    std::vector<std::pair<std::string_view, JSONValue>>& members_;
     // Where the next look-up starts: a record reads its keys in the order it writes them, so each is found
     // at once.
     mutable std::size_t next_ = 0;
-    detail::CodingContext& context_;
+    // A bit of each key there (see the source), to answer most look-ups of a missing key at once.
+    std::uint64_t keyBits_ = 0;
 };
 
 } // namespace foundation

@@ -159,9 +159,16 @@ struct JSONValueAccess {
     }
 
     static JSONValue value(const simdjson::dom::element& element) {
+        JSONValue value;
+        assign(value, element);
+        return value;
+    }
+
+    // Writes the value in place: a value made apart and then copied would be read back in one wide load
+    // from the narrower stores that made it, which the processor cannot forward.
+    static void assign(JSONValue& value, const simdjson::dom::element& element) {
         using Type = simdjson::dom::element_type;
         using Kind = JSONValue::Kind;
-        JSONValue value;
         auto& scalar = value.scalar_;
         switch (element.type()) {
         case Type::NULL_VALUE:
@@ -194,7 +201,6 @@ struct JSONValueAccess {
             std::memcpy(scalar.element, &element, sizeof(element));
             break;
         }
-        return value;
     }
 };
 
@@ -220,19 +226,23 @@ std::vector<JSONValue> JSONValue::elements() const {
     std::vector<JSONValue> values;
     values.reserve(array.size());
     for (const auto element : array) {
-        values.push_back(JSONValueAccess::value(element));
+        JSONValueAccess::assign(values.emplace_back(), element);
     }
     return values;
 }
 
 std::vector<std::pair<std::string_view, JSONValue>> JSONValue::members() const {
-    const auto object = elementOf(*this).get_object().value_unsafe();
     std::vector<std::pair<std::string_view, JSONValue>> values;
-    values.reserve(object.size());
-    for (const auto member : object) {
-        values.emplace_back(member.key, JSONValueAccess::value(member.value));
-    }
+    appendMembers(values);
     return values;
+}
+
+void JSONValue::appendMembers(std::vector<std::pair<std::string_view, JSONValue>>& into) const {
+    const auto object = elementOf(*this).get_object().value_unsafe();
+    into.reserve(into.size() + object.size());
+    for (const auto member : object) {
+        JSONValueAccess::assign(into.emplace_back(member.key, JSONValue()).second, member.value);
+    }
 }
 
 #pragma GCC diagnostic pop

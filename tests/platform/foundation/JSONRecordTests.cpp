@@ -205,3 +205,29 @@ TEST(JSONRecords, DuplicateKeysReadTheLastAndRecordsMayRejectValues) {
     EXPECT_EQ(describe(JSONDecoder{}.decode<std::vector<Positive>>(R"([{"value":1},{"value":0}])").error()),
               "The data couldn't be read because the value at [1].value is not positive.");
 }
+
+// Records read one after another at the same depth, and outer records read on after an inner one, each
+// see only their own keys: a key one record has and the next lacks reads as absent, a failure deep in one
+// entry names its own path and leaves the next entry whole.
+TEST(JSONRecords, EachRecordReadsOnlyItsOwnKeys) {
+    const auto results = JSONDecoder{}.decodeEach<Entry>(R"([
+        {"units":1,"city":"A","response":{"hourly":{"data":[{"time":1,"icon":"sun","temperature":5},{"time":2}]},
+                                          "currently":{"time":9,"icon":"moon","temperature":7},
+                                          "longitude":2,"latitude":1}},
+        {"city":"B","units":0,"response":{"latitude":3,"longitude":4,"currently":{"temperature":8,"time":10}}},
+        {"units":0,"city":"C","response":{"latitude":5,"longitude":6,"hourly":{"data":[{"time":3},{"icon":"x"}]}}},
+        {"units":0,"city":"D","response":{"currently":{"time":11,"time":12},"latitude":7,"longitude":8}}
+    ])");
+    EXPECT_EQ(results.damage, nullptr);
+    ASSERT_EQ(results.elements.size(), 4u);
+    const Entry first{EntryUnits::imperial, "A",
+                      Forecast{1, 2, Hour{Date(9), "moon", 7.0},
+                               Hourly{{Hour{Date(1), "sun", 5.0}, Hour{Date(2), std::nullopt, std::nullopt}}}}};
+    EXPECT_EQ(results.elements[0].valueOr(Entry{}), first);
+    EXPECT_EQ(results.elements[1].valueOr(Entry{}),
+              (Entry{EntryUnits::metric, "B", Forecast{3, 4, Hour{Date(10), std::nullopt, 8.0}, std::nullopt}}));
+    EXPECT_EQ(describe(results.elements[2].error()),
+              "The data couldn't be read because the value at [2].response.hourly.data[1].time is missing.");
+    EXPECT_EQ(results.elements[3].valueOr(Entry{}),
+              (Entry{EntryUnits::metric, "D", Forecast{7, 8, Hour{Date(12)}, std::nullopt}}));
+}
