@@ -99,20 +99,34 @@ void horizontalBox(std::vector<float>& values, std::vector<float>& padded, int w
 }
 
 /// One box pass along columns, a whole row at a time so memory is read in order, four values a step.
-void verticalBox(std::vector<float>& values, std::vector<float>& source, int width, int height, int channels,
+/// Written in place: the rows a step still needs after writing over them (the radius above it, and the
+/// edges the clamp repeats) are kept in `kept`, a ring of rows, rather than copying the whole picture.
+void verticalBox(std::vector<float>& values, std::vector<float>& kept, int width, int height, int channels,
                  int radius, BlurEdges edges) {
     const std::size_t rowLength = static_cast<std::size_t>(width) * channels;
-    source = values;
+    const auto ringRows = static_cast<std::size_t>(radius) + 1;
+    kept.resize((ringRows + 2) * rowLength);
+    float* const firstRow = kept.data() + ringRows * rowLength;
+    float* const lastRow = firstRow + rowLength;
+    std::copy_n(values.data(), rowLength, firstRow);
+    std::copy_n(values.data() + static_cast<std::size_t>(height - 1) * rowLength, rowLength, lastRow);
     const std::vector<float> zeros(rowLength, 0.0F);
-    const auto row = [&](int y) -> const float* {
+    // Rows not yet written come from the picture; rows written over, from the ring.
+    const auto row = [&](int y, int written) -> const float* {
         if (y < 0 || y >= height) {
-            return edges == BlurEdges::clamp ? source.data() + edgeIndex(y, height) * rowLength : zeros.data();
+            if (edges == BlurEdges::transparent) {
+                return zeros.data();
+            }
+            return y < 0 ? firstRow : lastRow;
         }
-        return source.data() + static_cast<std::size_t>(y) * rowLength;
+        if (y < written) {
+            return kept.data() + (static_cast<std::size_t>(y) % ringRows) * rowLength;
+        }
+        return values.data() + static_cast<std::size_t>(y) * rowLength;
     };
     std::vector<float> sums(rowLength, 0.0F);
     for (int k = -radius; k <= radius; ++k) {
-        const float* r = row(k);
+        const float* r = row(k, 0);
         for (std::size_t i = 0; i < rowLength; ++i) {
             sums[i] += r[i];
         }
@@ -121,8 +135,9 @@ void verticalBox(std::vector<float>& values, std::vector<float>& source, int wid
     const std::size_t vectorLength = rowLength / 4 * 4;
     for (int y = 0; y < height; ++y) {
         float* out = values.data() + static_cast<std::size_t>(y) * rowLength;
-        const float* entering = row(y + radius + 1);
-        const float* leaving = row(y - radius);
+        std::copy_n(out, rowLength, kept.data() + (static_cast<std::size_t>(y) % ringRows) * rowLength);
+        const float* entering = row(y + radius + 1, y + 1);
+        const float* leaving = row(y - radius, y + 1);
         for (std::size_t i = 0; i < vectorLength; i += 4) {
             const Float4 sum = load4(sums.data() + i);
             store4(out + i, sum * scale);

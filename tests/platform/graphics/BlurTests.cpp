@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -153,6 +154,45 @@ TEST(BlurTests, TheReducedPathGivesPinnedBytes) {
                                  ? gfx::detail::blurredUncached(odd, c.radius)
                                  : VisualEffect::apply(odd, c.style, c.radius / VisualEffect::maximumRadius);
         EXPECT_EQ(pixelHash(result), c.hash);
+    }
+}
+
+/// FNV-1a over the bits of float channels.
+std::uint64_t valueHash(const std::vector<float>& values) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const float value : values) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+// The full-resolution passes, pinned bit for bit: a pass working in place must give exactly what one
+// reading an untouched copy gave, at both edges, with a radius past the picture's height, and for one
+// channel (shadows) as for four.
+TEST(BlurTests, TheFullResolutionPassesGivePinnedValues) {
+    struct Case {
+        int width, height, channels;
+        double sigma;
+        gfx::BlurEdges edges;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {
+        {61, 47, 4, 3.5, gfx::BlurEdges::clamp, 10198436760288880469ULL},
+        {61, 47, 4, 3.5, gfx::BlurEdges::transparent, 13002072214928956775ULL},
+        {33, 5, 4, 9.0, gfx::BlurEdges::clamp, 9831835864512910990ULL},
+        {40, 3, 1, 6.0, gfx::BlurEdges::transparent, 11765104547789806177ULL},
+        {29, 31, 1, 1.2, gfx::BlurEdges::clamp, 7717826321252033658ULL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.channels << " sigma " << c.sigma);
+        std::vector<float> values(static_cast<std::size_t>(c.width) * c.height * c.channels);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            values[i] = static_cast<float>((i * 37 + i / 7 * 11) % 256);
+        }
+        gfx::detail::threeBoxBlur(values, c.width, c.height, c.channels, c.sigma, c.edges);
+        EXPECT_EQ(valueHash(values), c.hash);
     }
 }
 
