@@ -88,6 +88,9 @@ struct JSONDocument::Parsed {
     // Parses `text`; true when it is one whole JSON value. Nesting deeper than the parser's usual bound
     // is read again with room for any depth the text can hold.
     bool read(std::string_view text) {
+        if (text.empty()) {
+            return false; // no value; and a text with no storage would reach the parser as a null copy source
+        }
         auto error = parser->parse(text.data(), text.size()).get(root);
         if (error == simdjson::DEPTH_ERROR && parser->allocate(text.size(), text.size() / 2 + 1) == simdjson::SUCCESS) {
             error = parser->parse(text.data(), text.size()).get(root);

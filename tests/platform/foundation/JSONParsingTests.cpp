@@ -44,6 +44,8 @@ TEST(JSONParsing, OddAndDamagedTextsReadAsTheReferenceReadsThem) {
     for (const auto& text : texts) {
         EXPECT_EQ(testing_support::jsonParityProblem(text), "") << text.substr(0, 80);
     }
+    // No text with no storage behind it (an empty file's bytes) is refused as the empty text is.
+    EXPECT_FALSE(foundation::JSONDocument::parse(std::string_view{}));
 }
 
 // Decoding through the faster parser keeps the coder's choices: of a key given twice the last value
