@@ -9,8 +9,7 @@ namespace gfx {
 
 /// Spare pixel storage of whole pictures, kept for the next picture of about the same size: a fresh
 /// buffer of several megabytes costs a page fault per page on first touch (and a zero-fill), a recycled
-/// one neither,
-/// nor any writing beyond what its user does anyway. Only buffers of at least `smallestKept` bytes are kept, at most `buffersKept` of them.
+/// one neither. Only buffers of at least `smallestKept` bytes are kept, at most `buffersKept` of them.
 /// Thread-safe.
 class PixelBufferPool {
 public:
