@@ -3,10 +3,12 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "dispatch/Queue.h"
 #include "dispatch/TestDriver.h"
 #include "foundation/UserDefaults.h"
 #include "services/weather/OpenMeteoWeatherService.h"
@@ -69,7 +71,12 @@ public:
         settings.totalTimeout = totalTimeout;
         weather::WeatherService::setShared(weather::OpenMeteoWeatherService::create(settings));
     }
-    ~ForecastServer() { weather::WeatherService::setShared(nullptr); }
+    ~ForecastServer() {
+        // A request still in flight stores its answer off the main thread: it must land while this test's
+        // state stands, not in the next test's fresh storage.
+        waitForBackgroundWork();
+        weather::WeatherService::setShared(nullptr);
+    }
     ForecastServer(const ForecastServer&) = delete;
     ForecastServer& operator=(const ForecastServer&) = delete;
 
@@ -91,6 +98,14 @@ public:
     }
 
     testing_support::LoopbackServer server{"open-meteo"};
+
+private:
+    static void waitForBackgroundWork() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (dispatch::globalWorkInFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
 };
 
 /// The "Main" storyboard's pager on a manager of the test's, shown in a phone-sized window with a finger.
