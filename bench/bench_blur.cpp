@@ -1,6 +1,7 @@
 // The blur of a full-screen picture (1170 x 2532 px, scale 3) at radius 30 pt, against the same three
 // box passes run at full resolution. Prints the ratio of the two. Then the dark effect over the same
-// picture as a dragged slider asks for it: a new amount each frame.
+// picture as a dragged slider asks for it: a new amount each frame; and a small blur fading in at full
+// resolution.
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -57,8 +58,28 @@ void draggedAmount(benchmark::State& state) {
     }
 }
 
+// A page background's blur fading in: the light effect of a phone-sized backdrop (786 x 1704 px, scale 2)
+// over sixteen amounts up to 0.125, small enough to run at full resolution, more than the cache holds.
+void fadingInAtFullResolution(benchmark::State& state) {
+    static const gfx::Image backdrop = [] {
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < 1704; ++y) {
+            for (int x = 0; x < 786; ++x) {
+                pixels.push_back(screenPicture().pixels()[static_cast<std::size_t>(y) * screenWidth + x]);
+            }
+        }
+        return gfx::Image::fromPremultipliedPixels(786, 1704, std::move(pixels), 2.0);
+    }();
+    int frame = 0;
+    for (auto _ : state) {
+        const double amount = 0.125 * (frame++ % 16 + 1) / 16;
+        benchmark::DoNotOptimize(gfx::VisualEffect::apply(backdrop, gfx::BlurStyle::light, amount));
+    }
+}
+
 BENCHMARK(fullResolution)->Unit(benchmark::kMillisecond);
 BENCHMARK(draggedAmount)->Unit(benchmark::kMillisecond);
+BENCHMARK(fadingInAtFullResolution)->Unit(benchmark::kMillisecond);
 
 /// The console report, keeping each run's time a iteration for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -12,6 +12,7 @@
 
 #include "graphics/ImageResampler.h"
 #include "graphics/LruCache.h"
+#include "graphics/PixelBufferPool.h"
 
 namespace gfx {
 
@@ -452,6 +453,353 @@ Image tinted(const Image& image, const Tint& tint) {
     return Image::fromPremultipliedPixels(image.pixelWidth(), image.pixelHeight(), std::move(out), image.scale());
 }
 
+// The full-resolution blur on the pixels' bytes: the same boxes as `threeBoxBlur`, but as integer running
+// sums that are never divided between passes, so the result is rounded once, at the end. The vertical
+// passes run first, straight off the picture's rows, each a row at a time into a ring of rows the next one
+// reads; each row they give is then summed along x and packed into the output. No copy of the picture is
+// made, and the memory the passes touch stays in cache.
+
+// Eight 32-bit lanes (two pixels' channels), and four (one pixel's).
+using Lanes8 = std::uint32_t __attribute__((vector_size(32)));
+using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
+using Lanes4 = std::uint32_t __attribute__((vector_size(16)));
+
+// The widest boxes the byte path takes, as the product of a direction's three widths: the vertical sums of
+// bytes stay exact in a float (255 x 32767 < 2^24), and the horizontal sums of 1/256 levels fit 31 bits
+// (65280 x 32767 < 2^31), so they convert as signed. Wider blurs run through the float passes.
+constexpr long widestByteBoxes = 32767;
+
+/// `sums` plus `entering` less `leaving`, into `sums` and `out`, eight values: a step of a running sum
+/// down the columns. The lanes are unsigned and wrap, but every sum they end with is in range.
+inline __attribute__((always_inline)) void stepEight(std::uint32_t* sums, std::uint32_t* out, const Lanes8& entering,
+                                                     const Lanes8& leaving) {
+    Lanes8 sum;
+    std::memcpy(&sum, sums, sizeof sum);
+    sum += entering - leaving;
+    std::memcpy(sums, &sum, sizeof sum);
+    std::memcpy(out, &sum, sizeof sum);
+}
+
+/// Sixteen bytes widened to two sets of eight lanes, through 16-bit words, as the compiler widens these well.
+inline __attribute__((always_inline)) void widen(const std::uint8_t* from, Lanes8& low, Lanes8& high) {
+    Bytes16 bytes;
+    std::memcpy(&bytes, from, sizeof bytes);
+    const Words16 words = __builtin_convertvector(bytes, Words16);
+    low = __builtin_convertvector(__builtin_shufflevector(words, words, 0, 1, 2, 3, 4, 5, 6, 7), Lanes8);
+    high = __builtin_convertvector(__builtin_shufflevector(words, words, 8, 9, 10, 11, 12, 13, 14, 15), Lanes8);
+}
+
+template <typename Value>
+inline __attribute__((always_inline)) void stepColumns(std::uint32_t* sums, std::uint32_t* out, const Value* entering,
+                                                       const Value* leaving, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        Lanes8 arriving, arrivingNext, departing, departingNext;
+        if constexpr (sizeof(Value) == 1) {
+            widen(entering + i, arriving, arrivingNext);
+            widen(leaving + i, departing, departingNext);
+        } else {
+            std::memcpy(&arriving, entering + i, sizeof arriving);
+            std::memcpy(&arrivingNext, entering + i + 8, sizeof arrivingNext);
+            std::memcpy(&departing, leaving + i, sizeof departing);
+            std::memcpy(&departingNext, leaving + i + 8, sizeof departingNext);
+        }
+        stepEight(sums + i, out + i, arriving, departing);
+        stepEight(sums + i + 8, out + i + 8, arrivingNext, departingNext);
+    }
+    for (; i < count; ++i) {
+        sums[i] += static_cast<std::uint32_t>(entering[i]) - static_cast<std::uint32_t>(leaving[i]);
+        out[i] = sums[i];
+    }
+}
+
+// The column steps read every pixel three times: built for AVX2 as well.
+VAYUNA_WIDE_VECTORS
+void stepColumnsOfBytes(std::uint32_t* sums, std::uint32_t* out, const std::uint8_t* entering,
+                        const std::uint8_t* leaving, std::size_t count) {
+    stepColumns(sums, out, entering, leaving, count);
+}
+
+VAYUNA_WIDE_VECTORS
+void stepColumnsOfSums(std::uint32_t* sums, std::uint32_t* out, const std::uint32_t* entering,
+                       const std::uint32_t* leaving, std::size_t count) {
+    stepColumns(sums, out, entering, leaving, count);
+}
+
+/// The vertical passes: pass 0 sums the picture's rows, each later pass the rows the one before it gave,
+/// kept in its own ring of 2 radius + 2 rows (all the rows a step reads: the entering row, the leaving one,
+/// and the rows between). Rows are asked for in order, from the top.
+class ColumnPasses {
+public:
+    ColumnPasses(const std::uint8_t* picture, int width, int height, const std::vector<int>& radii, BlurEdges edges)
+        : picture_(picture), height_(height), length_(static_cast<std::size_t>(width) * 4), edges_(edges),
+          zeros_(length_, 0U) {
+        for (const int radius : radii) {
+            const std::size_t ringRows = passes_.empty() ? 0 : 2 * static_cast<std::size_t>(radius) + 2;
+            passes_.push_back({radius, std::vector<std::uint32_t>(ringRows * length_), std::vector<std::uint32_t>(length_), 0, 0});
+        }
+    }
+
+    /// The last pass's sums for the next row.
+    void next(std::uint32_t* out) { produce(passes_.size() - 1, out); }
+
+private:
+    struct Pass {
+        int radius = 0;
+        std::vector<std::uint32_t> ring;
+        std::vector<std::uint32_t> sums;
+        int arrived = 0;
+        int y = 0;
+    };
+
+    std::uint32_t* ringRow(Pass& pass, int row) {
+        return pass.ring.data() + static_cast<std::size_t>(row) % (2 * static_cast<std::size_t>(pass.radius) + 2) * length_;
+    }
+
+    /// Input row `row` of pass `index`, beyond the edges as the edges say; null for a transparent one.
+    const void* input(std::size_t index, int row) {
+        if (row < 0 || row >= height_) {
+            if (edges_ == BlurEdges::transparent) {
+                return nullptr;
+            }
+            row = std::clamp(row, 0, height_ - 1);
+        }
+        if (index == 0) {
+            return picture_ + static_cast<std::size_t>(row) * length_;
+        }
+        return ringRow(passes_[index], row);
+    }
+
+    void step(std::size_t index, std::uint32_t* sums, std::uint32_t* out, const void* entering, const void* leaving) {
+        if (index == 0) {
+            const auto* zeros = reinterpret_cast<const std::uint8_t*>(zeros_.data());
+            stepColumnsOfBytes(sums, out, entering ? static_cast<const std::uint8_t*>(entering) : zeros,
+                               leaving ? static_cast<const std::uint8_t*>(leaving) : zeros, length_);
+        } else {
+            stepColumnsOfSums(sums, out, entering ? static_cast<const std::uint32_t*>(entering) : zeros_.data(),
+                              leaving ? static_cast<const std::uint32_t*>(leaving) : zeros_.data(), length_);
+        }
+    }
+
+    /// The next row of pass `index` into `out`: its first row sums rows -radius ... radius; each next one
+    /// adds the row entering below and takes the one leaving above.
+    void produce(std::size_t index, std::uint32_t* out) {
+        Pass& pass = passes_[index];
+        if (index > 0) {
+            for (const int last = std::min(height_ - 1, pass.y + pass.radius); pass.arrived <= last; ++pass.arrived) {
+                produce(index - 1, ringRow(pass, pass.arrived));
+            }
+        }
+        if (pass.y == 0) {
+            for (int row = -pass.radius; row <= pass.radius; ++row) {
+                step(index, pass.sums.data(), out, input(index, row), nullptr);
+            }
+        } else {
+            step(index, pass.sums.data(), out, input(index, pass.y + pass.radius), input(index, pass.y - pass.radius - 1));
+        }
+        ++pass.y;
+    }
+
+    const std::uint8_t* picture_;
+    int height_;
+    std::size_t length_;
+    BlurEdges edges_;
+    std::vector<std::uint32_t> zeros_;
+    std::vector<Pass> passes_;
+};
+
+/// A row's pixels as a box of `radius` reads them: `pad` = radius + 1 pixels beyond each end, as the edges
+/// say, around the `width` pixels already in place.
+void padRow(std::uint32_t* padded, int width, std::size_t pad, BlurEdges edges) {
+    const std::size_t first = pad * 4, last = (pad + static_cast<std::size_t>(width) - 1) * 4;
+    for (std::size_t k = 0; k < pad; ++k) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            const bool clamp = edges == BlurEdges::clamp;
+            padded[k * 4 + c] = clamp ? padded[first + c] : 0U;
+            padded[last + (k + 1) * 4 + c] = clamp ? padded[last + c] : 0U;
+        }
+    }
+}
+
+/// One box of 2 radius + 1 pixels summed along a padded row, a pixel's four channels a step, into `out`.
+inline __attribute__((always_inline)) void sumAlongRow(const std::uint32_t* padded, std::uint32_t* out, int width,
+                                                       int radius) {
+    const auto load = [&](std::size_t at, Lanes4& pixel) { std::memcpy(&pixel, padded + at * 4, sizeof pixel); };
+    Lanes4 sum{}, entering, leaving;
+    for (std::size_t k = 1; k <= 2 * static_cast<std::size_t>(radius) + 1; ++k) {
+        load(k, entering);
+        sum += entering;
+    }
+    for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+        std::memcpy(out + x * 4, &sum, sizeof sum);
+        load(x + 2 * static_cast<std::size_t>(radius) + 2, entering);
+        load(x + 1, leaving);
+        sum += entering - leaving;
+    }
+}
+
+using Float8 = float __attribute__((vector_size(32)));
+using Ints8 = std::int32_t __attribute__((vector_size(32)));
+using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
+
+/// The horizontal passes over a row of the vertical sums: scaled to 1/256 levels (exact in a float, and the
+/// sums of these fit 31 bits), then each box summed along the row, into `out`. `rows` are two scratch rows.
+VAYUNA_WIDE_VECTORS
+void sumAlongRows(const std::uint32_t* columns, std::uint32_t* out, std::array<std::vector<std::uint32_t>, 2>& rows,
+                  int width, const std::vector<int>& radii, float toSixteenths, BlurEdges edges) {
+    const std::size_t length = static_cast<std::size_t>(width) * 4;
+    std::size_t pad = static_cast<std::size_t>(radii.front()) + 1;
+    std::uint32_t* into = rows[0].data() + pad * 4;
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        Ints8 sums;
+        std::memcpy(&sums, columns + i, sizeof sums);
+        const Ints8 scaled = __builtin_convertvector(__builtin_convertvector(sums, Float8) * toSixteenths + 0.5F, Ints8);
+        std::memcpy(into + i, &scaled, sizeof scaled);
+    }
+    for (; i < length; ++i) {
+        into[i] = static_cast<std::uint32_t>(static_cast<float>(columns[i]) * toSixteenths + 0.5F);
+    }
+    for (std::size_t k = 0; k < radii.size(); ++k) {
+        padRow(rows[k % 2].data(), width, pad, edges);
+        const bool last = k + 1 == radii.size();
+        const std::size_t nextPad = last ? 0 : static_cast<std::size_t>(radii[k + 1]) + 1;
+        sumAlongRow(rows[k % 2].data(), last ? out : rows[(k + 1) % 2].data() + nextPad * 4, width, radii[k]);
+        pad = nextPad;
+    }
+}
+
+/// How the byte path finishes its pixels: the horizontal sums scaled to levels, rounded as
+/// `packPremultiplied` rounds; then, with a tint, the tint applied to those levels as `applyTint` and
+/// `packBytes` apply it, so a tinted blur is the plain blur's bytes tinted, as the float path gives it.
+struct PixelFinish {
+    PixelFinish(long boxes, const std::optional<Tint>& tint)
+        : scale(static_cast<float>(1.0 / (256.0 * static_cast<double>(boxes)))) {
+        if (tint) {
+            const float t = static_cast<float>(tint->opacity * tint->color.alphaComponent());
+            tinted = true;
+            saturation = static_cast<float>(tint->saturation);
+            const std::array<float, 4> pixel{static_cast<float>(tint->color.blueComponent() * 255.0) * t,
+                                             static_cast<float>(tint->color.greenComponent() * 255.0) * t,
+                                             static_cast<float>(tint->color.redComponent() * 255.0) * t, 255.0F * t};
+            std::copy_n(pixel.begin(), 4, over.begin());
+            std::copy_n(pixel.begin(), 4, over.begin() + 4);
+            under = 1.0F - t;
+        }
+    }
+
+    float scale;
+    bool tinted = false;
+    float saturation = 1.0F;
+    // The colour laid over, times its opacity, for two pixels.
+    std::array<float, 8> over{};
+    float under = 1.0F;
+};
+
+/// Each lane of two pixels clamped to its pixel's `alpha` and rounded.
+inline __attribute__((always_inline)) void roundWithin(const Float8& value, const Float8& alpha, Ints8& levels) {
+    Float8 clamped = value < alpha ? value : alpha;
+    clamped = clamped > 0.0F ? clamped : Float8{};
+    levels = __builtin_convertvector(clamped + 0.5F, Ints8);
+}
+
+inline __attribute__((always_inline)) void alphaOf(const Float8& value, Float8& alpha) {
+    alpha = __builtin_shufflevector(value, value, 3, 3, 3, 3, 7, 7, 7, 7);
+}
+
+/// Two pixels' horizontal sums finished into their bytes.
+inline __attribute__((always_inline)) void finishPair(const std::uint32_t* sums, std::uint8_t* out,
+                                                      const PixelFinish& finish) {
+    Ints8 whole;
+    std::memcpy(&whole, sums, sizeof whole);
+    const Float8 value = __builtin_convertvector(whole, Float8) * finish.scale;
+    Float8 alpha;
+    alphaOf(value, alpha);
+    alpha = alpha < 255.0F ? alpha : Float8{} + 255.0F;
+    Ints8 levels;
+    roundWithin(value, alpha, levels);
+    if (finish.tinted) {
+        const Float8 p = __builtin_convertvector(levels, Float8);
+        const Float8 terms = p * Float8{0.0722F, 0.7152F, 0.2126F, 0.0F, 0.0722F, 0.7152F, 0.2126F, 0.0F};
+        const Float8 luminance = __builtin_shufflevector(terms, terms, 0, 0, 0, 0, 4, 4, 4, 4) +
+                                 __builtin_shufflevector(terms, terms, 1, 1, 1, 1, 5, 5, 5, 5) +
+                                 __builtin_shufflevector(terms, terms, 2, 2, 2, 2, 6, 6, 6, 6);
+        const Float8 spread = luminance + finish.saturation * (p - luminance);
+        Float8 pAlpha;
+        alphaOf(p, pAlpha);
+        Float8 saturated = spread < pAlpha ? spread : pAlpha;
+        saturated = saturated > 0.0F ? saturated : Float8{};
+        const Ints8 isAlpha{0, 0, 0, -1, 0, 0, 0, -1};
+        saturated = isAlpha ? p : saturated;
+        Float8 over;
+        std::memcpy(&over, finish.over.data(), sizeof over);
+        const Float8 result = over + saturated * finish.under;
+        Float8 resultAlpha;
+        alphaOf(result, resultAlpha);
+        resultAlpha = resultAlpha < 255.0F ? resultAlpha : Float8{} + 255.0F;
+        resultAlpha = resultAlpha > 0.0F ? resultAlpha : Float8{};
+        const Float8 alphaLevel = __builtin_convertvector(__builtin_convertvector(resultAlpha + 0.5F, Ints8), Float8);
+        roundWithin(result, alphaLevel, levels);
+        levels = isAlpha ? __builtin_convertvector(alphaLevel, Ints8) : levels;
+    }
+    // The low byte of each lane: a shuffle, where a conversion would go a lane at a time.
+    Bytes32 lanes;
+    std::memcpy(&lanes, &levels, sizeof lanes);
+    const Bytes8 bytes = __builtin_shufflevector(lanes, lanes, 0, 4, 8, 12, 16, 20, 24, 28);
+    std::memcpy(out, &bytes, sizeof bytes);
+}
+
+/// A row of horizontal sums finished into the output's pixels, two a step; an odd last one through a pair
+/// padded with nothing.
+VAYUNA_WIDE_VECTORS
+void finishRow(const std::uint32_t* sums, std::uint32_t* target, int width, const PixelFinish& finish) {
+    auto* bytes = reinterpret_cast<std::uint8_t*>(target);
+    int x = 0;
+    for (; x + 2 <= width; x += 2) {
+        finishPair(sums + static_cast<std::size_t>(x) * 4, bytes + static_cast<std::size_t>(x) * 4, finish);
+    }
+    if (x < width) {
+        std::array<std::uint32_t, 8> pair{};
+        std::copy_n(sums + static_cast<std::size_t>(x) * 4, 4, pair.data());
+        std::array<std::uint8_t, 8> pixels{};
+        finishPair(pair.data(), pixels.data(), finish);
+        std::memcpy(bytes + static_cast<std::size_t>(x) * 4, pixels.data(), 4);
+    }
+}
+
+/// The byte path's blur of `pixels`, or none when its boxes are too wide for it.
+std::optional<std::vector<std::uint32_t>> blurBytes(std::span<const std::uint32_t> pixels, int width, int height,
+                                                    double sigma, BlurEdges edges, const std::optional<Tint>& tint) {
+    std::vector<int> radii;
+    long boxes = 1;
+    for (const int size : boxSizes(sigma)) {
+        if (size > 1) {
+            radii.push_back(size / 2);
+            boxes *= size;
+        }
+    }
+    if (boxes > widestByteBoxes) {
+        return std::nullopt;
+    }
+    if (radii.empty()) {
+        radii.push_back(0);
+    }
+    ColumnPasses columns(reinterpret_cast<const std::uint8_t*>(pixels.data()), width, height, radii, edges);
+    const std::size_t length = static_cast<std::size_t>(width) * 4;
+    const std::size_t widest = length + (static_cast<std::size_t>(*std::ranges::max_element(radii)) + 1) * 8;
+    std::vector<std::uint32_t> columnSums(length), rowSums(length);
+    std::array<std::vector<std::uint32_t>, 2> rows{std::vector<std::uint32_t>(widest), std::vector<std::uint32_t>(widest)};
+    const auto toSixteenths = static_cast<float>(256.0 / static_cast<double>(boxes));
+    const PixelFinish finish(boxes, tint);
+    std::vector<std::uint32_t> out = PixelBufferPool::unfilled(pixels.size());
+    for (int y = 0; y < height; ++y) {
+        columns.next(columnSums.data());
+        sumAlongRows(columnSums.data(), rowSums.data(), rows, width, radii, toSixteenths, edges);
+        finishRow(rowSums.data(), out.data() + static_cast<std::size_t>(y) * width, width, finish);
+    }
+    return out;
+}
+
 /// Recent results by (pixels, scale, radius, style, amount). Safe from any thread.
 class BlurCache {
 public:
@@ -566,6 +914,12 @@ Image blurShrunk(const ShrunkCopy& copy, int factor, double sigma, int width, in
                                           scale);
 }
 
+/// The full-resolution blur through the float passes, then `tint` when given.
+Image blurredInFloats(const Image& image, double radiusPoints, const std::optional<Tint>& tint) {
+    const Image soft = detail::blurredFullResolution(image, radiusPoints);
+    return tint ? tinted(soft, *tint) : soft;
+}
+
 /// The blur of `image`: at full resolution for small radii, otherwise on the shrunk copy `shrunk` gives.
 template <typename Shrunk>
 Image blurredWith(const Image& image, double radiusPoints, Shrunk&& shrunk, const std::optional<Tint>& tint = {}) {
@@ -576,8 +930,10 @@ Image blurredWith(const Image& image, double radiusPoints, Shrunk&& shrunk, cons
     const int width = image.pixelWidth(), height = image.pixelHeight();
     const int factor = reductionFor(width, height, sigma);
     if (factor == 1) {
-        const Image soft = detail::blurredFullResolution(image, radiusPoints);
-        return tint ? tinted(soft, *tint) : soft;
+        if (auto bytes = blurBytes(image.pixels(), width, height, sigma, BlurEdges::clamp, tint)) {
+            return Image::fromPremultipliedPixels(width, height, std::move(*bytes), image.scale());
+        }
+        return blurredInFloats(image, radiusPoints, tint);
     }
     return blurShrunk(*shrunk(image, factor), factor, sigma, width, height, image.scale(), tint);
 }
@@ -621,6 +977,19 @@ Image detail::blurredUncached(const Image& image, double radiusPoints) {
     return blurredWith(image, radiusPoints, [](const Image& source, int factor) {
         return std::make_shared<const ShrunkCopy>(shrink(source.pixels(), source.pixelWidth(), source.pixelHeight(), factor));
     });
+}
+
+std::optional<std::vector<std::uint32_t>> detail::threeBoxBlurBytes(std::span<const std::uint32_t> pixels, int width,
+                                                                     int height, double sigma, BlurEdges edges) {
+    return blurBytes(pixels, width, height, sigma, edges, std::nullopt);
+}
+
+Image detail::visualEffectFullResolution(const Image& image, BlurStyle style, double amount) {
+    amount = clampedAmount(amount);
+    if (style == BlurStyle::none || amount == 0.0 || image.isEmpty()) {
+        return image;
+    }
+    return blurredInFloats(image, VisualEffect::maximumRadius * amount, tintFor(style, amount));
 }
 
 Image blurred(const Image& image, double radiusPoints) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -48,6 +49,15 @@ void threeBoxBlur(std::vector<float>& values, int width, int height, int channel
 /// The same blur as `blurred`, always at full resolution and uncached: the reference the reduced
 /// resolution path is measured against.
 Image blurredFullResolution(const Image& image, double radiusPoints);
+
+/// `threeBoxBlur` of premultiplied ARGB32 pixels, on their bytes in integer running sums: rounded once, so
+/// within a level of the float passes. None when the boxes are too wide for its 32-bit sums (a sigma over
+/// about 11 pixels). What `blurred` and `VisualEffect::apply` run at full resolution.
+std::optional<std::vector<std::uint32_t>> threeBoxBlurBytes(std::span<const std::uint32_t> pixels, int width,
+                                                            int height, double sigma, BlurEdges edges);
+
+/// `VisualEffect::apply` through the float passes at full resolution, uncached: the byte path's reference.
+Image visualEffectFullResolution(const Image& image, BlurStyle style, double amount);
 
 /// `blurred` without the cache.
 Image blurredUncached(const Image& image, double radiusPoints);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <span>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -193,6 +194,114 @@ TEST(BlurTests, TheFullResolutionPassesGivePinnedValues) {
         }
         gfx::detail::threeBoxBlur(values, c.width, c.height, c.channels, c.sigma, c.edges);
         EXPECT_EQ(valueHash(values), c.hash);
+    }
+}
+
+/// Hard edges, gradients and partial transparency, shifted by `seed`: enough variety that rounding ties
+/// and the clamps to alpha all occur.
+Image patchwork(int width, int height, int seed, double scale = 1.0) {
+    return makeImage(width, height, [=](int x, int y) {
+        const int cell = (x / 5 + y / 3 + seed) % 4;
+        if (cell == 0) {
+            return Color::rgb((x * 7 + seed) % 256 / 255.0, (y * 13) % 256 / 255.0, 0.5, ((x + y) % 9) / 8.0);
+        }
+        if (cell == 1) {
+            return Color::clear();
+        }
+        return cell == 2 ? Color::rgb(1, 0.2, 0) : Color::rgb(0.1, 0.9, (x ^ y) % 2, 0.6);
+    }, scale);
+}
+
+/// The float passes over `image`'s pixels, packed as the float path packs them: the byte path's reference.
+std::vector<std::uint32_t> floatPassesOf(const Image& image, double sigma, gfx::BlurEdges edges) {
+    std::vector<float> values;
+    for (const std::uint32_t pixel : image.pixels()) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            values.push_back(static_cast<float>((pixel >> shift) & 0xFFu));
+        }
+    }
+    gfx::detail::threeBoxBlur(values, image.pixelWidth(), image.pixelHeight(), 4, sigma, edges);
+    std::vector<std::uint32_t> pixels;
+    for (std::size_t i = 0; i < values.size(); i += 4) {
+        const float alpha = std::clamp(values[i + 3], 0.0F, 255.0F);
+        std::uint32_t pixel = static_cast<std::uint32_t>(alpha + 0.5F) << 24;
+        for (int c = 0; c < 3; ++c) {
+            pixel |= static_cast<std::uint32_t>(std::clamp(values[i + c], 0.0F, alpha) + 0.5F) << (8 * c);
+        }
+        pixels.push_back(pixel);
+    }
+    return pixels;
+}
+
+/// The largest difference of any channel of two pixel lists of one length, in levels.
+int largestLevelDifference(std::span<const std::uint32_t> first, std::span<const std::uint32_t> second) {
+    EXPECT_EQ(first.size(), second.size());
+    int largest = first.size() == second.size() ? 0 : 255;
+    for (std::size_t i = 0; i < std::min(first.size(), second.size()); ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            largest = std::max(largest, std::abs(static_cast<int>((first[i] >> shift) & 0xFFu) -
+                                                 static_cast<int>((second[i] >> shift) & 0xFFu)));
+        }
+    }
+    return largest;
+}
+
+// The byte path rounds once, from exact sums; the float passes carry float rounding through six passes.
+// The two can then part only where the exact value lies within that float error of a half level: by one
+// level, never more. The two large cases, one after the other, take the same recycled output buffer, so
+// a pixel left unwritten would show the first picture's blur in the second.
+TEST(BlurTests, TheBytePathAgreesWithTheFloatPassesWithinALevel) {
+    struct Case {
+        int width, height;
+        double sigma;
+        gfx::BlurEdges edges;
+        int seed;
+    };
+    const Case cases[] = {
+        {61, 47, 3.75, gfx::BlurEdges::clamp, 0},
+        {61, 47, 3.75, gfx::BlurEdges::transparent, 0},
+        {1, 1, 2.0, gfx::BlurEdges::clamp, 1},
+        {1, 1, 2.0, gfx::BlurEdges::transparent, 1},
+        {1, 40, 1.2, gfx::BlurEdges::clamp, 2},
+        {37, 1, 5.0, gfx::BlurEdges::transparent, 2},
+        {5, 3, 9.0, gfx::BlurEdges::clamp, 3},
+        {5, 3, 9.0, gfx::BlurEdges::transparent, 3},
+        {33, 21, 0.4, gfx::BlurEdges::clamp, 4},
+        {129, 77, 11.0, gfx::BlurEdges::clamp, 5},
+        {129, 77, 11.0, gfx::BlurEdges::transparent, 5},
+        {603, 517, 2.5, gfx::BlurEdges::clamp, 6},
+        {603, 517, 2.5, gfx::BlurEdges::clamp, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " sigma " << c.sigma << " edges "
+                                        << static_cast<int>(c.edges));
+        const Image source = patchwork(c.width, c.height, c.seed);
+        const auto bytes = gfx::detail::threeBoxBlurBytes(source.pixels(), c.width, c.height, c.sigma, c.edges);
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_LE(largestLevelDifference(*bytes, floatPassesOf(source, c.sigma, c.edges)), 1);
+    }
+    // Boxes whose sums would not fit 32 bits are left to the float passes.
+    const Image wide = patchwork(20, 20, 0);
+    EXPECT_FALSE(gfx::detail::threeBoxBlurBytes(wide.pixels(), 20, 20, 40.0, gfx::BlurEdges::clamp).has_value());
+}
+
+// At full resolution the blur and the effects run on bytes; the float path is their reference. A tint
+// is applied to the rounded blur as the float path applies it, so where the blurs agree the effects agree
+// exactly, and where a blur differs by a level the light style's saturation can stretch it to two.
+TEST(BlurTests, TheEffectsAtFullResolutionAgreeWithTheFloatPath) {
+    const Image source = patchwork(150, 110, 8, 2.0);
+    for (const double amount : {0.01, 0.06, 0.125}) {
+        SCOPED_TRACE(testing::Message() << "amount " << amount);
+        const double radius = VisualEffect::maximumRadius * amount;
+        EXPECT_LE(largestLevelDifference(gfx::blurred(source, radius).pixels(),
+                                         gfx::detail::blurredFullResolution(source, radius).pixels()),
+                  1);
+        for (const BlurStyle style : {BlurStyle::light, BlurStyle::dark}) {
+            SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(style));
+            EXPECT_LE(largestLevelDifference(VisualEffect::apply(source, style, amount).pixels(),
+                                             gfx::detail::visualEffectFullResolution(source, style, amount).pixels()),
+                      2);
+        }
     }
 }
 
