@@ -526,6 +526,19 @@ void stepColumnsOfSums(std::uint32_t* sums, std::uint32_t* out, const std::uint3
     stepColumns(sums, out, entering, leaving, count);
 }
 
+/// Scratch rows the byte path keeps between blurs on a thread, by slot: its rings and rows come to a few
+/// hundred kilobytes, which fresh each blur cost page faults and a zero-fill. Their values are unspecified.
+std::span<std::uint32_t> scratchRows(std::size_t slot, std::size_t count) {
+    thread_local std::vector<std::vector<std::uint32_t>> kept;
+    if (kept.size() <= slot) {
+        kept.resize(slot + 1);
+    }
+    if (kept[slot].size() < count) {
+        kept[slot].resize(count);
+    }
+    return {kept[slot].data(), count};
+}
+
 /// The vertical passes: pass 0 sums the picture's rows, each later pass the rows the one before it gave,
 /// kept in its own ring of 2 radius + 2 rows (all the rows a step reads: the entering row, the leaving one,
 /// and the rows between). Rows are asked for in order, from the top.
@@ -533,10 +546,13 @@ class ColumnPasses {
 public:
     ColumnPasses(const std::uint8_t* picture, int width, int height, const std::vector<int>& radii, BlurEdges edges)
         : picture_(picture), height_(height), length_(static_cast<std::size_t>(width) * 4), edges_(edges),
-          zeros_(length_, 0U) {
+          zeros_(scratchRows(0, length_)) {
+        std::ranges::fill(zeros_, 0U);
         for (const int radius : radii) {
             const std::size_t ringRows = passes_.empty() ? 0 : 2 * static_cast<std::size_t>(radius) + 2;
-            passes_.push_back({radius, std::vector<std::uint32_t>(ringRows * length_), std::vector<std::uint32_t>(length_), 0, 0});
+            const std::size_t slot = 1 + 2 * passes_.size();
+            passes_.push_back({radius, scratchRows(slot, ringRows * length_), scratchRows(slot + 1, length_), 0, 0});
+            std::ranges::fill(passes_.back().sums, 0U);
         }
     }
 
@@ -546,8 +562,8 @@ public:
 private:
     struct Pass {
         int radius = 0;
-        std::vector<std::uint32_t> ring;
-        std::vector<std::uint32_t> sums;
+        std::span<std::uint32_t> ring;
+        std::span<std::uint32_t> sums;
         int arrived = 0;
         int y = 0;
     };
@@ -604,67 +620,69 @@ private:
     int height_;
     std::size_t length_;
     BlurEdges edges_;
-    std::vector<std::uint32_t> zeros_;
+    std::span<std::uint32_t> zeros_;
     std::vector<Pass> passes_;
 };
 
-/// A row's pixels as a box of `radius` reads them: `pad` = radius + 1 pixels beyond each end, as the edges
-/// say, around the `width` pixels already in place.
-void padRow(std::uint32_t* padded, int width, std::size_t pad, BlurEdges edges) {
-    const std::size_t first = pad * 4, last = (pad + static_cast<std::size_t>(width) - 1) * 4;
+// The horizontal passes run over two rows at once, a pixel of each side by side in eight lanes: a
+// running sum along a row waits on its last step, and two rows give each step twice the work.
+using Float8 = float __attribute__((vector_size(32)));
+using Ints8 = std::int32_t __attribute__((vector_size(32)));
+using Ints4 = std::int32_t __attribute__((vector_size(16)));
+using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
+
+/// Two rows' pixels as a box of `radius` reads them: `pad` = radius + 1 pixel pairs beyond each end, as the
+/// edges say, around the `width` pairs already in place.
+void padRows(std::uint32_t* padded, int width, std::size_t pad, BlurEdges edges) {
+    const std::size_t first = pad * 8, last = (pad + static_cast<std::size_t>(width) - 1) * 8;
+    const bool clamp = edges == BlurEdges::clamp;
     for (std::size_t k = 0; k < pad; ++k) {
-        for (std::size_t c = 0; c < 4; ++c) {
-            const bool clamp = edges == BlurEdges::clamp;
-            padded[k * 4 + c] = clamp ? padded[first + c] : 0U;
-            padded[last + (k + 1) * 4 + c] = clamp ? padded[last + c] : 0U;
+        for (std::size_t c = 0; c < 8; ++c) {
+            padded[k * 8 + c] = clamp ? padded[first + c] : 0U;
+            padded[last + (k + 1) * 8 + c] = clamp ? padded[last + c] : 0U;
         }
     }
 }
 
-/// One box of 2 radius + 1 pixels summed along a padded row, a pixel's four channels a step, into `out`.
+/// One box of 2 radius + 1 pixels summed along two padded rows, a pixel pair a step, into `out`.
 inline __attribute__((always_inline)) void sumAlongRow(const std::uint32_t* padded, std::uint32_t* out, int width,
                                                        int radius) {
-    const auto load = [&](std::size_t at, Lanes4& pixel) { std::memcpy(&pixel, padded + at * 4, sizeof pixel); };
-    Lanes4 sum{}, entering, leaving;
+    const auto load = [&](std::size_t at, Lanes8& pair) { std::memcpy(&pair, padded + at * 8, sizeof pair); };
+    Lanes8 sum{}, entering, leaving;
     for (std::size_t k = 1; k <= 2 * static_cast<std::size_t>(radius) + 1; ++k) {
         load(k, entering);
         sum += entering;
     }
     for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
-        std::memcpy(out + x * 4, &sum, sizeof sum);
+        std::memcpy(out + x * 8, &sum, sizeof sum);
         load(x + 2 * static_cast<std::size_t>(radius) + 2, entering);
         load(x + 1, leaving);
         sum += entering - leaving;
     }
 }
 
-using Float8 = float __attribute__((vector_size(32)));
-using Ints8 = std::int32_t __attribute__((vector_size(32)));
-using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
-
-/// The horizontal passes over a row of the vertical sums: scaled to 1/256 levels (exact in a float, and the
-/// sums of these fit 31 bits), then each box summed along the row, into `out`. `rows` are two scratch rows.
+/// The horizontal passes over two rows of the vertical sums, `upper` and `lower`: scaled to 1/256 levels
+/// (exact in a float, and the sums of these fit 31 bits) and laid side by side, then each box summed along
+/// them, into `out` as pixel pairs. `rows` are two scratch rows of pairs, long enough for the widest pad.
 VAYUNA_WIDE_VECTORS
-void sumAlongRows(const std::uint32_t* columns, std::uint32_t* out, std::array<std::vector<std::uint32_t>, 2>& rows,
-                  int width, const std::vector<int>& radii, float toSixteenths, BlurEdges edges) {
-    const std::size_t length = static_cast<std::size_t>(width) * 4;
+void sumAlongRows(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t* out,
+                  std::array<std::span<std::uint32_t>, 2> rows, int width, const std::vector<int>& radii,
+                  float toSixteenths, BlurEdges edges) {
     std::size_t pad = static_cast<std::size_t>(radii.front()) + 1;
-    std::uint32_t* into = rows[0].data() + pad * 4;
-    std::size_t i = 0;
-    for (; i + 8 <= length; i += 8) {
-        Ints8 sums;
-        std::memcpy(&sums, columns + i, sizeof sums);
+    std::uint32_t* into = rows[0].data() + pad * 8;
+    for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+        Ints4 above, below;
+        std::memcpy(&above, upper + x * 4, sizeof above);
+        std::memcpy(&below, lower + x * 4, sizeof below);
+        const Ints8 sums = __builtin_shufflevector(above, below, 0, 1, 2, 3, 4, 5, 6, 7);
         const Ints8 scaled = __builtin_convertvector(__builtin_convertvector(sums, Float8) * toSixteenths + 0.5F, Ints8);
-        std::memcpy(into + i, &scaled, sizeof scaled);
-    }
-    for (; i < length; ++i) {
-        into[i] = static_cast<std::uint32_t>(static_cast<float>(columns[i]) * toSixteenths + 0.5F);
+        std::memcpy(into + x * 8, &scaled, sizeof scaled);
     }
     for (std::size_t k = 0; k < radii.size(); ++k) {
-        padRow(rows[k % 2].data(), width, pad, edges);
+        padRows(rows[k % 2].data(), width, pad, edges);
         const bool last = k + 1 == radii.size();
         const std::size_t nextPad = last ? 0 : static_cast<std::size_t>(radii[k + 1]) + 1;
-        sumAlongRow(rows[k % 2].data(), last ? out : rows[(k + 1) % 2].data() + nextPad * 4, width, radii[k]);
+        sumAlongRow(rows[k % 2].data(), last ? out : rows[(k + 1) % 2].data() + nextPad * 8, width, radii[k]);
         pad = nextPad;
     }
 }
@@ -696,28 +714,19 @@ struct PixelFinish {
     float under = 1.0F;
 };
 
-/// Each lane of two pixels clamped to its pixel's `alpha` and rounded.
-inline __attribute__((always_inline)) void roundWithin(const Float8& value, const Float8& alpha, Ints8& levels) {
-    Float8 clamped = value < alpha ? value : alpha;
-    clamped = clamped > 0.0F ? clamped : Float8{};
-    levels = __builtin_convertvector(clamped + 0.5F, Ints8);
-}
-
 inline __attribute__((always_inline)) void alphaOf(const Float8& value, Float8& alpha) {
     alpha = __builtin_shufflevector(value, value, 3, 3, 3, 3, 7, 7, 7, 7);
 }
 
-/// Two pixels' horizontal sums finished into their bytes.
-inline __attribute__((always_inline)) void finishPair(const std::uint32_t* sums, std::uint8_t* out,
-                                                      const PixelFinish& finish) {
-    Ints8 whole;
-    std::memcpy(&whole, sums, sizeof whole);
-    const Float8 value = __builtin_convertvector(whole, Float8) * finish.scale;
-    Float8 alpha;
-    alphaOf(value, alpha);
-    alpha = alpha < 255.0F ? alpha : Float8{} + 255.0F;
+/// A pixel pair's horizontal sums finished into the bytes of its two pixels. The sums keep each colour
+/// within its alpha and the alpha within 255 x the boxes (the passes only add, and the one scaling between
+/// them rounds alike), so the clamps `packPremultiplied` makes change nothing here and are left out; the
+/// tint's are kept where they bite.
+inline __attribute__((always_inline)) void finishPair(const std::uint32_t* sums, std::uint8_t* upper,
+                                                      std::uint8_t* lower, const PixelFinish& finish) {
     Ints8 levels;
-    roundWithin(value, alpha, levels);
+    std::memcpy(&levels, sums, sizeof levels);
+    levels = __builtin_convertvector(__builtin_convertvector(levels, Float8) * finish.scale + 0.5F, Ints8);
     if (finish.tinted) {
         const Float8 p = __builtin_convertvector(levels, Float8);
         const Float8 terms = p * Float8{0.0722F, 0.7152F, 0.2126F, 0.0F, 0.0722F, 0.7152F, 0.2126F, 0.0F};
@@ -725,45 +734,40 @@ inline __attribute__((always_inline)) void finishPair(const std::uint32_t* sums,
                                  __builtin_shufflevector(terms, terms, 1, 1, 1, 1, 5, 5, 5, 5) +
                                  __builtin_shufflevector(terms, terms, 2, 2, 2, 2, 6, 6, 6, 6);
         const Float8 spread = luminance + finish.saturation * (p - luminance);
-        Float8 pAlpha;
-        alphaOf(p, pAlpha);
-        Float8 saturated = spread < pAlpha ? spread : pAlpha;
-        saturated = saturated > 0.0F ? saturated : Float8{};
+        Float8 alpha;
+        alphaOf(p, alpha);
+        const Float8 zero{};
+        Float8 saturated = spread < alpha ? spread : alpha;
+        saturated = saturated > zero ? saturated : zero;
         const Ints8 isAlpha{0, 0, 0, -1, 0, 0, 0, -1};
         saturated = isAlpha ? p : saturated;
         Float8 over;
         std::memcpy(&over, finish.over.data(), sizeof over);
+        // Colours and alpha stay at or above 0, and alpha at most 255 but for a float's last bit, which
+        // rounding drops: of the clamps `packBytes` makes, only the colour's to the rounded alpha bites.
         const Float8 result = over + saturated * finish.under;
         Float8 resultAlpha;
         alphaOf(result, resultAlpha);
-        resultAlpha = resultAlpha < 255.0F ? resultAlpha : Float8{} + 255.0F;
-        resultAlpha = resultAlpha > 0.0F ? resultAlpha : Float8{};
-        const Float8 alphaLevel = __builtin_convertvector(__builtin_convertvector(resultAlpha + 0.5F, Ints8), Float8);
-        roundWithin(result, alphaLevel, levels);
-        levels = isAlpha ? __builtin_convertvector(alphaLevel, Ints8) : levels;
+        const Ints8 alphaLevel = __builtin_convertvector(resultAlpha + 0.5F, Ints8);
+        const Float8 limit = __builtin_convertvector(alphaLevel, Float8);
+        const Float8 clamped = result < limit ? result : limit;
+        levels = isAlpha ? alphaLevel : __builtin_convertvector(clamped + 0.5F, Ints8);
     }
     // The low byte of each lane: a shuffle, where a conversion would go a lane at a time.
     Bytes32 lanes;
     std::memcpy(&lanes, &levels, sizeof lanes);
     const Bytes8 bytes = __builtin_shufflevector(lanes, lanes, 0, 4, 8, 12, 16, 20, 24, 28);
-    std::memcpy(out, &bytes, sizeof bytes);
+    std::memcpy(upper, &bytes, 4);
+    std::memcpy(lower, reinterpret_cast<const std::uint8_t*>(&bytes) + 4, 4);
 }
 
-/// A row of horizontal sums finished into the output's pixels, two a step; an odd last one through a pair
-/// padded with nothing.
+/// Two rows of horizontal sums, as pixel pairs, finished into the output's rows `upper` and `lower`.
 VAYUNA_WIDE_VECTORS
-void finishRow(const std::uint32_t* sums, std::uint32_t* target, int width, const PixelFinish& finish) {
-    auto* bytes = reinterpret_cast<std::uint8_t*>(target);
-    int x = 0;
-    for (; x + 2 <= width; x += 2) {
-        finishPair(sums + static_cast<std::size_t>(x) * 4, bytes + static_cast<std::size_t>(x) * 4, finish);
-    }
-    if (x < width) {
-        std::array<std::uint32_t, 8> pair{};
-        std::copy_n(sums + static_cast<std::size_t>(x) * 4, 4, pair.data());
-        std::array<std::uint8_t, 8> pixels{};
-        finishPair(pair.data(), pixels.data(), finish);
-        std::memcpy(bytes + static_cast<std::size_t>(x) * 4, pixels.data(), 4);
+void finishRows(const std::uint32_t* sums, std::uint32_t* upper, std::uint32_t* lower, int width,
+                const PixelFinish& finish) {
+    for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+        finishPair(sums + x * 8, reinterpret_cast<std::uint8_t*>(upper + x), reinterpret_cast<std::uint8_t*>(lower + x),
+                   finish);
     }
 }
 
@@ -786,16 +790,25 @@ std::optional<std::vector<std::uint32_t>> blurBytes(std::span<const std::uint32_
     }
     ColumnPasses columns(reinterpret_cast<const std::uint8_t*>(pixels.data()), width, height, radii, edges);
     const std::size_t length = static_cast<std::size_t>(width) * 4;
-    const std::size_t widest = length + (static_cast<std::size_t>(*std::ranges::max_element(radii)) + 1) * 8;
-    std::vector<std::uint32_t> columnSums(length), rowSums(length);
-    std::array<std::vector<std::uint32_t>, 2> rows{std::vector<std::uint32_t>(widest), std::vector<std::uint32_t>(widest)};
+    const std::size_t widest = 2 * (length + (static_cast<std::size_t>(*std::ranges::max_element(radii)) + 1) * 8);
+    // Slots past the column passes' (at most 7).
+    const std::span<std::uint32_t> upper = scratchRows(8, length), lower = scratchRows(9, length),
+                                   pairs = scratchRows(10, 2 * length), spare = scratchRows(11, length);
+    const std::array<std::span<std::uint32_t>, 2> rows{scratchRows(12, widest), scratchRows(13, widest)};
     const auto toSixteenths = static_cast<float>(256.0 / static_cast<double>(boxes));
     const PixelFinish finish(boxes, tint);
     std::vector<std::uint32_t> out = PixelBufferPool::unfilled(pixels.size());
-    for (int y = 0; y < height; ++y) {
-        columns.next(columnSums.data());
-        sumAlongRows(columnSums.data(), rowSums.data(), rows, width, radii, toSixteenths, edges);
-        finishRow(rowSums.data(), out.data() + static_cast<std::size_t>(y) * width, width, finish);
+    for (int y = 0; y < height; y += 2) {
+        // A last row on its own is paired with itself, its twin finished into a spare row.
+        const bool twin = y + 1 < height;
+        columns.next(upper.data());
+        if (twin) {
+            columns.next(lower.data());
+        }
+        sumAlongRows(upper.data(), twin ? lower.data() : upper.data(), pairs.data(), rows, width, radii, toSixteenths,
+                     edges);
+        std::uint32_t* target = out.data() + static_cast<std::size_t>(y) * width;
+        finishRows(pairs.data(), target, twin ? target + width : spare.data(), width, finish);
     }
     return out;
 }
