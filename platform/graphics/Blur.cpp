@@ -469,67 +469,58 @@ using Lanes4 = std::uint32_t __attribute__((vector_size(16)));
 // (65280 x 32767 < 2^31), so they convert as signed. Wider blurs run through the float passes.
 constexpr long widestByteBoxes = 32767;
 
-/// `sums` plus `entering` less `leaving`, into `sums` and `out`, eight values: a step of a running sum
-/// down the columns. The lanes are unsigned and wrap, but every sum they end with is in range.
-inline __attribute__((always_inline)) void stepEight(std::uint32_t* sums, std::uint32_t* out, const Lanes8& entering,
-                                                     const Lanes8& leaving) {
-    Lanes8 sum;
-    std::memcpy(&sum, sums, sizeof sum);
-    sum += entering - leaving;
-    std::memcpy(sums, &sum, sizeof sum);
-    std::memcpy(out, &sum, sizeof sum);
-}
-
-/// Sixteen bytes widened to two sets of eight lanes, through 16-bit words, as the compiler widens these well.
-inline __attribute__((always_inline)) void widen(const std::uint8_t* from, Lanes8& low, Lanes8& high) {
-    Bytes16 bytes;
-    std::memcpy(&bytes, from, sizeof bytes);
-    const Words16 words = __builtin_convertvector(bytes, Words16);
-    low = __builtin_convertvector(__builtin_shufflevector(words, words, 0, 1, 2, 3, 4, 5, 6, 7), Lanes8);
-    high = __builtin_convertvector(__builtin_shufflevector(words, words, 8, 9, 10, 11, 12, 13, 14, 15), Lanes8);
-}
-
-template <typename Value>
-inline __attribute__((always_inline)) void stepColumns(std::uint32_t* sums, std::uint32_t* out, const Value* entering,
-                                                       const Value* leaving, std::size_t count) {
+/// Sums down the columns of bytes, in 16-bit lanes (the first box is at most 257 rows, so they hold
+/// it), each step widened into `out` for the next pass; sixteen values a step.
+VAYUNA_WIDE_VECTORS
+void stepColumnsOfBytes(std::uint16_t* sums, std::uint32_t* out, const std::uint8_t* entering,
+                        const std::uint8_t* leaving, std::size_t count) {
     std::size_t i = 0;
     for (; i + 16 <= count; i += 16) {
-        Lanes8 arriving, arrivingNext, departing, departingNext;
-        if constexpr (sizeof(Value) == 1) {
-            widen(entering + i, arriving, arrivingNext);
-            widen(leaving + i, departing, departingNext);
-        } else {
-            std::memcpy(&arriving, entering + i, sizeof arriving);
-            std::memcpy(&arrivingNext, entering + i + 8, sizeof arrivingNext);
-            std::memcpy(&departing, leaving + i, sizeof departing);
-            std::memcpy(&departingNext, leaving + i + 8, sizeof departingNext);
-        }
-        stepEight(sums + i, out + i, arriving, departing);
-        stepEight(sums + i + 8, out + i + 8, arrivingNext, departingNext);
+        Bytes16 arriving, departing;
+        Words16 sum;
+        std::memcpy(&arriving, entering + i, sizeof arriving);
+        std::memcpy(&departing, leaving + i, sizeof departing);
+        std::memcpy(&sum, sums + i, sizeof sum);
+        sum += __builtin_convertvector(arriving, Words16) - __builtin_convertvector(departing, Words16);
+        std::memcpy(sums + i, &sum, sizeof sum);
+        const Lanes8 low = __builtin_convertvector(__builtin_shufflevector(sum, sum, 0, 1, 2, 3, 4, 5, 6, 7), Lanes8);
+        const Lanes8 high =
+            __builtin_convertvector(__builtin_shufflevector(sum, sum, 8, 9, 10, 11, 12, 13, 14, 15), Lanes8);
+        std::memcpy(out + i, &low, sizeof low);
+        std::memcpy(out + i + 8, &high, sizeof high);
     }
     for (; i < count; ++i) {
-        sums[i] += static_cast<std::uint32_t>(entering[i]) - static_cast<std::uint32_t>(leaving[i]);
+        sums[i] = static_cast<std::uint16_t>(sums[i] + entering[i] - leaving[i]);
         out[i] = sums[i];
     }
 }
 
-// The column steps read every pixel three times: built for AVX2 as well.
-VAYUNA_WIDE_VECTORS
-void stepColumnsOfBytes(std::uint32_t* sums, std::uint32_t* out, const std::uint8_t* entering,
-                        const std::uint8_t* leaving, std::size_t count) {
-    stepColumns(sums, out, entering, leaving, count);
-}
-
+/// Sums down the columns of the sums a pass gave, eight values a step (two pixels). The lanes are unsigned
+/// and wrap, but every sum they end with is in range.
 VAYUNA_WIDE_VECTORS
 void stepColumnsOfSums(std::uint32_t* sums, std::uint32_t* out, const std::uint32_t* entering,
                        const std::uint32_t* leaving, std::size_t count) {
-    stepColumns(sums, out, entering, leaving, count);
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        Lanes8 sum, arriving, departing;
+        std::memcpy(&sum, sums + i, sizeof sum);
+        std::memcpy(&arriving, entering + i, sizeof arriving);
+        std::memcpy(&departing, leaving + i, sizeof departing);
+        sum += arriving - departing;
+        std::memcpy(sums + i, &sum, sizeof sum);
+        std::memcpy(out + i, &sum, sizeof sum);
+    }
+    for (; i < count; ++i) {
+        sums[i] += entering[i] - leaving[i];
+        out[i] = sums[i];
+    }
 }
 
 /// Scratch rows the byte path keeps between blurs on a thread, by slot: its rings and rows come to a few
 /// hundred kilobytes, which fresh each blur cost page faults and a zero-fill. Their values are unspecified.
-std::span<std::uint32_t> scratchRows(std::size_t slot, std::size_t count) {
-    thread_local std::vector<std::vector<std::uint32_t>> kept;
+template <typename Value = std::uint32_t>
+std::span<Value> scratchRows(std::size_t slot, std::size_t count) {
+    thread_local std::vector<std::vector<Value>> kept;
     if (kept.size() <= slot) {
         kept.resize(slot + 1);
     }
@@ -546,12 +537,14 @@ class ColumnPasses {
 public:
     ColumnPasses(const std::uint8_t* picture, int width, int height, const std::vector<int>& radii, BlurEdges edges)
         : picture_(picture), height_(height), length_(static_cast<std::size_t>(width) * 4), edges_(edges),
-          zeros_(scratchRows(0, length_)) {
+          zeros_(scratchRows(0, length_)), byteSums_(scratchRows<std::uint16_t>(0, length_)) {
         std::ranges::fill(zeros_, 0U);
+        std::ranges::fill(byteSums_, std::uint16_t{0});
         for (const int radius : radii) {
             const std::size_t ringRows = passes_.empty() ? 0 : 2 * static_cast<std::size_t>(radius) + 2;
             const std::size_t slot = 1 + 2 * passes_.size();
-            passes_.push_back({radius, scratchRows(slot, ringRows * length_), scratchRows(slot + 1, length_), 0, 0});
+            const std::size_t sums = passes_.empty() ? 0 : length_;
+            passes_.push_back({radius, scratchRows(slot, ringRows * length_), scratchRows(slot + 1, sums), 0, 0});
             std::ranges::fill(passes_.back().sums, 0U);
         }
     }
@@ -586,13 +579,14 @@ private:
         return ringRow(passes_[index], row);
     }
 
-    void step(std::size_t index, std::uint32_t* sums, std::uint32_t* out, const void* entering, const void* leaving) {
+    void step(std::size_t index, std::uint32_t* out, const void* entering, const void* leaving) {
         if (index == 0) {
             const auto* zeros = reinterpret_cast<const std::uint8_t*>(zeros_.data());
-            stepColumnsOfBytes(sums, out, entering ? static_cast<const std::uint8_t*>(entering) : zeros,
+            stepColumnsOfBytes(byteSums_.data(), out, entering ? static_cast<const std::uint8_t*>(entering) : zeros,
                                leaving ? static_cast<const std::uint8_t*>(leaving) : zeros, length_);
         } else {
-            stepColumnsOfSums(sums, out, entering ? static_cast<const std::uint32_t*>(entering) : zeros_.data(),
+            stepColumnsOfSums(passes_[index].sums.data(), out,
+                              entering ? static_cast<const std::uint32_t*>(entering) : zeros_.data(),
                               leaving ? static_cast<const std::uint32_t*>(leaving) : zeros_.data(), length_);
         }
     }
@@ -608,10 +602,10 @@ private:
         }
         if (pass.y == 0) {
             for (int row = -pass.radius; row <= pass.radius; ++row) {
-                step(index, pass.sums.data(), out, input(index, row), nullptr);
+                step(index, out, input(index, row), nullptr);
             }
         } else {
-            step(index, pass.sums.data(), out, input(index, pass.y + pass.radius), input(index, pass.y - pass.radius - 1));
+            step(index, out, input(index, pass.y + pass.radius), input(index, pass.y - pass.radius - 1));
         }
         ++pass.y;
     }
@@ -621,6 +615,8 @@ private:
     std::size_t length_;
     BlurEdges edges_;
     std::span<std::uint32_t> zeros_;
+    // The first pass's sums, of bytes.
+    std::span<std::uint16_t> byteSums_;
     std::vector<Pass> passes_;
 };
 
@@ -761,11 +757,65 @@ inline __attribute__((always_inline)) void finishPair(const std::uint32_t* sums,
     std::memcpy(lower, reinterpret_cast<const std::uint8_t*>(&bytes) + 4, 4);
 }
 
+/// Four pixel pairs finished as `finishPair` finishes them, a channel of all eight pixels a vector: laid
+/// out so, the luminance and the alpha need no shuffles.
+inline __attribute__((always_inline)) void finishFourPairs(const std::uint32_t* sums, std::uint32_t* upper,
+                                                           std::uint32_t* lower, const PixelFinish& finish) {
+    Ints8 q0, q1, q2, q3;
+    std::memcpy(&q0, sums, sizeof q0);
+    std::memcpy(&q1, sums + 8, sizeof q1);
+    std::memcpy(&q2, sums + 16, sizeof q2);
+    std::memcpy(&q3, sums + 24, sizeof q3);
+    // Each half of a pair is a pixel's blue, green, red and alpha; four of them turned into one channel each.
+    const Ints8 t0 = __builtin_shufflevector(q0, q1, 0, 8, 1, 9, 4, 12, 5, 13);
+    const Ints8 t1 = __builtin_shufflevector(q0, q1, 2, 10, 3, 11, 6, 14, 7, 15);
+    const Ints8 t2 = __builtin_shufflevector(q2, q3, 0, 8, 1, 9, 4, 12, 5, 13);
+    const Ints8 t3 = __builtin_shufflevector(q2, q3, 2, 10, 3, 11, 6, 14, 7, 15);
+    std::array<Ints8, 4> levels{__builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13),
+                                __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15),
+                                __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13),
+                                __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15)};
+    for (Ints8& channel : levels) {
+        channel = __builtin_convertvector(__builtin_convertvector(channel, Float8) * finish.scale + 0.5F, Ints8);
+    }
+    if (finish.tinted) {
+        std::array<Float8, 4> p;
+        for (std::size_t c = 0; c < 4; ++c) {
+            p[c] = __builtin_convertvector(levels[c], Float8);
+        }
+        const Float8 luminance = 0.0722F * p[0] + 0.7152F * p[1] + 0.2126F * p[2];
+        const Float8 zero{};
+        const Float8 result = finish.over[3] + p[3] * finish.under;
+        const Ints8 alphaLevel = __builtin_convertvector(result + 0.5F, Ints8);
+        const Float8 limit = __builtin_convertvector(alphaLevel, Float8);
+        for (std::size_t c = 0; c < 3; ++c) {
+            const Float8 spread = luminance + finish.saturation * (p[c] - luminance);
+            Float8 saturated = spread < p[3] ? spread : p[3];
+            saturated = saturated > zero ? saturated : zero;
+            const Float8 colour = finish.over[c] + saturated * finish.under;
+            levels[c] = __builtin_convertvector((colour < limit ? colour : limit) + 0.5F, Ints8);
+        }
+        levels[3] = alphaLevel;
+    }
+    // Unsigned, so the alpha shifts into the top byte without overflow.
+    std::array<Lanes8, 4> bytes;
+    for (std::size_t c = 0; c < 4; ++c) {
+        bytes[c] = __builtin_convertvector(levels[c], Lanes8);
+    }
+    const Lanes8 pixels = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24;
+    std::memcpy(upper, &pixels, 16);
+    std::memcpy(lower, reinterpret_cast<const std::uint8_t*>(&pixels) + 16, 16);
+}
+
 /// Two rows of horizontal sums, as pixel pairs, finished into the output's rows `upper` and `lower`.
 VAYUNA_WIDE_VECTORS
 void finishRows(const std::uint32_t* sums, std::uint32_t* upper, std::uint32_t* lower, int width,
                 const PixelFinish& finish) {
-    for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+    std::size_t x = 0;
+    for (; x + 4 <= static_cast<std::size_t>(width); x += 4) {
+        finishFourPairs(sums + x * 8, upper + x, lower + x, finish);
+    }
+    for (; x < static_cast<std::size_t>(width); ++x) {
         finishPair(sums + x * 8, reinterpret_cast<std::uint8_t*>(upper + x), reinterpret_cast<std::uint8_t*>(lower + x),
                    finish);
     }
