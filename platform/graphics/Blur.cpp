@@ -454,15 +454,14 @@ Image tinted(const Image& image, const Tint& tint) {
 }
 
 // The full-resolution blur on the pixels' bytes: the same boxes as `threeBoxBlur`, but as integer running
-// sums that are never divided between passes, so the result is rounded once, at the end. The vertical
-// passes run first, straight off the picture's rows, each a row at a time into a ring of rows the next one
-// reads; each row they give is then summed along x and packed into the output. No copy of the picture is
-// made, and the memory the passes touch stays in cache.
+// sums that are never divided between passes but once, exactly enough, so the result is rounded once, at
+// the end. The vertical passes run first, straight off the picture's rows, each a row at a time into a ring
+// of rows the next one reads; the rows they give are then summed along x, two at a time, and packed into
+// the output. No copy of the picture is made, and the memory the passes touch stays in cache.
 
-// Eight 32-bit lanes (two pixels' channels), and four (one pixel's).
+// Eight 32-bit lanes: two pixels' channels.
 using Lanes8 = std::uint32_t __attribute__((vector_size(32)));
 using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
-using Lanes4 = std::uint32_t __attribute__((vector_size(16)));
 
 // The widest boxes the byte path takes, as the product of a direction's three widths: the vertical sums of
 // bytes stay exact in a float (255 x 32767 < 2^24), and the horizontal sums of 1/256 levels fit 31 bits

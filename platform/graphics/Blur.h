@@ -46,8 +46,8 @@ namespace detail {
 /// of `sigma` pixels. Premultiplied data stays premultiplied.
 void threeBoxBlur(std::vector<float>& values, int width, int height, int channels, double sigma, BlurEdges edges);
 
-/// The same blur as `blurred`, always at full resolution and uncached: the reference the reduced
-/// resolution path is measured against.
+/// The same blur as `blurred` through the float passes, always at full resolution and uncached: the
+/// reference the reduced-resolution and byte paths are measured against.
 Image blurredFullResolution(const Image& image, double radiusPoints);
 
 /// `threeBoxBlur` of premultiplied ARGB32 pixels, on their bytes in integer running sums: rounded once, so

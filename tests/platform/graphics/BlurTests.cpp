@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/Blur.h"
+#include "graphics/PixelBufferPool.h"
 #include "ImageTestSupport.h"
 
 namespace {
@@ -279,6 +281,8 @@ TEST(BlurTests, TheBytePathAgreesWithTheFloatPassesWithinALevel) {
         const auto bytes = gfx::detail::threeBoxBlurBytes(source.pixels(), c.width, c.height, c.sigma, c.edges);
         ASSERT_TRUE(bytes.has_value());
         EXPECT_LE(largestLevelDifference(*bytes, floatPassesOf(source, c.sigma, c.edges)), 1);
+        // Handed back as a dropped picture's storage is, for the next blur of its size to write over.
+        gfx::PixelBufferPool::recycle(std::move(*bytes));
     }
     // Boxes whose sums would not fit 32 bits are left to the float passes.
     const Image wide = patchwork(20, 20, 0);
@@ -287,20 +291,25 @@ TEST(BlurTests, TheBytePathAgreesWithTheFloatPassesWithinALevel) {
 
 // At full resolution the blur and the effects run on bytes; the float path is their reference. A tint
 // is applied to the rounded blur as the float path applies it, so where the blurs agree the effects agree
-// exactly, and where a blur differs by a level the light style's saturation can stretch it to two.
+// exactly, and where a blur differs by a level the light style's saturation can stretch it to two. Two
+// pictures of one size take turns, and an amount comes back once both are cached: each picture must show
+// its own blur, fresh or kept.
 TEST(BlurTests, TheEffectsAtFullResolutionAgreeWithTheFloatPath) {
-    const Image source = patchwork(150, 110, 8, 2.0);
-    for (const double amount : {0.01, 0.06, 0.125}) {
-        SCOPED_TRACE(testing::Message() << "amount " << amount);
-        const double radius = VisualEffect::maximumRadius * amount;
-        EXPECT_LE(largestLevelDifference(gfx::blurred(source, radius).pixels(),
-                                         gfx::detail::blurredFullResolution(source, radius).pixels()),
-                  1);
-        for (const BlurStyle style : {BlurStyle::light, BlurStyle::dark}) {
-            SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(style));
-            EXPECT_LE(largestLevelDifference(VisualEffect::apply(source, style, amount).pixels(),
-                                             gfx::detail::visualEffectFullResolution(source, style, amount).pixels()),
-                      2);
+    const std::array<Image, 2> pictures{patchwork(150, 110, 8, 2.0), patchwork(150, 110, 9, 2.0)};
+    for (const double amount : {0.01, 0.06, 0.125, 0.06}) {
+        for (std::size_t p = 0; p < pictures.size(); ++p) {
+            SCOPED_TRACE(testing::Message() << "amount " << amount << " picture " << p);
+            const Image& source = pictures[p];
+            const double radius = VisualEffect::maximumRadius * amount;
+            EXPECT_LE(largestLevelDifference(gfx::blurred(source, radius).pixels(),
+                                             gfx::detail::blurredFullResolution(source, radius).pixels()),
+                      1);
+            for (const BlurStyle style : {BlurStyle::light, BlurStyle::dark}) {
+                SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(style));
+                const Image reference = gfx::detail::visualEffectFullResolution(source, style, amount);
+                EXPECT_LE(largestLevelDifference(VisualEffect::apply(source, style, amount).pixels(), reference.pixels()),
+                          2);
+            }
         }
     }
 }
