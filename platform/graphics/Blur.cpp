@@ -639,20 +639,38 @@ void padRows(std::uint32_t* padded, int width, std::size_t pad, BlurEdges edges)
     }
 }
 
-/// One box of 2 radius + 1 pixels summed along two padded rows, a pixel pair a step, into `out`.
+/// One box of 2 radius + 1 pixels summed along two padded rows, a pixel pair a step, into `out`. Each
+/// step waits on the one before, so the left and right halves of the rows run side by side, the one's
+/// steps filling the other's waits.
 inline __attribute__((always_inline)) void sumAlongRow(const std::uint32_t* padded, std::uint32_t* out, int width,
                                                        int radius) {
+    const auto window = static_cast<std::size_t>(2 * radius + 1);
     const auto load = [&](std::size_t at, Lanes8& pair) { std::memcpy(&pair, padded + at * 8, sizeof pair); };
-    Lanes8 sum{}, entering, leaving;
-    for (std::size_t k = 1; k <= 2 * static_cast<std::size_t>(radius) + 1; ++k) {
-        load(k, entering);
-        sum += entering;
-    }
-    for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+    const auto startAt = [&](std::size_t x, Lanes8& sum) {
+        sum = Lanes8{};
+        for (std::size_t k = x + 1; k <= x + window; ++k) {
+            Lanes8 pair;
+            load(k, pair);
+            sum += pair;
+        }
+    };
+    const auto step = [&](std::size_t x, Lanes8& sum) {
         std::memcpy(out + x * 8, &sum, sizeof sum);
-        load(x + 2 * static_cast<std::size_t>(radius) + 2, entering);
+        Lanes8 entering, leaving;
+        load(x + window + 1, entering);
         load(x + 1, leaving);
         sum += entering - leaving;
+    };
+    const std::size_t half = static_cast<std::size_t>(width) / 2;
+    Lanes8 left, right;
+    startAt(0, left);
+    startAt(half, right);
+    for (std::size_t x = 0; x < half; ++x) {
+        step(x, left);
+        step(half + x, right);
+    }
+    if (static_cast<std::size_t>(width) % 2 != 0) {
+        step(static_cast<std::size_t>(width) - 1, right);
     }
 }
 
