@@ -774,8 +774,27 @@ inline __attribute__((always_inline)) void finishPair(const std::uint32_t* sums,
     std::memcpy(lower, reinterpret_cast<const std::uint8_t*>(&bytes) + 4, 4);
 }
 
+/// A channel's horizontal sums scaled to levels and rounded, in place.
+inline __attribute__((always_inline)) void roundToLevels(Ints8& channel, float scale) {
+    channel = __builtin_convertvector(__builtin_convertvector(channel, Float8) * scale + 0.5F, Ints8);
+}
+
+/// A colour channel's levels tinted as `applyTint` and `packBytes` tint them, in place: saturated about
+/// `luminance` within `alpha`, the colour laid `over`, and kept within the rounded new alpha `limit`.
+inline __attribute__((always_inline)) void tintChannel(Ints8& channel, const Float8& luminance, const Float8& alpha,
+                                                       const Float8& limit, float over, const PixelFinish& finish) {
+    const Float8 zero{};
+    const Float8 level = __builtin_convertvector(channel, Float8);
+    const Float8 spread = luminance + finish.saturation * (level - luminance);
+    Float8 saturated = spread < alpha ? spread : alpha;
+    saturated = saturated > zero ? saturated : zero;
+    const Float8 colour = over + saturated * finish.under;
+    channel = __builtin_convertvector((colour < limit ? colour : limit) + 0.5F, Ints8);
+}
+
 /// Four pixel pairs finished as `finishPair` finishes them, a channel of all eight pixels a vector: laid
-/// out so, the luminance and the alpha need no shuffles.
+/// out so, the luminance and the alpha need no shuffles. Each channel is its own variable, so they all
+/// stay in registers.
 inline __attribute__((always_inline)) void finishFourPairs(const std::uint32_t* sums, std::uint32_t* upper,
                                                            std::uint32_t* lower, const PixelFinish& finish) {
     Ints8 q0, q1, q2, q3;
@@ -788,38 +807,28 @@ inline __attribute__((always_inline)) void finishFourPairs(const std::uint32_t* 
     const Ints8 t1 = __builtin_shufflevector(q0, q1, 2, 10, 3, 11, 6, 14, 7, 15);
     const Ints8 t2 = __builtin_shufflevector(q2, q3, 0, 8, 1, 9, 4, 12, 5, 13);
     const Ints8 t3 = __builtin_shufflevector(q2, q3, 2, 10, 3, 11, 6, 14, 7, 15);
-    std::array<Ints8, 4> levels{__builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13),
-                                __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15),
-                                __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13),
-                                __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15)};
-    for (Ints8& channel : levels) {
-        channel = __builtin_convertvector(__builtin_convertvector(channel, Float8) * finish.scale + 0.5F, Ints8);
-    }
+    Ints8 blue = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+    Ints8 green = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+    Ints8 red = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+    Ints8 alpha = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+    roundToLevels(blue, finish.scale);
+    roundToLevels(green, finish.scale);
+    roundToLevels(red, finish.scale);
+    roundToLevels(alpha, finish.scale);
     if (finish.tinted) {
-        std::array<Float8, 4> p;
-        for (std::size_t c = 0; c < 4; ++c) {
-            p[c] = __builtin_convertvector(levels[c], Float8);
-        }
-        const Float8 luminance = 0.0722F * p[0] + 0.7152F * p[1] + 0.2126F * p[2];
-        const Float8 zero{};
-        const Float8 result = finish.over[3] + p[3] * finish.under;
-        const Ints8 alphaLevel = __builtin_convertvector(result + 0.5F, Ints8);
-        const Float8 limit = __builtin_convertvector(alphaLevel, Float8);
-        for (std::size_t c = 0; c < 3; ++c) {
-            const Float8 spread = luminance + finish.saturation * (p[c] - luminance);
-            Float8 saturated = spread < p[3] ? spread : p[3];
-            saturated = saturated > zero ? saturated : zero;
-            const Float8 colour = finish.over[c] + saturated * finish.under;
-            levels[c] = __builtin_convertvector((colour < limit ? colour : limit) + 0.5F, Ints8);
-        }
-        levels[3] = alphaLevel;
+        const Float8 a = __builtin_convertvector(alpha, Float8);
+        const Float8 luminance = 0.0722F * __builtin_convertvector(blue, Float8) +
+                                 0.7152F * __builtin_convertvector(green, Float8) +
+                                 0.2126F * __builtin_convertvector(red, Float8);
+        alpha = __builtin_convertvector(finish.over[3] + a * finish.under + 0.5F, Ints8);
+        const Float8 limit = __builtin_convertvector(alpha, Float8);
+        tintChannel(blue, luminance, a, limit, finish.over[0], finish);
+        tintChannel(green, luminance, a, limit, finish.over[1], finish);
+        tintChannel(red, luminance, a, limit, finish.over[2], finish);
     }
     // Unsigned, so the alpha shifts into the top byte without overflow.
-    std::array<Lanes8, 4> bytes;
-    for (std::size_t c = 0; c < 4; ++c) {
-        bytes[c] = __builtin_convertvector(levels[c], Lanes8);
-    }
-    const Lanes8 pixels = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24;
+    const Lanes8 pixels = __builtin_convertvector(blue, Lanes8) | __builtin_convertvector(green, Lanes8) << 8 |
+                          __builtin_convertvector(red, Lanes8) << 16 | __builtin_convertvector(alpha, Lanes8) << 24;
     std::memcpy(upper, &pixels, 16);
     std::memcpy(lower, reinterpret_cast<const std::uint8_t*>(&pixels) + 16, 16);
 }
