@@ -58,9 +58,8 @@ void draggedAmount(benchmark::State& state) {
     }
 }
 
-// A page background's blur fading in: the light effect of a phone-sized backdrop (786 x 1704 px, scale 2)
-// over sixteen amounts up to 0.125, small enough to run at full resolution, more than the cache holds.
-void fadingInAtFullResolution(benchmark::State& state) {
+// A phone-sized backdrop (786 x 1704 px, scale 2), cut from the screen picture.
+const gfx::Image& phoneBackdrop() {
     static const gfx::Image backdrop = [] {
         std::vector<std::uint32_t> pixels;
         for (int y = 0; y < 1704; ++y) {
@@ -70,16 +69,32 @@ void fadingInAtFullResolution(benchmark::State& state) {
         }
         return gfx::Image::fromPremultipliedPixels(786, 1704, std::move(pixels), 2.0);
     }();
+    return backdrop;
+}
+
+// A page background's blur fading in: the light effect of the phone backdrop over sixteen amounts up to
+// 0.125, small enough to run at full resolution, more than the cache holds. Then the same through the
+// float passes, the way these amounts were blurred before the byte path.
+void fadingInAtFullResolution(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         const double amount = 0.125 * (frame++ % 16 + 1) / 16;
-        benchmark::DoNotOptimize(gfx::VisualEffect::apply(backdrop, gfx::BlurStyle::light, amount));
+        benchmark::DoNotOptimize(gfx::VisualEffect::apply(phoneBackdrop(), gfx::BlurStyle::light, amount));
+    }
+}
+
+void fadingInThroughFloats(benchmark::State& state) {
+    int frame = 0;
+    for (auto _ : state) {
+        const double amount = 0.125 * (frame++ % 16 + 1) / 16;
+        benchmark::DoNotOptimize(gfx::detail::visualEffectFullResolution(phoneBackdrop(), gfx::BlurStyle::light, amount));
     }
 }
 
 BENCHMARK(fullResolution)->Unit(benchmark::kMillisecond);
 BENCHMARK(draggedAmount)->Unit(benchmark::kMillisecond);
 BENCHMARK(fadingInAtFullResolution)->Unit(benchmark::kMillisecond);
+BENCHMARK(fadingInThroughFloats)->Unit(benchmark::kMillisecond);
 
 /// The console report, keeping each run's time a iteration for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
