@@ -82,10 +82,11 @@ InkBox inkBox(const MappedImage& image) {
     return maxX < 0 ? InkBox{} : InkBox{minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 
-/// The alpha inside `box` with `pad` transparent pixels around it, as floats 0...255.
-std::vector<float> paddedAlpha(const MappedImage& image, const InkBox& box, int pad) {
+/// The alpha inside `box` with `pad` transparent pixels around it, as floats 0...255, in `alpha`: one
+/// buffer each thread keeps, so a shadow blurred anew in every frame touches no fresh memory.
+void paddedAlpha(const MappedImage& image, const InkBox& box, int pad, std::vector<float>& alpha) {
     const int paddedWidth = box.width + 2 * pad;
-    std::vector<float> alpha(static_cast<std::size_t>(paddedWidth) * (box.height + 2 * pad), 0.0F);
+    alpha.assign(static_cast<std::size_t>(paddedWidth) * (box.height + 2 * pad), 0.0F);
     for (int y = 0; y < box.height; ++y) {
         const std::uint32_t* row = image.row(box.y + y) + box.x;
         float* out = alpha.data() + static_cast<std::size_t>(y + pad) * paddedWidth + pad;
@@ -93,7 +94,6 @@ std::vector<float> paddedAlpha(const MappedImage& image, const InkBox& box, int 
             out[x] = static_cast<float>(row[x] >> 24);
         }
     }
-    return alpha;
 }
 
 std::vector<std::uint8_t> inkAlpha(const MappedImage& image, const InkBox& box) {
@@ -113,8 +113,14 @@ bool isKept(const ShadowCache::Kept& kept, const std::vector<std::uint8_t>& alph
            kept.height == box.height && kept.alpha == alpha;
 }
 
-CairoSurface alphaSurface(const std::vector<float>& alpha, int width, int height) {
-    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+/// `alpha` rounded to bytes, half away from zero, into `kept` when it has the size (a shadow blurred anew
+/// in every frame reuses its surface), else into a new surface.
+CairoSurface alphaSurface(CairoSurface kept, const std::vector<float>& alpha, int width, int height) {
+    CairoSurface surface = std::move(kept);
+    if (!surface.get() || cairo_image_surface_get_width(surface.get()) != width ||
+        cairo_image_surface_get_height(surface.get()) != height) {
+        surface = CairoSurface(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+    }
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         return surface;
     }
@@ -122,10 +128,12 @@ CairoSurface alphaSurface(const std::vector<float>& alpha, int width, int height
     unsigned char* data = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
     for (int y = 0; y < height; ++y) {
+        const float* in = alpha.data() + static_cast<std::size_t>(y) * width;
+        unsigned char* out = data + static_cast<std::size_t>(y) * stride;
         for (int x = 0; x < width; ++x) {
-            const float value = alpha[static_cast<std::size_t>(y) * width + x];
-            data[static_cast<std::size_t>(y) * stride + x] =
-                static_cast<unsigned char>(std::clamp(std::lround(value), 0L, 255L));
+            // A float plus a half is exact in a double, so the floor rounds as lround does.
+            const double value = in[x] > 0.0F ? std::min(static_cast<double>(in[x]), 255.0) : 0.0;
+            out[x] = static_cast<unsigned char>(value + 0.5);
         }
     }
     cairo_surface_mark_dirty(surface.get());
@@ -162,9 +170,10 @@ void detail::drawShadow(cairo_t* cr, cairo_pattern_t* content, const Shadow& sha
     if (!isKept(kept, ink, box, sigma)) {
         const int pad = static_cast<int>(std::ceil(3.0 * sigma)) + 1;
         const int width = box.width + 2 * pad, height = box.height + 2 * pad;
-        std::vector<float> alpha = paddedAlpha(pixels, box, pad);
+        thread_local std::vector<float> alpha;
+        paddedAlpha(pixels, box, pad, alpha);
         detail::threeBoxBlur(alpha, width, height, 1, sigma, BlurEdges::transparent);
-        kept.mask = alphaSurface(alpha, width, height);
+        kept.mask = alphaSurface(std::move(kept.mask), alpha, width, height);
         kept.sigma = sigma;
         kept.width = box.width;
         kept.height = box.height;
