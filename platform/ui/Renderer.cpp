@@ -38,6 +38,12 @@ bool isOnWholePixels(const gfx::Rect& pixels) {
                                [](double edge) { return std::abs(edge - std::round(edge)) < crumb; });
 }
 
+/// Moving this frame and one of the two before: a motion that pauses for a frame (a display link's
+/// beat) is still under way.
+bool isInMotion(const ViewRenderState& state) {
+    return state.isMoving && (state.wasMoving || state.movedBeforeLast);
+}
+
 /// The fraction of a device pixel at which a point (in points) lies on a target of `scale`.
 gfx::Point pixelPhase(gfx::Point point, double scale) {
     return {point.x * scale - std::floor(point.x * scale), point.y * scale - std::floor(point.y * scale)};
@@ -216,11 +222,10 @@ bool Renderer::compositeLayer(View& view, gfx::Canvas& canvas, double alpha) {
     }
     const gfx::Point phase = pixelPhase({placed.tx, placed.ty}, scale);
     const bool kept = !state.layer.isEmpty() && state.layerScale == scale;
-    // A motion that pauses for a frame (a display link's beat) is still under way: the layer drawn
-    // exactly at the pause stands in when it goes on, instead of a second one drawn the frame after.
-    const bool inMotion = state.isMoving && (state.wasMoving || state.movedBeforeLast);
+    // The layer drawn exactly at a pause in a motion stands in when it goes on, instead of a second one
+    // drawn the frame after.
     bool exact = kept && state.layerPhase == phase;
-    if (!exact && !(kept && inMotion)) {
+    if (!exact && !(kept && isInMotion(state))) {
         if (!drawLayer(view, scale, phase)) {
             return false;
         }
@@ -322,23 +327,31 @@ void Renderer::renderComposited(View& view, gfx::Canvas& canvas) {
 
 // Stretching a mask's picture filters all of it in every frame. On whole pixels and unturned, the
 // window's renderer masks with a copy resampled once to the pixels the frame covers: the same filter at
-// the same places gives the same alpha, and the copy lies pixel for pixel. Elsewhere the picture itself.
+// the same places gives the same alpha, and the copy lies pixel for pixel. In the middle of a motion
+// (a panel springing open) the copy stands in for the picture through the turn or scale, which differs
+// from the picture's own filtering only along soft edges, and the view is drawn exactly once it rests.
+// Elsewhere the picture itself.
 void Renderer::endImageMask(View& view, const Mask& mask, gfx::Canvas& canvas) {
     const gfx::Rect frame = mask.frame.standardized();
     const gfx::AffineTransform placed = canvas.currentTransform();
     const double scale = canvas.backingScale();
     const gfx::Rect pixels{{(placed.tx + frame.minX()) * scale, (placed.ty + frame.minY()) * scale},
                            {frame.width() * scale, frame.height() * scale}};
-    if (cache_ != BackingCache::update || !isNearTranslation(placed) || !isOnWholePixels(pixels) || frame.isEmpty() ||
-        mask.image.isEmpty()) {
+    ViewRenderState& state = view.renderState(Passkey<Renderer>{});
+    const bool exact = isNearTranslation(placed) && isOnWholePixels(pixels);
+    const bool standIn = !cullRect_.isNull() && drawingLayer_ == 0 && isInMotion(state);
+    if (cache_ != BackingCache::update || !(exact || standIn) || frame.isEmpty() || mask.image.isEmpty()) {
         canvas.endGroupMaskedBy(mask.image, mask.frame);
         return;
     }
-    PictureCopy& copy = view.renderState(Passkey<Renderer>{}).maskCopy;
+    PictureCopy& copy = state.maskCopy;
     if (!copy.isCopyOf(mask.image, frame.size, scale)) {
         makeCopy(copy, mask.image, frame, {}, scale);
     }
     canvas.endGroupMaskedBy(copy.image.isEmpty() ? mask.image : copy.image, frame);
+    if (!exact && !copy.image.isEmpty()) {
+        approximated_.push_back(view.weak_from_this());
+    }
 }
 
 void Renderer::renderShadowed(View& view, gfx::Canvas& canvas) {

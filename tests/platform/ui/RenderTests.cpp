@@ -673,12 +673,35 @@ TEST(RenderTests, AMaskPictureKeptAsACopyMasksAsThePictureItself) {
     expectFresh("another picture");
     panel->setMask(ui::Mask::alphaOf(softSpot(30), {3, 2, 40, 20}));
     expectFresh("another size");
+    // Each move below follows a frame without one: no motion is under way.
+    panel->setTransform(gfx::AffineTransform::scale(0.8, 0.8));
+    expectFresh("scaled");
     const auto quarter = gfx::AffineTransform::rotation(std::numbers::pi / 2);
     panel->setTransform(quarter.concatenating(quarter).concatenating(quarter).concatenating(quarter));
     expectFresh("turned all the way round");
+    panel->subviews().front()->setBackgroundColor(Color::red());
+    expectFresh("what it masks changed again");
     panel->setTransform(gfx::AffineTransform::identity());
     panel->setCenter({panel->center().x + 0.25, panel->center().y});
     expectFresh("off whole pixels");
-    panel->setTransform(gfx::AffineTransform::scale(0.8, 0.8));
-    expectFresh("scaled");
+}
+
+TEST(RenderTests, InMotionAMaskPictureIsStoodInForByItsCopyAndDrawnExactlyAtRest) {
+    auto window = ui::Window::create({120, 80}, 2);
+    auto panel = colored({10, 5, 60, 50}, Color::green());
+    panel->setMask(ui::Mask::alphaOf(softSpot(45), {3, 2, 56, 46}));
+    window->addSubview(panel);
+    window->renderIfNeeded();
+    std::optional<ui::WindowFrame> drawn;
+    for (const double scale : {0.9, 0.8, 0.7, 0.6}) {
+        panel->setTransform(gfx::AffineTransform::rotation(0.1).concatenating(gfx::AffineTransform::scale(scale, scale)));
+        drawn = window->renderIfNeeded();
+        ASSERT_TRUE(drawn);
+    }
+    // Resampled twice, a soft edge may come out a few steps of 255 apart.
+    expectSamePixels(drawn->image, ui::snapshot(*window, {.scale = 2}), 6);
+    drawn = window->renderIfNeeded();
+    ASSERT_TRUE(drawn) << "at rest it is drawn again";
+    expectSamePixels(drawn->image, ui::snapshot(*window, {.scale = 2}));
+    EXPECT_FALSE(window->renderIfNeeded());
 }
