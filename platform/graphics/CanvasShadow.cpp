@@ -33,29 +33,38 @@ void ShadowCache::clear() {
 
 namespace {
 
-/// A group surface's pixels mapped for reading, unmapped when it goes.
+/// A group surface's pixels mapped for reading, unmapped when it goes. Its size and layout are read
+/// once: the scans below ask for them at every pixel.
 class MappedImage {
 public:
-    explicit MappedImage(cairo_surface_t* surface) : surface_(surface), image_(cairo_surface_map_to_image(surface, nullptr)) {}
+    explicit MappedImage(cairo_surface_t* surface)
+        : surface_(surface), image_(cairo_surface_map_to_image(surface, nullptr)),
+          readable_(cairo_surface_status(image_) == CAIRO_STATUS_SUCCESS &&
+                    cairo_image_surface_get_format(image_) == CAIRO_FORMAT_ARGB32 &&
+                    cairo_image_surface_get_data(image_)),
+          data_(readable_ ? cairo_image_surface_get_data(image_) : nullptr),
+          width_(readable_ ? cairo_image_surface_get_width(image_) : 0),
+          height_(readable_ ? cairo_image_surface_get_height(image_) : 0),
+          stride_(readable_ ? cairo_image_surface_get_stride(image_) : 0) {}
     ~MappedImage() { cairo_surface_unmap_image(surface_, image_); }
     MappedImage(const MappedImage&) = delete;
     MappedImage& operator=(const MappedImage&) = delete;
 
-    bool isReadable() const {
-        return cairo_surface_status(image_) == CAIRO_STATUS_SUCCESS &&
-               cairo_image_surface_get_format(image_) == CAIRO_FORMAT_ARGB32 && cairo_image_surface_get_data(image_);
-    }
-    int width() const { return cairo_image_surface_get_width(image_); }
-    int height() const { return cairo_image_surface_get_height(image_); }
-    int stride() const { return cairo_image_surface_get_stride(image_); }
+    bool isReadable() const { return readable_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
     const std::uint32_t* row(int y) const {
-        return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image_) +
-                                                      static_cast<std::size_t>(y) * stride());
+        return reinterpret_cast<const std::uint32_t*>(data_ + static_cast<std::size_t>(y) * stride_);
     }
 
 private:
     cairo_surface_t* surface_;
     cairo_surface_t* image_;
+    bool readable_;
+    const unsigned char* data_;
+    int width_;
+    int height_;
+    int stride_;
 };
 
 /// The pixel box of the mapped pixels that have any alpha.
