@@ -340,7 +340,10 @@ void Renderer::endImageMask(View& view, const Mask& mask, gfx::Canvas& canvas) {
     ViewRenderState& state = view.renderState(Passkey<Renderer>{});
     const bool exact = isNearTranslation(placed) && isOnWholePixels(pixels);
     const bool standIn = !cullRect_.isNull() && drawingLayer_ == 0 && isInMotion(state);
-    if (cache_ != BackingCache::update || !(exact || standIn) || frame.isEmpty() || mask.image.isEmpty()) {
+    // Bounded as a layer is (a backdrop's renderer keeps none).
+    const bool affordable = pixels.width() * pixels.height() <= maxLayerPixels_;
+    if (cache_ != BackingCache::update || !(exact || standIn) || !affordable || frame.isEmpty() ||
+        mask.image.isEmpty()) {
         canvas.endGroupMaskedBy(mask.image, mask.frame);
         return;
     }
