@@ -117,9 +117,21 @@ std::vector<std::uint8_t> inkAlpha(const MappedImage& image, const InkBox& box) 
     return alpha;
 }
 
-bool isKept(const ShadowCache::Kept& kept, const std::vector<std::uint8_t>& alpha, const InkBox& box, double sigma) {
-    return kept.mask.get() != nullptr && kept.sigma == sigma && kept.width == box.width &&
-           kept.height == box.height && kept.alpha == alpha;
+// Compared in place, row by row: a kept shadow (one fading) copies none of the drawing.
+bool isKept(const ShadowCache::Kept& kept, const MappedImage& image, const InkBox& box, double sigma) {
+    if (kept.mask.get() == nullptr || kept.sigma != sigma || kept.width != box.width || kept.height != box.height) {
+        return false;
+    }
+    for (int y = 0; y < box.height; ++y) {
+        const std::uint32_t* row = image.row(box.y + y) + box.x;
+        const std::uint8_t* alpha = kept.alpha.data() + static_cast<std::size_t>(y) * box.width;
+        for (int x = 0; x < box.width; ++x) {
+            if (alpha[x] != static_cast<std::uint8_t>(row[x] >> 24)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 /// `alpha` rounded to bytes, half away from zero, into `kept` when it has the size (a shadow blurred anew
@@ -175,8 +187,7 @@ void detail::drawShadow(cairo_t* cr, cairo_pattern_t* content, const Shadow& sha
         return;
     }
     ShadowCache::Kept& kept = cache.kept();
-    std::vector<std::uint8_t> ink = inkAlpha(pixels, box);
-    if (!isKept(kept, ink, box, sigma)) {
+    if (!isKept(kept, pixels, box, sigma)) {
         const int pad = static_cast<int>(std::ceil(3.0 * sigma)) + 1;
         const int width = box.width + 2 * pad, height = box.height + 2 * pad;
         thread_local std::vector<float> alpha;
@@ -186,7 +197,7 @@ void detail::drawShadow(cairo_t* cr, cairo_pattern_t* content, const Shadow& sha
         kept.sigma = sigma;
         kept.width = box.width;
         kept.height = box.height;
-        kept.alpha = std::move(ink);
+        kept.alpha = inkAlpha(pixels, box);
         kept.pad = pad;
         ++kept.blurCount;
     }
