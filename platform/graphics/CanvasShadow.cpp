@@ -75,18 +75,29 @@ struct InkBox {
     int height = 0;
 };
 
+// Each row is searched from both ends only as far as the box found so far: a full row costs its margins.
 InkBox inkBox(const MappedImage& image) {
     int minX = image.width(), minY = image.height(), maxX = -1, maxY = -1;
+    const auto inked = [](std::uint32_t pixel) { return (pixel >> 24) != 0; };
     for (int y = 0; y < image.height(); ++y) {
         const std::uint32_t* row = image.row(y);
-        for (int x = 0; x < image.width(); ++x) {
-            if ((row[x] >> 24) != 0) {
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                minY = std::min(minY, y);
-                maxY = y;
-            }
+        const std::uint32_t* first = std::find_if(row, row + minX, inked);
+        const std::uint32_t* last = std::find_if(std::make_reverse_iterator(row + image.width()),
+                                                 std::make_reverse_iterator(row + maxX + 1), inked)
+                                        .base();
+        const bool inLeft = first != row + minX;
+        const bool inRight = last != row + maxX + 1;
+        if (!inLeft && !inRight && !(minX <= maxX && std::any_of(row + minX, row + maxX + 1, inked))) {
+            continue;
         }
+        if (inLeft) {
+            minX = static_cast<int>(first - row);
+        }
+        if (inRight) {
+            maxX = static_cast<int>(last - row) - 1;
+        }
+        minY = std::min(minY, y);
+        maxY = y;
     }
     return maxX < 0 ? InkBox{} : InkBox{minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
