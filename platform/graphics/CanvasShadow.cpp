@@ -33,29 +33,38 @@ void ShadowCache::clear() {
 
 namespace {
 
-/// A group surface's pixels mapped for reading, unmapped when it goes.
+/// A group surface's pixels mapped for reading, unmapped when it goes. Its size and layout are read
+/// once: the scans below ask for them at every pixel.
 class MappedImage {
 public:
-    explicit MappedImage(cairo_surface_t* surface) : surface_(surface), image_(cairo_surface_map_to_image(surface, nullptr)) {}
+    explicit MappedImage(cairo_surface_t* surface)
+        : surface_(surface), image_(cairo_surface_map_to_image(surface, nullptr)),
+          readable_(cairo_surface_status(image_) == CAIRO_STATUS_SUCCESS &&
+                    cairo_image_surface_get_format(image_) == CAIRO_FORMAT_ARGB32 &&
+                    cairo_image_surface_get_data(image_)),
+          data_(readable_ ? cairo_image_surface_get_data(image_) : nullptr),
+          width_(readable_ ? cairo_image_surface_get_width(image_) : 0),
+          height_(readable_ ? cairo_image_surface_get_height(image_) : 0),
+          stride_(readable_ ? cairo_image_surface_get_stride(image_) : 0) {}
     ~MappedImage() { cairo_surface_unmap_image(surface_, image_); }
     MappedImage(const MappedImage&) = delete;
     MappedImage& operator=(const MappedImage&) = delete;
 
-    bool isReadable() const {
-        return cairo_surface_status(image_) == CAIRO_STATUS_SUCCESS &&
-               cairo_image_surface_get_format(image_) == CAIRO_FORMAT_ARGB32 && cairo_image_surface_get_data(image_);
-    }
-    int width() const { return cairo_image_surface_get_width(image_); }
-    int height() const { return cairo_image_surface_get_height(image_); }
-    int stride() const { return cairo_image_surface_get_stride(image_); }
+    bool isReadable() const { return readable_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
     const std::uint32_t* row(int y) const {
-        return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image_) +
-                                                      static_cast<std::size_t>(y) * stride());
+        return reinterpret_cast<const std::uint32_t*>(data_ + static_cast<std::size_t>(y) * stride_);
     }
 
 private:
     cairo_surface_t* surface_;
     cairo_surface_t* image_;
+    bool readable_;
+    const unsigned char* data_;
+    int width_;
+    int height_;
+    int stride_;
 };
 
 /// The pixel box of the mapped pixels that have any alpha.
@@ -66,26 +75,38 @@ struct InkBox {
     int height = 0;
 };
 
+// Each row is searched from both ends only as far as the box found so far: a full row costs its margins.
 InkBox inkBox(const MappedImage& image) {
     int minX = image.width(), minY = image.height(), maxX = -1, maxY = -1;
+    const auto inked = [](std::uint32_t pixel) { return (pixel >> 24) != 0; };
     for (int y = 0; y < image.height(); ++y) {
         const std::uint32_t* row = image.row(y);
-        for (int x = 0; x < image.width(); ++x) {
-            if ((row[x] >> 24) != 0) {
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                minY = std::min(minY, y);
-                maxY = y;
-            }
+        const std::uint32_t* first = std::find_if(row, row + minX, inked);
+        const std::uint32_t* last = std::find_if(std::make_reverse_iterator(row + image.width()),
+                                                 std::make_reverse_iterator(row + maxX + 1), inked)
+                                        .base();
+        const bool inLeft = first != row + minX;
+        const bool inRight = last != row + maxX + 1;
+        if (!inLeft && !inRight && !(minX <= maxX && std::any_of(row + minX, row + maxX + 1, inked))) {
+            continue;
         }
+        if (inLeft) {
+            minX = static_cast<int>(first - row);
+        }
+        if (inRight) {
+            maxX = static_cast<int>(last - row) - 1;
+        }
+        minY = std::min(minY, y);
+        maxY = y;
     }
     return maxX < 0 ? InkBox{} : InkBox{minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 
-/// The alpha inside `box` with `pad` transparent pixels around it, as floats 0...255.
-std::vector<float> paddedAlpha(const MappedImage& image, const InkBox& box, int pad) {
+/// The alpha inside `box` with `pad` transparent pixels around it, as floats 0...255, in `alpha`: one
+/// buffer each thread keeps, so a shadow blurred anew in every frame touches no fresh memory.
+void paddedAlpha(const MappedImage& image, const InkBox& box, int pad, std::vector<float>& alpha) {
     const int paddedWidth = box.width + 2 * pad;
-    std::vector<float> alpha(static_cast<std::size_t>(paddedWidth) * (box.height + 2 * pad), 0.0F);
+    alpha.assign(static_cast<std::size_t>(paddedWidth) * (box.height + 2 * pad), 0.0F);
     for (int y = 0; y < box.height; ++y) {
         const std::uint32_t* row = image.row(box.y + y) + box.x;
         float* out = alpha.data() + static_cast<std::size_t>(y + pad) * paddedWidth + pad;
@@ -93,7 +114,6 @@ std::vector<float> paddedAlpha(const MappedImage& image, const InkBox& box, int 
             out[x] = static_cast<float>(row[x] >> 24);
         }
     }
-    return alpha;
 }
 
 std::vector<std::uint8_t> inkAlpha(const MappedImage& image, const InkBox& box) {
@@ -108,13 +128,31 @@ std::vector<std::uint8_t> inkAlpha(const MappedImage& image, const InkBox& box) 
     return alpha;
 }
 
-bool isKept(const ShadowCache::Kept& kept, const std::vector<std::uint8_t>& alpha, const InkBox& box, double sigma) {
-    return kept.mask.get() != nullptr && kept.sigma == sigma && kept.width == box.width &&
-           kept.height == box.height && kept.alpha == alpha;
+// Compared in place, row by row: a kept shadow (one fading) copies none of the drawing.
+bool isKept(const ShadowCache::Kept& kept, const MappedImage& image, const InkBox& box, double sigma) {
+    if (kept.mask.get() == nullptr || kept.sigma != sigma || kept.width != box.width || kept.height != box.height) {
+        return false;
+    }
+    for (int y = 0; y < box.height; ++y) {
+        const std::uint32_t* row = image.row(box.y + y) + box.x;
+        const std::uint8_t* alpha = kept.alpha.data() + static_cast<std::size_t>(y) * box.width;
+        for (int x = 0; x < box.width; ++x) {
+            if (alpha[x] != static_cast<std::uint8_t>(row[x] >> 24)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
-CairoSurface alphaSurface(const std::vector<float>& alpha, int width, int height) {
-    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+/// `alpha` rounded to bytes, half away from zero, into `kept` when it has the size (a shadow blurred anew
+/// in every frame reuses its surface), else into a new surface.
+CairoSurface alphaSurface(CairoSurface kept, const std::vector<float>& alpha, int width, int height) {
+    CairoSurface surface = std::move(kept);
+    if (!surface.get() || cairo_image_surface_get_width(surface.get()) != width ||
+        cairo_image_surface_get_height(surface.get()) != height) {
+        surface = CairoSurface(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+    }
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         return surface;
     }
@@ -122,10 +160,12 @@ CairoSurface alphaSurface(const std::vector<float>& alpha, int width, int height
     unsigned char* data = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
     for (int y = 0; y < height; ++y) {
+        const float* in = alpha.data() + static_cast<std::size_t>(y) * width;
+        unsigned char* out = data + static_cast<std::size_t>(y) * stride;
         for (int x = 0; x < width; ++x) {
-            const float value = alpha[static_cast<std::size_t>(y) * width + x];
-            data[static_cast<std::size_t>(y) * stride + x] =
-                static_cast<unsigned char>(std::clamp(std::lround(value), 0L, 255L));
+            // A float plus a half is exact in a double, so the floor rounds as lround does.
+            const double value = in[x] > 0.0F ? std::min(static_cast<double>(in[x]), 255.0) : 0.0;
+            out[x] = static_cast<unsigned char>(value + 0.5);
         }
     }
     cairo_surface_mark_dirty(surface.get());
@@ -158,17 +198,17 @@ void detail::drawShadow(cairo_t* cr, cairo_pattern_t* content, const Shadow& sha
         return;
     }
     ShadowCache::Kept& kept = cache.kept();
-    std::vector<std::uint8_t> ink = inkAlpha(pixels, box);
-    if (!isKept(kept, ink, box, sigma)) {
+    if (!isKept(kept, pixels, box, sigma)) {
         const int pad = static_cast<int>(std::ceil(3.0 * sigma)) + 1;
         const int width = box.width + 2 * pad, height = box.height + 2 * pad;
-        std::vector<float> alpha = paddedAlpha(pixels, box, pad);
+        thread_local std::vector<float> alpha;
+        paddedAlpha(pixels, box, pad, alpha);
         detail::threeBoxBlur(alpha, width, height, 1, sigma, BlurEdges::transparent);
-        kept.mask = alphaSurface(alpha, width, height);
+        kept.mask = alphaSurface(std::move(kept.mask), alpha, width, height);
         kept.sigma = sigma;
         kept.width = box.width;
         kept.height = box.height;
-        kept.alpha = std::move(ink);
+        kept.alpha = inkAlpha(pixels, box);
         kept.pad = pad;
         ++kept.blurCount;
     }

@@ -1,6 +1,7 @@
 #include "ui/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -16,6 +17,49 @@ namespace {
 gfx::Path boundsPath(const gfx::Rect& bounds, double cornerRadius) {
     return cornerRadius > 0.0 ? gfx::Path::roundedRect(bounds, cornerRadius, gfx::RoundedCornerStyle::circular)
                               : gfx::Path::rect(bounds);
+}
+
+bool isTranslation(const gfx::AffineTransform& transform) {
+    return transform.a == 1.0 && transform.b == 0.0 && transform.c == 0.0 && transform.d == 1.0;
+}
+
+/// Unturned and unscaled but for the crumbs a sum of turns leaves (a whole turn's sine is 1e-16), which
+/// Cairo's fixed-point positions drop.
+bool isNearTranslation(const gfx::AffineTransform& transform) {
+    constexpr double crumb = 1e-9;
+    return std::abs(transform.a - 1.0) < crumb && std::abs(transform.b) < crumb && std::abs(transform.c) < crumb &&
+           std::abs(transform.d - 1.0) < crumb;
+}
+
+/// Whether a rectangle of device pixels lies on whole pixels (to within what fixed point can tell).
+bool isOnWholePixels(const gfx::Rect& pixels) {
+    constexpr double crumb = 1e-6;
+    return std::ranges::all_of(std::array{pixels.minX(), pixels.minY(), pixels.maxX(), pixels.maxY()},
+                               [](double edge) { return std::abs(edge - std::round(edge)) < crumb; });
+}
+
+/// Moving this frame and one of the two before: a motion that pauses for a frame (a display link's
+/// beat) is still under way.
+bool isInMotion(const ViewRenderState& state) {
+    return state.isMoving && (state.wasMoving || state.movedBeforeLast);
+}
+
+/// The fraction of a device pixel at which a point (in points) lies on a target of `scale`.
+gfx::Point pixelPhase(gfx::Point point, double scale) {
+    return {point.x * scale - std::floor(point.x * scale), point.y * scale - std::floor(point.y * scale)};
+}
+
+/// `picture` shown over `shown` (points), resampled to the target's pixels it covers at `phase`.
+void makeCopy(PictureCopy& copy, const gfx::Image& picture, const gfx::Rect& shown, gfx::Point phase, double scale) {
+    const gfx::Size pixels{std::ceil(phase.x + shown.width() * scale), std::ceil(phase.y + shown.height() * scale)};
+    gfx::ImageContext context({pixels.width / scale, pixels.height / scale}, {.scale = scale});
+    context.canvas().drawImage(picture, {{phase.x / scale, phase.y / scale}, shown.size});
+    copy = {context.image(), phase, picture.identity(), picture.scale(), shown.size, scale};
+}
+
+/// Where `copy` lies for a picture shown over `shown`.
+gfx::Rect copyFrame(const PictureCopy& copy, const gfx::Rect& shown) {
+    return {{shown.minX() - copy.phase.x / copy.scale, shown.minY() - copy.phase.y / copy.scale}, copy.image.size()};
 }
 
 } // namespace
@@ -173,19 +217,15 @@ bool Renderer::compositeLayer(View& view, gfx::Canvas& canvas, double alpha) {
     ViewRenderState& state = view.renderState(Passkey<Renderer>{});
     const double scale = canvas.backingScale();
     const gfx::AffineTransform placed = canvas.currentTransform();
-    const bool translation = placed.a == 1.0 && placed.b == 0.0 && placed.c == 0.0 && placed.d == 1.0;
-    const gfx::Point phase = translation ? gfx::Point{placed.tx * scale - std::floor(placed.tx * scale),
-                                                      placed.ty * scale - std::floor(placed.ty * scale)}
-                                         : gfx::Point{};
-    if (!translation) {
+    if (!isTranslation(placed)) {
         return false;
     }
+    const gfx::Point phase = pixelPhase({placed.tx, placed.ty}, scale);
     const bool kept = !state.layer.isEmpty() && state.layerScale == scale;
-    // A motion that pauses for a frame (a display link's beat) is still under way: the layer drawn
-    // exactly at the pause stands in when it goes on, instead of a second one drawn the frame after.
-    const bool inMotion = state.isMoving && (state.wasMoving || state.movedBeforeLast);
+    // The layer drawn exactly at a pause in a motion stands in when it goes on, instead of a second one
+    // drawn the frame after.
     bool exact = kept && state.layerPhase == phase;
-    if (!exact && !(kept && inMotion)) {
+    if (!exact && !(kept && isInMotion(state))) {
         if (!drawLayer(view, scale, phase)) {
             return false;
         }
@@ -278,10 +318,42 @@ void Renderer::renderComposited(View& view, gfx::Canvas& canvas) {
     if (mask && mask->kind == Mask::Kind::shape) {
         canvas.endGroupMaskedBy(mask->path, mask->fillRule);
     } else if (mask) {
-        canvas.endGroupMaskedBy(mask->image, mask->frame);
+        endImageMask(view, *mask, canvas);
     }
     if (mask) {
         canvas.restore();
+    }
+}
+
+// Stretching a mask's picture filters all of it in every frame. On whole pixels and unturned, the
+// window's renderer masks with a copy resampled once to the pixels the frame covers: the same filter at
+// the same places gives the same alpha, and the copy lies pixel for pixel. In the middle of a motion
+// (a panel springing open) the copy stands in for the picture through the turn or scale, which differs
+// from the picture's own filtering only along soft edges, and the view is drawn exactly once it rests.
+// Elsewhere the picture itself.
+void Renderer::endImageMask(View& view, const Mask& mask, gfx::Canvas& canvas) {
+    const gfx::Rect frame = mask.frame.standardized();
+    const gfx::AffineTransform placed = canvas.currentTransform();
+    const double scale = canvas.backingScale();
+    const gfx::Rect pixels{{(placed.tx + frame.minX()) * scale, (placed.ty + frame.minY()) * scale},
+                           {frame.width() * scale, frame.height() * scale}};
+    ViewRenderState& state = view.renderState(Passkey<Renderer>{});
+    const bool exact = isNearTranslation(placed) && isOnWholePixels(pixels);
+    const bool standIn = !cullRect_.isNull() && drawingLayer_ == 0 && isInMotion(state);
+    // Bounded as a layer is (a backdrop's renderer keeps none).
+    const bool affordable = pixels.width() * pixels.height() <= maxLayerPixels_;
+    if (cache_ != BackingCache::update || !(exact || standIn) || !affordable || frame.isEmpty() ||
+        mask.image.isEmpty()) {
+        canvas.endGroupMaskedBy(mask.image, mask.frame);
+        return;
+    }
+    PictureCopy& copy = state.maskCopy;
+    if (!copy.isCopyOf(mask.image, frame.size, scale)) {
+        makeCopy(copy, mask.image, frame, {}, scale);
+    }
+    canvas.endGroupMaskedBy(copy.image.isEmpty() ? mask.image : copy.image, frame);
+    if (!exact && !copy.image.isEmpty()) {
+        approximated_.push_back(view.weak_from_this());
     }
 }
 
@@ -341,35 +413,20 @@ void Renderer::drawContents(View& view, gfx::Canvas& canvas) {
     }
     const gfx::Rect shown = gfx::contentRect(view.contentMode(), contents.size(), view.presentationBounds());
     const gfx::AffineTransform placed = canvas.currentTransform();
-    const bool copyable = cache_ == BackingCache::update && placed.a == 1.0 && placed.b == 0.0 &&
-                          placed.c == 0.0 && placed.d == 1.0 && !shown.isEmpty();
-    if (!copyable) {
+    if (cache_ != BackingCache::update || !isTranslation(placed) || shown.isEmpty()) {
         canvas.drawImage(contents, shown);
         return;
     }
     const double scale = canvas.backingScale();
-    const gfx::Point origin{(placed.tx + shown.minX()) * scale, (placed.ty + shown.minY()) * scale};
-    const gfx::Point phase{origin.x - std::floor(origin.x), origin.y - std::floor(origin.y)};
-    ViewRenderState& state = view.renderState(Passkey<Renderer>{});
-    if (state.contentsLayerSource != contents.identity() || state.contentsLayerSourceScale != contents.scale() ||
-        state.contentsLayerSize != shown.size || state.contentsLayerScale != scale) {
-        const gfx::Size pixels{std::ceil(phase.x + shown.width() * scale), std::ceil(phase.y + shown.height() * scale)};
-        gfx::ImageContext context({pixels.width / scale, pixels.height / scale}, {.scale = scale});
-        context.canvas().drawImage(contents, {{phase.x / scale, phase.y / scale}, shown.size});
-        state.contentsLayer = context.image();
-        state.contentsLayerSource = contents.identity();
-        state.contentsLayerSourceScale = contents.scale();
-        state.contentsLayerSize = shown.size;
-        state.contentsLayerScale = scale;
-        state.contentsLayerPhase = phase;
+    PictureCopy& copy = view.renderState(Passkey<Renderer>{}).contentsCopy;
+    if (!copy.isCopyOf(contents, shown.size, scale)) {
+        makeCopy(copy, contents, shown, pixelPhase({placed.tx + shown.minX(), placed.ty + shown.minY()}, scale), scale);
     }
-    if (state.contentsLayer.isEmpty()) {
+    if (copy.image.isEmpty()) {
         canvas.drawImage(contents, shown); // too large a copy to make
         return;
     }
-    const gfx::Point kept = state.contentsLayerPhase;
-    canvas.drawImage(state.contentsLayer, {{shown.minX() - kept.x / scale, shown.minY() - kept.y / scale},
-                                           state.contentsLayer.size()});
+    canvas.drawImage(copy.image, copyFrame(copy, shown));
 }
 
 void Renderer::drawBacking(View& view, gfx::Canvas& canvas) {

@@ -84,6 +84,7 @@ private:
     bool compositeLayer(View& view, gfx::Canvas& canvas, double alpha);
     bool drawLayer(View& view, double scale, gfx::Point phase);
     void evictLayers();
+    void endImageMask(View& view, const Mask& mask, gfx::Canvas& canvas);
     void renderShadowed(View& view, gfx::Canvas& canvas);
     void renderBody(View& view, gfx::Canvas& canvas);
     void drawBackground(View& view, gfx::Canvas& canvas);

@@ -12,6 +12,23 @@
 
 namespace ui {
 
+/// A picture resampled once to the pixels it covers on a target: the picture it was made from (identity
+/// and scale), the size in points it was shown at, the target's scale, and the fraction of a pixel its
+/// place had when it was made.
+struct PictureCopy {
+    gfx::Image image;
+    gfx::Point phase;
+    std::uint64_t source = 0;
+    double sourceScale = 0.0;
+    gfx::Size size;
+    double scale = 0.0;
+
+    bool isCopyOf(const gfx::Image& picture, const gfx::Size& shownSize, double targetScale) const {
+        return source == picture.identity() && sourceScale == picture.scale() && size == shownSize &&
+               scale == targetScale;
+    }
+};
+
 /// What the renderer keeps for one view between frames. Owned by the view; only the renderer and the
 /// window read or write it.
 struct ViewRenderState {
@@ -27,15 +44,10 @@ struct ViewRenderState {
     std::optional<gfx::Path> shadowImagePath;
     double shadowImageRadius = -1.0;
     double shadowImageScale = 0.0;
-    /// `contents` resampled once to the pixels it covers on the window, drawn from then on pixel for pixel;
-    /// the picture it was made from (identity and scale), its size in points at `contentsLayerScale`, and
-    /// the fraction of a pixel its place had when it was made.
-    gfx::Image contentsLayer;
-    gfx::Point contentsLayerPhase;
-    std::uint64_t contentsLayerSource = 0;
-    double contentsLayerSourceScale = 0.0;
-    gfx::Size contentsLayerSize;
-    double contentsLayerScale = 0.0;
+    /// `contents` resampled once to the pixels it covers on the window, drawn from then on pixel for pixel.
+    PictureCopy contentsCopy;
+    /// The picture of an image mask resampled once to the pixels its frame covers on the window.
+    PictureCopy maskCopy;
     /// The blurred alpha of the shadow the view's drawing casts when it has no `shadowPath`.
     gfx::ShadowCache shadowCache;
     /// Where the view and its subtree last appeared, in window space (shadows included); null before the

@@ -365,6 +365,28 @@ TEST(CanvasTests, ShadowsFollowTheDrawnAlpha) {
     }
 }
 
+// Only the drawn part is blurred: each stroke of a scattered drawing, whether it widens the part drawn
+// so far to the left, to the right or lies within it, casts its shadow.
+TEST(CanvasTests, EveryPartOfAScatteredDrawingCastsItsShadow) {
+    const Shadow hard{.color = Color::black(), .opacity = 0.5, .radius = 0, .offset = {3, 0}};
+    const std::vector<Rect> strokes = {Rect(40, 5, 5, 5), Rect(10, 18, 5, 5), Rect(60, 31, 5, 5),
+                                       Rect(5, 44, 5, 5), Rect(70, 57, 5, 5), Rect(30, 70, 5, 5)};
+    ImageContext ctx = context(80, 80);
+    ctx.canvas().beginGroup();
+    for (const Rect& stroke : strokes) {
+        ctx.canvas().fillRect(stroke, Color::red());
+    }
+    ctx.canvas().endGroupWithShadow(hard);
+    const Image image = ctx.image();
+    for (const Rect& stroke : strokes) {
+        SCOPED_TRACE(testing::Message() << "stroke at " << stroke.minX() << ", " << stroke.minY());
+        const int y = static_cast<int>(stroke.midY());
+        expectColor(image, static_cast<int>(stroke.minX()) + 2, y, Color::red());
+        expectColor(image, static_cast<int>(stroke.maxX()) + 1, y, Color::rgb(0, 0, 0, 0.5));
+        expectAlpha(image, static_cast<int>(stroke.minX()) + 1 - 3, y, 0.0);
+    }
+}
+
 // A group held to the extent of its drawing gives the very pixels a group over the whole clip gives,
 // shadow included (it reaches far past the extent), under a turn and at fractions of a pixel; the clip it
 // holds to ends with it.

@@ -634,3 +634,74 @@ TEST(RenderTests, AScaledPictureIsDrawnFromItsKeptCopyAsItselfAtTheSameFractionO
         expectPixel(drawn->image, x, y, expected.pixelAt(static_cast<int>(x * 2), static_cast<int>(y * 2)), 4.0 / 255);
     }
 }
+
+// MARK: Kept copies of mask pictures
+
+namespace {
+
+// A round spot of 90 x 90 pixels fading out to its edge, to be shrunk over a mask's frame.
+Image softSpot(double reach) {
+    std::vector<std::uint32_t> pixels(90 * 90);
+    for (std::size_t index = 0; index < pixels.size(); ++index) {
+        const double dx = static_cast<double>(index % 90) - 44.5, dy = static_cast<double>(index / 90) - 44.5;
+        const double alpha = std::clamp(1.0 - std::hypot(dx, dy) / reach, 0.0, 1.0);
+        pixels[index] = static_cast<std::uint32_t>(std::lround(alpha * 255)) << 24;
+    }
+    return Image::fromPremultipliedPixels(90, 90, std::move(pixels), 1.0);
+}
+
+} // namespace
+
+TEST(RenderTests, AMaskPictureKeptAsACopyMasksAsThePictureItself) {
+    auto window = ui::Window::create({120, 80}, 2);
+    auto panel = colored({10, 5, 60, 50}, Color::green());
+    panel->addSubview(colored({0, 30, 60, 20}, Color::red()));
+    panel->setMask(ui::Mask::alphaOf(softSpot(45), {3, 2, 28, 28.5})); // 90 pixels shrunk to 56 by 57
+    window->addSubview(panel);
+    const auto expectFresh = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const std::optional<ui::WindowFrame> drawn = window->renderIfNeeded();
+        ASSERT_TRUE(drawn);
+        expectSamePixels(drawn->image, ui::snapshot(*window, {.scale = 2}));
+    };
+    expectFresh("first frame");
+    panel->setCenter({panel->center().x + 7.5, panel->center().y + 3});
+    expectFresh("moved by whole pixels");
+    panel->subviews().front()->setBackgroundColor(Color::blue());
+    expectFresh("what it masks changed");
+    panel->setMask(ui::Mask::alphaOf(softSpot(30), {3, 2, 28, 28.5}));
+    expectFresh("another picture");
+    panel->setMask(ui::Mask::alphaOf(softSpot(30), {3, 2, 40, 20}));
+    expectFresh("another size");
+    // Each move below follows a frame without one: no motion is under way.
+    panel->setTransform(gfx::AffineTransform::scale(0.8, 0.8));
+    expectFresh("scaled");
+    const auto quarter = gfx::AffineTransform::rotation(std::numbers::pi / 2);
+    panel->setTransform(quarter.concatenating(quarter).concatenating(quarter).concatenating(quarter));
+    expectFresh("turned all the way round");
+    panel->subviews().front()->setBackgroundColor(Color::red());
+    expectFresh("what it masks changed again");
+    panel->setTransform(gfx::AffineTransform::identity());
+    panel->setCenter({panel->center().x + 0.25, panel->center().y});
+    expectFresh("off whole pixels");
+}
+
+TEST(RenderTests, InMotionAMaskPictureIsStoodInForByItsCopyAndDrawnExactlyAtRest) {
+    auto window = ui::Window::create({120, 80}, 2);
+    auto panel = colored({10, 5, 60, 50}, Color::green());
+    panel->setMask(ui::Mask::alphaOf(softSpot(45), {3, 2, 56, 46}));
+    window->addSubview(panel);
+    window->renderIfNeeded();
+    std::optional<ui::WindowFrame> drawn;
+    for (const double scale : {0.9, 0.8, 0.7, 0.6}) {
+        panel->setTransform(gfx::AffineTransform::rotation(0.1).concatenating(gfx::AffineTransform::scale(scale, scale)));
+        drawn = window->renderIfNeeded();
+        ASSERT_TRUE(drawn);
+    }
+    // Resampled twice, a soft edge may come out a few steps of 255 apart.
+    expectSamePixels(drawn->image, ui::snapshot(*window, {.scale = 2}), 6);
+    drawn = window->renderIfNeeded();
+    ASSERT_TRUE(drawn) << "at rest it is drawn again";
+    expectSamePixels(drawn->image, ui::snapshot(*window, {.scale = 2}));
+    EXPECT_FALSE(window->renderIfNeeded());
+}
