@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "graphics/Blur.h"
@@ -240,7 +241,7 @@ bool Renderer::drawLayer(View& view, double scale, gfx::Point phase) {
     --drawingLayer_;
     cullRect_ = cull;
     extents_.clear();
-    state.layer = context.image();
+    state.layer = std::move(context).image();
     if (state.layer.isEmpty()) {
         return false;
     }
@@ -356,7 +357,7 @@ void Renderer::drawContents(View& view, gfx::Canvas& canvas) {
         const gfx::Size pixels{std::ceil(phase.x + shown.width() * scale), std::ceil(phase.y + shown.height() * scale)};
         gfx::ImageContext context({pixels.width / scale, pixels.height / scale}, {.scale = scale});
         context.canvas().drawImage(contents, {{phase.x / scale, phase.y / scale}, shown.size});
-        state.contentsLayer = context.image();
+        state.contentsLayer = std::move(context).image();
         state.contentsLayerSource = contents.identity();
         state.contentsLayerSourceScale = contents.scale();
         state.contentsLayerSize = shown.size;
@@ -402,7 +403,7 @@ void Renderer::drawBacking(View& view, gfx::Canvas& canvas) {
             context.canvas().translate(-bounds.origin.x, -bounds.origin.y);
             state.drawsContent = view.drawBacking(Passkey<Renderer>{}, context.canvas());
             if (*state.drawsContent) {
-                state.backing = context.image();
+                state.backing = std::move(context).image();
                 ++lastPass_.drawCalls;
                 ++totals_.drawCalls;
             }
@@ -475,7 +476,7 @@ void Renderer::drawShadowPath(View& view, gfx::Canvas& canvas) {
         gfx::ImageContext context(frame.size, {.scale = scale});
         context.canvas().translate(-frame.origin.x, -frame.origin.y);
         context.canvas().fill(path, gfx::Color::black());
-        state.shadowImage = gfx::blurred(context.image(), view.shadowRadius());
+        state.shadowImage = gfx::blurred(std::move(context).image(), view.shadowRadius());
         state.shadowImageFrame = frame;
         state.shadowImagePath = path;
         state.shadowImageRadius = view.shadowRadius();
