@@ -9,7 +9,7 @@ namespace gfx {
 
 /// Spare pixel storage of whole pictures, kept for the next picture of about the same size: a fresh
 /// buffer of several megabytes costs a page fault per page on first touch (and a zero-fill), a recycled
-/// one neither. Only buffers of at least `smallestKept` bytes are kept, at most `buffersKept` of them.
+/// one neither. A fresh large buffer asks for transparent huge pages, which cuts those faults 512-fold. Only buffers of at least `smallestKept` bytes are kept, at most `buffersKept` of them.
 /// Thread-safe.
 class PixelBufferPool {
 public:
