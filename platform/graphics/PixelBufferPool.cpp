@@ -39,14 +39,13 @@ void adviseHugePages(const void* data, std::size_t bytes) {
     }
 }
 
-// Fresh storage of `count` pixels, zeros; a large one advised before its zeros touch it.
-std::vector<std::uint32_t> freshBuffer(std::size_t count) {
+// Fresh, untouched storage for `count` pixels; a large one advised before anything touches it.
+std::vector<std::uint32_t> freshReservation(std::size_t count) {
     std::vector<std::uint32_t> buffer;
     buffer.reserve(count);
     if (count * sizeof(std::uint32_t) >= PixelBufferPool::smallestKept) {
         adviseHugePages(buffer.data(), count * sizeof(std::uint32_t));
     }
-    buffer.resize(count);
     return buffer;
 }
 
@@ -74,8 +73,20 @@ std::optional<std::vector<std::uint32_t>> PixelBufferPool::take(std::size_t coun
 }
 
 std::vector<std::uint32_t> PixelBufferPool::unfilled(std::size_t count) {
-    auto kept = take(count);
-    return kept ? std::move(*kept) : freshBuffer(count);
+    if (auto kept = take(count)) {
+        return std::move(*kept);
+    }
+    auto buffer = freshReservation(count);
+    buffer.resize(count);
+    return buffer;
+}
+
+std::vector<std::uint32_t> PixelBufferPool::reserved(std::size_t count) {
+    if (auto kept = take(count)) {
+        kept->clear();
+        return std::move(*kept);
+    }
+    return freshReservation(count);
 }
 
 std::vector<std::uint32_t> PixelBufferPool::filled(std::size_t count, std::uint32_t value) {
