@@ -24,9 +24,9 @@ cairo_surface_t* targetOf(const Canvas& canvas) { return cairo_get_target(detail
 
 } // namespace
 
-// The context draws into storage of its own (kept from an earlier picture when one fits), so taking its
-// image adopts the pixels instead of copying them. Kept storage holds old pixels: one paint of the whole
-// surface makes any storage black or clear.
+// Kept storage is drawn into in place, whatever it held: one paint of the whole surface makes it black or
+// clear. Without any, Cairo's fresh surface starts clear and untouched (its zero pages cost nothing until
+// drawn on).
 ImageContext::ImageContext(Size points, ImageContextFormat format)
     : size_(points),
       scale_(std::isfinite(format.scale) && format.scale > 0.0 ? format.scale : Screen::mainScale()),
@@ -36,22 +36,25 @@ ImageContext::ImageContext(Size points, ImageContextFormat format)
     if (pixelWidth_ == 0 || pixelHeight_ == 0) {
         pixelWidth_ = pixelHeight_ = 0;
     }
-    const auto count = static_cast<std::size_t>(pixelWidth_) * static_cast<std::size_t>(pixelHeight_);
-    pixels_ = PixelBufferPool::unfilled(count);
+    auto kept = PixelBufferPool::take(static_cast<std::size_t>(pixelWidth_) * static_cast<std::size_t>(pixelHeight_));
+    if (kept) {
+        pixels_ = std::move(*kept);
+    }
     const CairoSurface surface(
-        pixels_.empty() ? cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0)
-                        : cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels_.data()),
-                                                              CAIRO_FORMAT_ARGB32, pixelWidth_, pixelHeight_,
-                                                              pixelWidth_ * 4));
+        kept ? cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels_.data()),
+                                                   CAIRO_FORMAT_ARGB32, pixelWidth_, pixelHeight_, pixelWidth_ * 4)
+             : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth_, pixelHeight_));
     canvas_ = std::make_unique<Canvas>(detail::backendDrawingInto(surface.get()), scale_);
-    // A clear of the whole surface also marks it clear for Cairo, which then draws on it as on a fresh one
-    // (its rounding included).
-    cairo_t* cr = detail::cairoContext(*canvas_);
-    cairo_save(cr);
-    cairo_set_operator(cr, opaque_ ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_CLEAR);
-    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    if (kept || opaque_) {
+        // A clear of the whole surface also marks it clear for Cairo, which then draws on it as on a fresh
+        // one (its rounding included).
+        cairo_t* cr = detail::cairoContext(*canvas_);
+        cairo_save(cr);
+        cairo_set_operator(cr, opaque_ ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_CLEAR);
+        cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
 }
 
 // Whatever still holds the surface must not reach the pixels once they are freed or given away.
@@ -107,7 +110,8 @@ Image ImageContext::image() const& {
 }
 
 Image ImageContext::image() && {
-    Image taken = drawnPixels().empty() ? Image{} : picture(std::exchange(pixels_, {}));
+    Image taken = pixels_.empty() || drawnPixels().empty() ? std::as_const(*this).image()
+                                                           : picture(std::exchange(pixels_, {}));
     cairo_surface_finish(targetOf(*canvas_));
     spent_ = true;
     return taken;

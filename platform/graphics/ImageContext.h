@@ -62,8 +62,8 @@ private:
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
     bool spent_ = false;
-    /// The surface's memory (kept from an earlier picture when one fitted); none for a context of no
-    /// pixels. The canvas (and its surface) goes first.
+    /// The surface's memory when it is storage kept from an earlier picture (else Cairo's own); the
+    /// canvas (and its surface) goes first.
     std::vector<std::uint32_t> pixels_;
     std::unique_ptr<Canvas> canvas_;
 };

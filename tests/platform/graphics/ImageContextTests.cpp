@@ -28,7 +28,7 @@ bool allPixelsAre(const Image& image, std::uint32_t value) {
     return !pixels.empty() && std::all_of(pixels.begin(), pixels.end(), [value](auto pixel) { return pixel == value; });
 }
 
-// Both ways of taking the picture, on kept storage and on a small context's own: a copy must not follow
+// Both ways of taking the picture, on kept storage and on a small context's fresh one: a copy must not follow
 // the context's later drawing, and the taken pixels must not either (a spent context draws nothing).
 TEST(ImageContextPixels, APictureTakenKeepsWhatWasDrawnThen) {
     for (const gfx::Size size : {keptPicture, gfx::Size{40, 20}}) {
