@@ -2,8 +2,10 @@
 // 200-entry weather history in storage to the first drawn frame of the window, on the phone and the
 // tablet, with the time of each step as counters (ms): reading the history into the first weather, the
 // launch bookkeeping, loading the pager with its three pages and the background, the first layout and
-// drawing. Swipe: frame by frame while a finger drags between the pages of the small phone and of the
-// phone (both @2x), each frame's layout and drawing timed; median, p95 and worst frame as counters.
+// drawing; each launch's forecast request (it stores its answer in the history) is waited out, untimed,
+// before the next launch. Swipe: frame by frame while a finger drags between the pages of the small phone
+// and of the phone (both @2x), each frame's layout and drawing timed; median, p95 and worst frame as
+// counters.
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -14,6 +16,7 @@
 
 #include "device/DeviceProfile.h"
 #include "device/DeviceState.h"
+#include "dispatch/Queue.h"
 #include "dispatch/TestDriver.h"
 #include "foundation/JSONEncoder.h"
 #include "foundation/Locale.h"
@@ -78,6 +81,11 @@ void startToFirstFrame(benchmark::State& state, const char* profileName) {
         step = Clock::now();
         benchmark::DoNotOptimize(shown.window->renderIfNeeded());
         frame += millisecondsSince(step);
+        // The launch's forecast request appends to the stored history off the main thread, holding the
+        // store: left running, it would land in the next launch's history step, which no real launch sees.
+        state.PauseTiming();
+        (void)driver.runUntil([] { return dispatch::globalWorkInFlight() == 0; }, 60);
+        state.ResumeTiming();
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["history_ms"] = history / runs;

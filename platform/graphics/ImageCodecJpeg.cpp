@@ -11,6 +11,7 @@
 #include <jerror.h>
 
 #include "graphics/ImageCodec.h"
+#include "graphics/PixelBufferPool.h"
 
 namespace gfx {
 
@@ -262,8 +263,7 @@ foundation::Result<Image> decodeJPEG(std::span<const std::uint8_t> bytes, double
     }
     // Saved markers live in libjpeg's per-image memory, which finishing the decode releases.
     const int orientation = orientationOf(info);
-    std::vector<std::uint32_t> pixels;
-    pixels.reserve(std::size_t{info.image_width} * info.image_height);
+    auto pixels = PixelBufferPool::reserved(std::size_t{info.image_width} * info.image_height);
     if (!readJpegPixels(decoder, pixels)) {
         return jpegError(ImageError::corrupt, "The JPEG picture is damaged and cannot be read.");
     }

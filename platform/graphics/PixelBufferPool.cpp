@@ -1,7 +1,11 @@
 #include "graphics/PixelBufferPool.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace gfx {
 
@@ -20,6 +24,29 @@ Pool& pool() {
 
 bool fits(const std::vector<std::uint32_t>& buffer, std::size_t count) {
     return buffer.capacity() >= count && buffer.capacity() - count <= buffer.capacity() / 4;
+}
+
+// Asks for huge pages over the whole pages of untouched storage: on first touch each 4 KB page costs a
+// fault (dear on a virtual machine), and a whole picture has thousands of them. Only advice: without
+// transparent huge pages it changes nothing.
+void adviseHugePages(const void* data, std::size_t bytes) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const auto first = (begin + page - 1) / page * page;
+    const auto last = (begin + bytes) / page * page;
+    if (last > first) {
+        (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+}
+
+// Fresh, untouched storage for `count` pixels; a large one advised before anything touches it.
+std::vector<std::uint32_t> freshReservation(std::size_t count) {
+    std::vector<std::uint32_t> buffer;
+    buffer.reserve(count);
+    if (count * sizeof(std::uint32_t) >= PixelBufferPool::smallestKept) {
+        adviseHugePages(buffer.data(), count * sizeof(std::uint32_t));
+    }
+    return buffer;
 }
 
 } // namespace
@@ -46,8 +73,20 @@ std::optional<std::vector<std::uint32_t>> PixelBufferPool::take(std::size_t coun
 }
 
 std::vector<std::uint32_t> PixelBufferPool::unfilled(std::size_t count) {
-    auto kept = take(count);
-    return kept ? std::move(*kept) : std::vector<std::uint32_t>(count);
+    if (auto kept = take(count)) {
+        return std::move(*kept);
+    }
+    auto buffer = freshReservation(count);
+    buffer.resize(count);
+    return buffer;
+}
+
+std::vector<std::uint32_t> PixelBufferPool::reserved(std::size_t count) {
+    if (auto kept = take(count)) {
+        kept->clear();
+        return std::move(*kept);
+    }
+    return freshReservation(count);
 }
 
 std::vector<std::uint32_t> PixelBufferPool::filled(std::size_t count, std::uint32_t value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "graphics/Blur.h"
@@ -54,7 +55,7 @@ void makeCopy(PictureCopy& copy, const gfx::Image& picture, const gfx::Rect& sho
     const gfx::Size pixels{std::ceil(phase.x + shown.width() * scale), std::ceil(phase.y + shown.height() * scale)};
     gfx::ImageContext context({pixels.width / scale, pixels.height / scale}, {.scale = scale});
     context.canvas().drawImage(picture, {{phase.x / scale, phase.y / scale}, shown.size});
-    copy = {context.image(), phase, picture.identity(), picture.scale(), shown.size, scale};
+    copy = {std::move(context).image(), phase, picture.identity(), picture.scale(), shown.size, scale};
 }
 
 /// Where `copy` lies for a picture shown over `shown`.
@@ -280,7 +281,7 @@ bool Renderer::drawLayer(View& view, double scale, gfx::Point phase) {
     --drawingLayer_;
     cullRect_ = cull;
     extents_.clear();
-    state.layer = context.image();
+    state.layer = std::move(context).image();
     if (state.layer.isEmpty()) {
         return false;
     }
@@ -459,7 +460,7 @@ void Renderer::drawBacking(View& view, gfx::Canvas& canvas) {
             context.canvas().translate(-bounds.origin.x, -bounds.origin.y);
             state.drawsContent = view.drawBacking(Passkey<Renderer>{}, context.canvas());
             if (*state.drawsContent) {
-                state.backing = context.image();
+                state.backing = std::move(context).image();
                 ++lastPass_.drawCalls;
                 ++totals_.drawCalls;
             }
@@ -532,7 +533,7 @@ void Renderer::drawShadowPath(View& view, gfx::Canvas& canvas) {
         gfx::ImageContext context(frame.size, {.scale = scale});
         context.canvas().translate(-frame.origin.x, -frame.origin.y);
         context.canvas().fill(path, gfx::Color::black());
-        state.shadowImage = gfx::blurred(context.image(), view.shadowRadius());
+        state.shadowImage = gfx::blurred(std::move(context).image(), view.shadowRadius());
         state.shadowImageFrame = frame;
         state.shadowImagePath = path;
         state.shadowImageRadius = view.shadowRadius();

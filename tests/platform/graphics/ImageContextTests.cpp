@@ -28,26 +28,28 @@ bool allPixelsAre(const Image& image, std::uint32_t value) {
     return !pixels.empty() && std::all_of(pixels.begin(), pixels.end(), [value](auto pixel) { return pixel == value; });
 }
 
-// Both ways of taking the picture: a copy must not follow the context's later drawing, and the taken
-// pixels must not either (a spent context draws nothing).
+// Both ways of taking the picture, on kept storage and on a small context's fresh one: a copy must not follow
+// the context's later drawing, and the taken pixels must not either (a spent context draws nothing).
 TEST(ImageContextPixels, APictureTakenKeepsWhatWasDrawnThen) {
-    for (const bool opaque : {false, true}) {
-        SCOPED_TRACE(opaque ? "opaque" : "transparent");
-        ImageContext context(keptPicture, {.scale = 1, .opaque = opaque});
-        context.canvas().fillRect(Rect(0, 0, 10, 10), Color::red());
-        const Image copied = context.image();
-        context.canvas().fillRect(Rect({}, keptPicture), Color::blue());
-        context.canvas().clearRect(Rect(990, 390, 10, 10));
-        Image taken = std::move(context).image();
-        context.canvas().fillRect(Rect({}, keptPicture), Color::green());
+    for (const gfx::Size size : {keptPicture, gfx::Size{40, 20}}) {
+        for (const bool opaque : {false, true}) {
+            SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << (opaque ? " opaque" : ""));
+            ImageContext context(size, {.scale = 1, .opaque = opaque});
+            context.canvas().fillRect(Rect(0, 0, 10, 10), Color::red());
+            const Image copied = context.image();
+            context.canvas().fillRect(Rect({}, size), Color::blue());
+            context.canvas().clearRect(Rect(size.width - 10, size.height - 10, 10, 10));
+            Image taken = std::move(context).image();
+            context.canvas().fillRect(Rect({}, size), Color::green());
 
-        EXPECT_EQ(copied.pixels()[0], redPixel);
-        EXPECT_EQ(copied.pixels()[500], opaque ? blackPixel : clearPixel);
-        EXPECT_EQ(taken.pixels()[0], bluePixel);
-        EXPECT_EQ(taken.pixels().back(), opaque ? blackPixel : clearPixel) << "an opaque picture has no holes";
-        EXPECT_NE(taken.identity(), copied.identity());
-        EXPECT_TRUE(std::move(context).image().isEmpty());
-        EXPECT_TRUE(context.image().isEmpty());
+            EXPECT_EQ(copied.pixels()[0], redPixel);
+            EXPECT_EQ(copied.pixels()[500], opaque ? blackPixel : clearPixel);
+            EXPECT_EQ(taken.pixels()[0], bluePixel);
+            EXPECT_EQ(taken.pixels().back(), opaque ? blackPixel : clearPixel) << "an opaque picture has no holes";
+            EXPECT_NE(taken.identity(), copied.identity());
+            EXPECT_TRUE(std::move(context).image().isEmpty());
+            EXPECT_TRUE(context.image().isEmpty());
+        }
     }
 }
 

@@ -166,6 +166,19 @@ TEST(ImageTests, JpegRoundTripIsCloseAndOpaque) {
     expectColorNear(Image::decode(*clearJpeg)->pixelAt(3, 3), Color::rgb(0.5, 0, 0), 3.0 / 255.0);
 }
 
+// A decode of 1.2 MB is read into storage a freed picture left behind: every pixel must be the file's.
+TEST(ImageTests, AJpegReadIntoKeptStorageShowsNoneOfItsOldPixels) {
+    const Image original = makeImage(640, 480, [](int x, int y) { return Color::rgb(x / 640.0, y / 480.0, 0.5); });
+    const auto jpeg = original.jpegData(0.9);
+    ASSERT_TRUE(jpeg.has_value());
+    const auto first = Image::decode(*jpeg);
+    ASSERT_TRUE(first) << first.error()->localizedDescription();
+    (void)Image::filled({640, 480}, 1, Color::red()); // freed at once: its red storage is kept
+    const auto second = Image::decode(*jpeg);
+    ASSERT_TRUE(second) << second.error()->localizedDescription();
+    EXPECT_TRUE(std::ranges::equal(second->pixels(), first->pixels()));
+}
+
 TEST(ImageTests, JpegQualityIsClampedToTheUnitInterval) {
     const Image image = testPattern().flattenedOnBlack();
     EXPECT_EQ(image.jpegData(7.0), image.jpegData(1.0));
