@@ -23,9 +23,9 @@ std::string CodingPath::description() const {
 
 MemberBuffers::Members& MemberBuffers::acquire() {
     if (open_ == levels_.size()) {
-        levels_.emplace_back();
+        levels_.push_back(std::make_unique<Members>());
     }
-    auto& members = levels_[open_++];
+    auto& members = *levels_[open_++];
     members.clear();
     return members;
 }

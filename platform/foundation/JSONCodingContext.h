@@ -2,8 +2,8 @@
 
 #include <concepts>
 #include <cstddef>
-#include <deque>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,8 +105,8 @@ public:
     void release() { --open_; }
 
 private:
-    // A deque, so that opening a deeper level moves none of the lists in use.
-    std::deque<Members> levels_;
+    // Each list apart, so that opening a deeper level moves none of those in use.
+    std::vector<std::unique_ptr<Members>> levels_;
     std::size_t open_ = 0;
 };
 

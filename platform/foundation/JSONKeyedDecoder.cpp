@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace foundation {
 namespace {
@@ -13,11 +14,48 @@ std::uint64_t keyBit(std::string_view key) {
     return std::uint64_t{1} << ((key.size() * 7U + first * 3U + last) % 64U);
 }
 
+// Whether two keys are the same, a word at a time: keys are short, and a call to compare each costs more
+// than the comparison itself.
+bool sameKey(std::string_view name, std::string_view key) {
+    const std::size_t size = key.size();
+    if (name.size() != size) {
+        return false;
+    }
+    if (size < sizeof(std::uint64_t)) {
+        return std::equal(name.begin(), name.end(), key.begin());
+    }
+    const auto word = [](std::string_view text, std::size_t at) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, text.data() + at, sizeof(bits));
+        return bits;
+    };
+    // The last word overlaps the one before it unless the size is a whole number of words.
+    for (std::size_t at = 0; at + sizeof(std::uint64_t) < size; at += sizeof(std::uint64_t)) {
+        if (word(name, at) != word(key, at)) {
+            return false;
+        }
+    }
+    return word(name, size - sizeof(std::uint64_t)) == word(key, size - sizeof(std::uint64_t));
+}
+
 } // namespace
 
 KeyedDecoder::KeyedDecoder(const JSONValue& object, detail::CodingContext& context)
     : context_(context), members_(context.members.acquire()) {
     object.appendMembers(members_);
+    std::uint64_t collided = 0;
+    for (const auto& member : members_) {
+        const auto bit = keyBit(member.first);
+        collided |= keyBits_ & bit;
+        keyBits_ |= bit;
+    }
+    // Distinct bits mean distinct keys, as records write them: nothing to fold.
+    if (collided != 0) {
+        keepLastOfEachKey();
+    }
+}
+
+void KeyedDecoder::keepLastOfEachKey() {
     std::uint64_t seen = 0;
     std::size_t kept = 0;
     for (auto& member : members_) {
@@ -38,7 +76,6 @@ KeyedDecoder::KeyedDecoder(const JSONValue& object, detail::CodingContext& conte
         }
     }
     members_.resize(kept);
-    keyBits_ = seen;
 }
 
 bool KeyedDecoder::contains(std::string_view key) const {
@@ -61,7 +98,7 @@ const JSONValue* KeyedDecoder::find(std::string_view key) const {
     for (std::size_t step = 0; step < count; ++step) {
         const auto& [name, value] = members_[index];
         ++index;
-        if (name.size() == key.size() && name == key) {
+        if (sameKey(name, key)) {
             next_ = index;
             return &value;
         }

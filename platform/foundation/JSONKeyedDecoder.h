@@ -47,6 +47,8 @@ public:
 
 private:
     const JSONValue* find(std::string_view key) const;
+    // Folds each key given more than once into its first place, with its last value.
+    void keepLastOfEachKey();
 
     detail::CodingContext& context_;
     // Each key once, with the last value the text gives it, in the text's order; the context's list for

@@ -13,16 +13,15 @@
 namespace foundation {
 namespace {
 
-static_assert(sizeof(simdjson::dom::element) == 16 &&
-              std::is_trivially_copyable_v<simdjson::dom::element>);
-
 // One spare parser per thread: its buffers, sized for the largest text it read, serve the next parse
 // without allocating again. A parse while another document of the thread lives gets a parser of its own.
 thread_local std::unique_ptr<simdjson::dom::parser> spareParser;
 
-// A parser's buffers take about ten bytes for each byte of text; one sized for more than this is let go
-// rather than kept for the life of the thread.
-constexpr std::size_t largestKeptCapacity = 256 * 1024;
+// A parser's buffers reserve about ten bytes for each byte of text and a parse touches about two of them.
+// One sized for texts up to this (twice a full weather history) is kept for the life of the thread, so
+// that reading the history again, as after another program's append, touches no fresh pages (each of
+// which costs a fault); one sized for more is let go.
+constexpr std::size_t largestKeptCapacity = 4 * 1024 * 1024;
 
 std::unique_ptr<simdjson::dom::parser> takeParser() {
     if (spareParser) {
@@ -153,83 +152,101 @@ JSONDocument JSONDocument::readableElements(std::string_view text) {
     return JSONDocument(std::move(parsed));
 }
 
-// Makes values from the parser's elements; a friend of `JSONValue`.
+// Makes values from the parser's tape, read in place as simdjson documents it: one word per value with
+// its type in the top byte and, below, a string's place in the string buffer or the index just past a
+// list's or an object's end; a number's bits in the next word. A friend of `JSONValue`.
 struct JSONValueAccess {
-    static simdjson::dom::element element(const JSONValue& value) {
-        std::array<std::byte, sizeof(simdjson::dom::element)> bytes;
+    using Reference = simdjson::internal::tape_ref;
+    using Type = simdjson::internal::tape_type;
+
+    static_assert(sizeof(Reference) == sizeof(JSONValue::Scalar::element) && std::is_trivially_copyable_v<Reference>);
+
+    struct Tape {
+        const std::uint64_t* words;
+        const std::uint8_t* strings;
+        const simdjson::dom::document* document;
+
+        explicit Tape(const simdjson::dom::document& parsed)
+            : words(parsed.tape.get()), strings(parsed.string_buf.get()), document(&parsed) {}
+
+        [[nodiscard]] std::string_view string(std::uint64_t word) const {
+            const std::uint8_t* at = strings + (word & simdjson::internal::JSON_VALUE_MASK);
+            std::uint32_t size = 0;
+            std::memcpy(&size, at, sizeof(size));
+            return {reinterpret_cast<const char*>(at + sizeof(size)), size};
+        }
+    };
+
+    static Reference reference(const JSONValue& value) {
+        std::array<std::byte, sizeof(Reference)> bytes;
         std::memcpy(bytes.data(), value.scalar_.element, bytes.size());
-        return std::bit_cast<simdjson::dom::element>(bytes);
+        return std::bit_cast<Reference>(bytes);
     }
 
-    static JSONValue value(const simdjson::dom::element& element) {
-        JSONValue value;
-        assign(value, element);
-        return value;
-    }
-
-    // Writes the value in place: a value made apart and then copied would be read back in one wide load
-    // from the narrower stores that made it, which the processor cannot forward.
-    static void assign(JSONValue& value, const simdjson::dom::element& element) {
-        using Type = simdjson::dom::element_type;
+    // Writes the value at `index` in place and returns the index just past it. In place: a value made
+    // apart and then copied would be read back in one wide load from the narrower stores that made it,
+    // which the processor cannot forward.
+    static std::size_t assign(JSONValue& value, const Tape& tape, std::size_t index) {
         using Kind = JSONValue::Kind;
         auto& scalar = value.scalar_;
-        switch (element.type()) {
-        case Type::NULL_VALUE:
-            break;
-        case Type::BOOL:
+        const std::uint64_t word = tape.words[index];
+        switch (static_cast<Type>(word >> 56)) {
+        case Type::TRUE_VALUE:
+        case Type::FALSE_VALUE:
             value.kind_ = Kind::boolean;
-            scalar.boolean = element.get_bool().value_unsafe();
-            break;
+            scalar.boolean = static_cast<Type>(word >> 56) == Type::TRUE_VALUE;
+            return index + 1;
         case Type::INT64:
             value.kind_ = Kind::signedInteger;
-            scalar.signedInteger = element.get_int64().value_unsafe();
-            break;
+            std::memcpy(&scalar.signedInteger, &tape.words[index + 1], sizeof(scalar.signedInteger));
+            return index + 2;
         case Type::UINT64:
             value.kind_ = Kind::unsignedInteger;
-            scalar.unsignedInteger = element.get_uint64().value_unsafe();
-            break;
+            std::memcpy(&scalar.unsignedInteger, &tape.words[index + 1], sizeof(scalar.unsignedInteger));
+            return index + 2;
         case Type::DOUBLE:
             value.kind_ = Kind::floating;
-            scalar.floating = element.get_double().value_unsafe();
-            break;
+            std::memcpy(&scalar.floating, &tape.words[index + 1], sizeof(scalar.floating));
+            return index + 2;
         case Type::STRING: {
             value.kind_ = Kind::string;
-            const std::string_view text = element.get_string().value_unsafe();
+            const auto text = tape.string(word);
             scalar.string = {text.data(), text.size()};
-            break;
+            return index + 1;
         }
-        case Type::ARRAY:
-        case Type::OBJECT:
-            value.kind_ = element.type() == Type::ARRAY ? Kind::array : Kind::object;
-            std::memcpy(scalar.element, &element, sizeof(element));
-            break;
+        case Type::START_ARRAY:
+        case Type::START_OBJECT: {
+            value.kind_ = static_cast<Type>(word >> 56) == Type::START_ARRAY ? Kind::array : Kind::object;
+            const Reference container(tape.document, index);
+            std::memcpy(scalar.element, &container, sizeof(container));
+            return static_cast<std::uint32_t>(word);
         }
+        default:
+            value.kind_ = Kind::null;
+            return index + 1;
+        }
+    }
+
+    // How many values the list or object at `at` holds, for reserving room (the tape's count saturates).
+    static std::size_t count(const Tape& tape, std::size_t at) {
+        return (tape.words[at] >> 32) & simdjson::internal::JSON_COUNT_MASK;
     }
 };
 
-namespace {
-
-simdjson::dom::element elementOf(const JSONValue& value) {
-    return JSONValueAccess::element(value);
-}
-
-} // namespace
-
 JSONValue JSONDocument::root() const {
-    return JSONValueAccess::value(parsed_->root);
+    JSONValue value;
+    (void)JSONValueAccess::assign(value, JSONValueAccess::Tape(parsed_->parser->doc), 1);
+    return value;
 }
-
-// GCC follows the parser's empty container of its never-taken error branch into the walk and warns of
-// a null dereference there.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnull-dereference"
 
 std::vector<JSONValue> JSONValue::elements() const {
-    const auto array = elementOf(*this).get_array().value_unsafe();
+    const auto reference = JSONValueAccess::reference(*this);
+    const JSONValueAccess::Tape tape(*reference.doc);
     std::vector<JSONValue> values;
-    values.reserve(array.size());
-    for (const auto element : array) {
-        JSONValueAccess::assign(values.emplace_back(), element);
+    values.reserve(JSONValueAccess::count(tape, reference.json_index));
+    const std::size_t end = static_cast<std::uint32_t>(tape.words[reference.json_index]) - 1;
+    for (std::size_t index = reference.json_index + 1; index < end;) {
+        index = JSONValueAccess::assign(values.emplace_back(), tape, index);
     }
     return values;
 }
@@ -241,13 +258,14 @@ std::vector<std::pair<std::string_view, JSONValue>> JSONValue::members() const {
 }
 
 void JSONValue::appendMembers(std::vector<std::pair<std::string_view, JSONValue>>& into) const {
-    const auto object = elementOf(*this).get_object().value_unsafe();
-    into.reserve(into.size() + object.size());
-    for (const auto member : object) {
-        JSONValueAccess::assign(into.emplace_back(member.key, JSONValue()).second, member.value);
+    const auto reference = JSONValueAccess::reference(*this);
+    const JSONValueAccess::Tape tape(*reference.doc);
+    into.reserve(into.size() + JSONValueAccess::count(tape, reference.json_index));
+    const std::size_t end = static_cast<std::uint32_t>(tape.words[reference.json_index]) - 1;
+    for (std::size_t index = reference.json_index + 1; index < end;) {
+        auto& member = into.emplace_back(tape.string(tape.words[index]), JSONValue());
+        index = JSONValueAccess::assign(member.second, tape, index + 1);
     }
 }
-
-#pragma GCC diagnostic pop
 
 } // namespace foundation

@@ -46,8 +46,8 @@ public:
 private:
     friend struct JSONValueAccess;
 
-    // Scalars are read once, when the value is made; a list or an object keeps the parser's own element,
-    // opaque so that the parser's header stays out of every coder.
+    // Scalars are read once, when the value is made; a list or an object keeps its place on the parser's
+    // tape, opaque so that the parser's header stays out of every coder.
     union Scalar {
         bool boolean;
         std::int64_t signedInteger;

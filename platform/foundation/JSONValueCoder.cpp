@@ -35,7 +35,7 @@ double wholeNumber(const JSONValue& json, const CodingContext& context) {
 
 } // namespace
 
-double decodeFiniteNumber(const JSONValue& json, const CodingContext& context) {
+double checkedFiniteNumber(const JSONValue& json, const CodingContext& context) {
     requireNumber(json, context);
     const double value = json.number();
     if (!std::isfinite(value)) {

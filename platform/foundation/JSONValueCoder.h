@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <map>
@@ -35,7 +36,14 @@ concept DecodableRecord = requires(KeyedDecoder& decoder) {
 namespace detail {
 
 // The non-template parts of the scalar coders, compiled once in the library.
-double decodeFiniteNumber(const JSONValue& json, const CodingContext& context);
+double checkedFiniteNumber(const JSONValue& json, const CodingContext& context);
+// Most numbers read are finite doubles: those are taken without a call.
+inline double decodeFiniteNumber(const JSONValue& json, const CodingContext& context) {
+    if (json.kind() == JSONValue::Kind::floating && std::isfinite(json.number())) {
+        return json.number();
+    }
+    return checkedFiniteNumber(json, context);
+}
 std::int64_t decodeSignedInteger(const JSONValue& json, const CodingContext& context);
 std::uint64_t decodeUnsignedInteger(const JSONValue& json, const CodingContext& context);
 nlohmann::ordered_json encodeFiniteNumber(double value, const CodingContext& context);

@@ -1,4 +1,6 @@
 #include <map>
+#include <optional>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,5 +88,73 @@ TEST(JSONParsing, ADamagedListYieldsTheElementsBeforeTheDamage) {
         const auto decoded = JSONDecoder{}.decodeEach<double>(c.text);
         EXPECT_TRUE(decoded.damage) << c.text;
         EXPECT_EQ(decoded.elements.size(), c.elements) << c.text;
+    }
+}
+
+namespace {
+
+// A record asking for one long key, to tell apart keys that differ in one byte only.
+struct LongKeyProbe {
+    static inline std::string wanted;
+    std::optional<int> value;
+    static LongKeyProbe decode(foundation::KeyedDecoder& d) { return {d.optional<int>(wanted)}; }
+};
+
+// The text of a list of `count` objects, each with a string and a number telling it apart.
+std::string numberedObjects(std::size_t count, std::string_view tag) {
+    std::string text = "[";
+    for (std::size_t index = 0; index < count; ++index) {
+        text += (index == 0 ? "" : ",");
+        text += R"({"tag":")" + std::string(tag) + std::to_string(index) + R"(","n":)" + std::to_string(index) + "}";
+    }
+    return text + "]";
+}
+
+} // namespace
+
+// Keys are found by their every byte: a key that differs from the one asked for in one byte, wherever that
+// byte is and whatever the key's length, reads as absent.
+TEST(JSONParsing, AKeyDifferingInOneByteIsAnotherKey) {
+    for (const std::size_t size : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 31u}) {
+        const std::string key(size, 'k');
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string other = key;
+            other[at] = 'x';
+            LongKeyProbe::wanted = key;
+            const auto text = R"({")" + other + R"(":1})";
+            EXPECT_EQ(JSONDecoder{}.decode<LongKeyProbe>(text)->value, std::nullopt) << other;
+            EXPECT_EQ(JSONDecoder{}.decode<LongKeyProbe>(R"({")" + key + R"(":2})")->value, 2) << key;
+        }
+    }
+}
+
+// Large documents read one after another, or both alive at once, each show their own values: a parser
+// kept from an earlier read never shows that read's numbers or strings.
+TEST(JSONParsing, LargeDocumentsReadAfterEachOtherKeepTheirOwnValues) {
+    constexpr std::size_t count = 20000; // well over a megabyte of text
+    const auto first = numberedObjects(count, "first");
+    const auto second = numberedObjects(count / 2, "second");
+    const auto expectElements = [](const foundation::JSONDocument& document, std::size_t size, std::string_view tag) {
+        const auto elements = document.root().elements();
+        ASSERT_EQ(elements.size(), size);
+        for (const std::size_t index : {std::size_t{0}, size / 2, size - 1}) {
+            const auto members = elements[index].members();
+            ASSERT_EQ(members.size(), 2u);
+            EXPECT_EQ(members[0].second.string(), std::string(tag) + std::to_string(index));
+            EXPECT_EQ(members[1].second.signedInteger(), static_cast<std::int64_t>(index));
+        }
+    };
+    {
+        const auto one = foundation::JSONDocument::parse(first);
+        const auto two = foundation::JSONDocument::parse(second);
+        ASSERT_TRUE(one && two);
+        expectElements(*one, count, "first");
+        expectElements(*two, count / 2, "second");
+    }
+    for (const auto& [text, size, tag] : {std::tuple{&first, count, "first"}, std::tuple{&second, count / 2, "second"},
+                                          std::tuple{&first, count, "first"}}) {
+        const auto document = foundation::JSONDocument::parse(*text);
+        ASSERT_TRUE(document);
+        expectElements(*document, size, tag);
     }
 }
