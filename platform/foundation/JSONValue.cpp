@@ -17,11 +17,9 @@ namespace {
 // without allocating again. A parse while another document of the thread lives gets a parser of its own.
 thread_local std::unique_ptr<simdjson::dom::parser> spareParser;
 
-// A parser's buffers reserve about ten bytes for each byte of text and a parse touches about two of them.
-// One sized for texts up to this (twice a full weather history) is kept for the life of the thread, so
-// that reading the history again, as after another program's append, touches no fresh pages (each of
-// which costs a fault); one sized for more is let go.
-constexpr std::size_t largestKeptCapacity = 4 * 1024 * 1024;
+// A parser's buffers take about ten bytes for each byte of text; one sized for more than this is let go
+// rather than kept for the life of the thread.
+constexpr std::size_t largestKeptCapacity = 256 * 1024;
 
 std::unique_ptr<simdjson::dom::parser> takeParser() {
     if (spareParser) {
