@@ -278,7 +278,7 @@ TEST(BlurTests, TheBytePathAgreesWithTheFloatPassesWithinALevel) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " sigma " << c.sigma << " edges "
                                         << static_cast<int>(c.edges));
         const Image source = patchwork(c.width, c.height, c.seed);
-        const auto bytes = gfx::detail::threeBoxBlurBytes(source.pixels(), c.width, c.height, c.sigma, c.edges);
+        auto bytes = gfx::detail::threeBoxBlurBytes(source.pixels(), c.width, c.height, c.sigma, c.edges);
         ASSERT_TRUE(bytes.has_value());
         EXPECT_LE(largestLevelDifference(*bytes, floatPassesOf(source, c.sigma, c.edges)), 1);
         // Handed back as a dropped picture's storage is, for the next blur of its size to write over.
