@@ -102,7 +102,11 @@ TEST(Artwork, BackgroundsAreFullScreenOpaqueAndDarkEnoughForWhiteText) {
 }
 
 TEST(Artwork, NightSkiesAreDarkerThanDaySkiesAndVariantsDiffer) {
-    const auto load = [](const char* name) { return *ImageAssetCatalogue::shared().image(name); };
+    const auto load = [](const char* name) {
+        auto image = ImageAssetCatalogue::shared().image(name);
+        EXPECT_TRUE(image) << name;
+        return image.value_or(gfx::Image{});
+    };
     EXPECT_LT(upperHalfLuminance(load("bg1clearnight")), upperHalfLuminance(load("bg1clear")) / 2);
     EXPECT_LT(upperHalfLuminance(load("bg2clearnight")), upperHalfLuminance(load("bg2clear")) / 2);
     EXPECT_LT(upperHalfLuminance(load("bgtstorm")), upperHalfLuminance(load("bglight_rain")));
