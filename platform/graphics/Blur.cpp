@@ -461,7 +461,6 @@ Image tinted(const Image& image, const Tint& tint) {
 
 // Eight 32-bit lanes: two pixels' channels.
 using Lanes8 = std::uint32_t __attribute__((vector_size(32)));
-using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
 
 // The widest boxes the byte path takes, as the product of a direction's three widths: the vertical sums of
 // bytes stay exact in a float (255 x 32767 < 2^24), and the horizontal sums of 1/256 levels fit 31 bits
@@ -624,7 +623,6 @@ private:
 using Float8 = float __attribute__((vector_size(32)));
 using Ints8 = std::int32_t __attribute__((vector_size(32)));
 using Ints4 = std::int32_t __attribute__((vector_size(16)));
-using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
 
 /// Two rows' pixels as a box of `radius` reads them: `pad` = radius + 1 pixel pairs beyond each end, as the
 /// edges say, around the `width` pairs already in place.
@@ -710,11 +708,9 @@ struct PixelFinish {
             const float t = static_cast<float>(tint->opacity * tint->color.alphaComponent());
             tinted = true;
             saturation = static_cast<float>(tint->saturation);
-            const std::array<float, 4> pixel{static_cast<float>(tint->color.blueComponent() * 255.0) * t,
-                                             static_cast<float>(tint->color.greenComponent() * 255.0) * t,
-                                             static_cast<float>(tint->color.redComponent() * 255.0) * t, 255.0F * t};
-            std::copy_n(pixel.begin(), 4, over.begin());
-            std::copy_n(pixel.begin(), 4, over.begin() + 4);
+            over = {static_cast<float>(tint->color.blueComponent() * 255.0) * t,
+                    static_cast<float>(tint->color.greenComponent() * 255.0) * t,
+                    static_cast<float>(tint->color.redComponent() * 255.0) * t, 255.0F * t};
             under = 1.0F - t;
         }
     }
@@ -722,57 +718,10 @@ struct PixelFinish {
     float scale;
     bool tinted = false;
     float saturation = 1.0F;
-    // The colour laid over, times its opacity, for two pixels.
-    std::array<float, 8> over{};
+    // The colour laid over, times its opacity: blue, green, red, alpha.
+    std::array<float, 4> over{};
     float under = 1.0F;
 };
-
-inline __attribute__((always_inline)) void alphaOf(const Float8& value, Float8& alpha) {
-    alpha = __builtin_shufflevector(value, value, 3, 3, 3, 3, 7, 7, 7, 7);
-}
-
-/// A pixel pair's horizontal sums finished into the bytes of its two pixels. The sums keep each colour
-/// within its alpha and the alpha within 255 x the boxes (the passes only add, and the one scaling between
-/// them rounds alike), so the clamps `packPremultiplied` makes change nothing here and are left out; the
-/// tint's are kept where they bite.
-inline __attribute__((always_inline)) void finishPair(const std::uint32_t* sums, std::uint8_t* upper,
-                                                      std::uint8_t* lower, const PixelFinish& finish) {
-    Ints8 levels;
-    std::memcpy(&levels, sums, sizeof levels);
-    levels = __builtin_convertvector(__builtin_convertvector(levels, Float8) * finish.scale + 0.5F, Ints8);
-    if (finish.tinted) {
-        const Float8 p = __builtin_convertvector(levels, Float8);
-        const Float8 terms = p * Float8{0.0722F, 0.7152F, 0.2126F, 0.0F, 0.0722F, 0.7152F, 0.2126F, 0.0F};
-        const Float8 luminance = __builtin_shufflevector(terms, terms, 0, 0, 0, 0, 4, 4, 4, 4) +
-                                 __builtin_shufflevector(terms, terms, 1, 1, 1, 1, 5, 5, 5, 5) +
-                                 __builtin_shufflevector(terms, terms, 2, 2, 2, 2, 6, 6, 6, 6);
-        const Float8 spread = luminance + finish.saturation * (p - luminance);
-        Float8 alpha;
-        alphaOf(p, alpha);
-        const Float8 zero{};
-        Float8 saturated = spread < alpha ? spread : alpha;
-        saturated = saturated > zero ? saturated : zero;
-        const Ints8 isAlpha{0, 0, 0, -1, 0, 0, 0, -1};
-        saturated = isAlpha ? p : saturated;
-        Float8 over;
-        std::memcpy(&over, finish.over.data(), sizeof over);
-        // Colours and alpha stay at or above 0, and alpha at most 255 but for a float's last bit, which
-        // rounding drops: of the clamps `packBytes` makes, only the colour's to the rounded alpha bites.
-        const Float8 result = over + saturated * finish.under;
-        Float8 resultAlpha;
-        alphaOf(result, resultAlpha);
-        const Ints8 alphaLevel = __builtin_convertvector(resultAlpha + 0.5F, Ints8);
-        const Float8 limit = __builtin_convertvector(alphaLevel, Float8);
-        const Float8 clamped = result < limit ? result : limit;
-        levels = isAlpha ? alphaLevel : __builtin_convertvector(clamped + 0.5F, Ints8);
-    }
-    // The low byte of each lane: a shuffle, where a conversion would go a lane at a time.
-    Bytes32 lanes;
-    std::memcpy(&lanes, &levels, sizeof lanes);
-    const Bytes8 bytes = __builtin_shufflevector(lanes, lanes, 0, 4, 8, 12, 16, 20, 24, 28);
-    std::memcpy(upper, &bytes, 4);
-    std::memcpy(lower, reinterpret_cast<const std::uint8_t*>(&bytes) + 4, 4);
-}
 
 /// A channel's horizontal sums scaled to levels and rounded, in place.
 inline __attribute__((always_inline)) void roundToLevels(Ints8& channel, float scale) {
@@ -792,9 +741,11 @@ inline __attribute__((always_inline)) void tintChannel(Ints8& channel, const Flo
     channel = __builtin_convertvector((colour < limit ? colour : limit) + 0.5F, Ints8);
 }
 
-/// Four pixel pairs finished as `finishPair` finishes them, a channel of all eight pixels a vector: laid
-/// out so, the luminance and the alpha need no shuffles. Each channel is its own variable, so they all
-/// stay in registers.
+/// Four pixel pairs finished, a channel of all eight pixels a vector: laid out so, the luminance and the
+/// alpha need no shuffles. Each channel is its own variable, so they all stay in registers. The sums keep
+/// each colour within its alpha and the alpha within 255 x the boxes (the passes only add, and the one
+/// scaling between them rounds alike), so the clamps `packPremultiplied` makes change nothing here and are
+/// left out; the tint's are kept where they bite.
 inline __attribute__((always_inline)) void finishFourPairs(const std::uint32_t* sums, std::uint32_t* upper,
                                                            std::uint32_t* lower, const PixelFinish& finish) {
     Ints8 q0, q1, q2, q3;
@@ -841,9 +792,14 @@ void finishRows(const std::uint32_t* sums, std::uint32_t* upper, std::uint32_t* 
     for (; x + 4 <= static_cast<std::size_t>(width); x += 4) {
         finishFourPairs(sums + x * 8, upper + x, lower + x, finish);
     }
-    for (; x < static_cast<std::size_t>(width); ++x) {
-        finishPair(sums + x * 8, reinterpret_cast<std::uint8_t*>(upper + x), reinterpret_cast<std::uint8_t*>(lower + x),
-                   finish);
+    // The last pairs the same way, from four padded with zeros.
+    if (const std::size_t left = static_cast<std::size_t>(width) - x; left > 0) {
+        std::array<std::uint32_t, 32> tail{};
+        std::copy_n(sums + x * 8, left * 8, tail.begin());
+        std::array<std::uint32_t, 4> upperTail{}, lowerTail{};
+        finishFourPairs(tail.data(), upperTail.data(), lowerTail.data(), finish);
+        std::copy_n(upperTail.begin(), left, upper + x);
+        std::copy_n(lowerTail.begin(), left, lower + x);
     }
 }
 
