@@ -372,8 +372,8 @@ void Renderer::renderShadowed(View& view, gfx::Canvas& canvas) {
     gfx::ShadowCache& cache = view.renderState(Passkey<Renderer>{}).shadowCache;
     const std::uint64_t blurs = cache.blurCount();
     // Held to what the subtree paints: a label's shadow would otherwise clear, read and composite a
-    // whole window's pixels. (Under a mask, what the body paints outside it casts the shadow too.)
-    canvas.beginGroup(view.mask() ? gfx::Rect::null() : subtreeExtent(view));
+    // whole window's pixels.
+    canvas.beginGroup(groupExtent(view));
     renderBody(view, canvas);
     canvas.endGroupWithShadow(shadow, cache);
     lastPass_.shadowBlurs += cache.blurCount() - blurs;
