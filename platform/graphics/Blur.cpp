@@ -889,17 +889,6 @@ BlurCache& cache() {
 // The cache's style slot for a plain blur.
 constexpr int plainBlur = -1;
 
-/// The whole factor a blur of `sigma` pixels shrinks its picture by: the largest power of two that leaves
-/// the small blur a sigma of at least 4.5 small pixels (an effective radius of about 9), so nearby radii,
-/// as a dragged amount gives, share one shrunk copy; 1 when the blur is too small to shrink.
-int shrinkFactor(double sigma) {
-    int factor = 1;
-    while (factor * 2 <= 2.0 * sigma / reducedBoxWidth) {
-        factor *= 2;
-    }
-    return factor;
-}
-
 /// Recent shrunk copies by (pixels, factor), so blurs of one picture at several amounts shrink it once.
 /// Shrinking runs under the lock: it is quick, and two threads never shrink the same picture twice.
 class ShrunkCopies {
@@ -931,25 +920,22 @@ std::shared_ptr<const ShrunkCopy> cachedShrunkCopy(const Image& image, int facto
     return copies.lookup(image, factor);
 }
 
-/// The factor a blur of `sigma` pixels over a picture of `width` x `height` works at: `shrinkFactor`,
+/// The factor a blur of `sigma` pixels over a picture of `width` x `height` works at: the reduced factor,
 /// or 1 (full resolution) when the shrunk copy would have fewer than 3 pixels a side.
 int reductionFor(int width, int height, double sigma) {
-    const int factor = shrinkFactor(sigma);
+    const int factor = detail::reducedBlurFactor(sigma);
     const bool tooSmall = (width + factor - 1) / factor < 3 || (height + factor - 1) / factor < 3;
     return factor < 2 || tooSmall ? 1 : factor;
 }
 
 /// The blur of a picture of `width` x `height` pixels at `scale`, shrunk by `factor` into `copy`: the
-/// small copy blurred and grown back. Shrinking by f leaves a box blur of sigma / f small pixels, less the
-/// variance the shrinking and growing add themselves (a quarter of a small pixel squared).
+/// small copy blurred and grown back.
 /// A `tint`, when given, finishes the blur; on the small copy, as blending and tinting commute but for
 /// the tint's clamps, so the whole picture is written once.
 Image blurShrunk(const ShrunkCopy& copy, int factor, double sigma, int width, int height, double scale,
                  const std::optional<Tint>& tint) {
     std::vector<float> values = copy.values;
-    const double smallSigma = sigma / factor;
-    detail::threeBoxBlur(values, copy.width, copy.height, 4, std::sqrt(std::max(smallSigma * smallSigma - 0.25, 0.0)),
-                         BlurEdges::clamp);
+    detail::threeBoxBlur(values, copy.width, copy.height, 4, detail::reducedSigma(sigma, factor), BlurEdges::clamp);
     if (tint) {
         applyTint(values, *tint);
     }
@@ -1008,6 +994,21 @@ void detail::threeBoxBlur(std::vector<float>& values, int width, int height, int
             verticalBox(values, scratch, width, height, channels, size / 2, edges);
         }
     }
+}
+
+// Nearby radii, as a dragged amount gives, share one factor and so one shrunk copy.
+int detail::reducedBlurFactor(double sigma) {
+    int factor = 1;
+    while (factor * 2 <= 2.0 * sigma / reducedBoxWidth) {
+        factor *= 2;
+    }
+    return factor;
+}
+
+// Shrinking by block means and growing bilinearly add a quarter of a small pixel squared.
+double detail::reducedSigma(double sigma, int factor) {
+    const double smallSigma = sigma / factor;
+    return std::sqrt(std::max(smallSigma * smallSigma - 0.25, 0.0));
 }
 
 Image detail::blurredFullResolution(const Image& image, double radiusPoints) {

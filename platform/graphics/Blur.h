@@ -59,6 +59,14 @@ std::optional<std::vector<std::uint32_t>> threeBoxBlurBytes(std::span<const std:
 /// `VisualEffect::apply` through the float passes at full resolution, uncached: the byte path's reference.
 Image visualEffectFullResolution(const Image& image, BlurStyle style, double amount);
 
+/// The whole factor a blur of `sigma` pixels shrinks its picture by at reduced resolution: a power of two
+/// that leaves the small blur an effective radius of about 9 pixels; 1 when the blur is too small to shrink.
+int reducedBlurFactor(double sigma);
+
+/// The sigma, in small pixels, that blurs a copy shrunk by `factor` (block means) so that, grown back
+/// bilinearly, it matches a blur of `sigma` pixels: the shrinking and growing add a variance of their own.
+double reducedSigma(double sigma, int factor);
+
 /// `blurred` without the cache.
 Image blurredUncached(const Image& image, double radiusPoints);
 

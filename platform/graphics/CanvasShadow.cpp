@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "graphics/Blur.h"
@@ -145,30 +147,128 @@ bool isKept(const ShadowCache::Kept& kept, const MappedImage& image, const InkBo
     return true;
 }
 
-/// `alpha` rounded to bytes, half away from zero, into `kept` when it has the size (a shadow blurred anew
-/// in every frame reuses its surface), else into a new surface.
-CairoSurface alphaSurface(CairoSurface kept, const std::vector<float>& alpha, int width, int height) {
+/// `kept` when it is an alpha surface of `width` x `height` (a shadow blurred anew in every frame reuses
+/// its surface), else a new one; flushed for writing.
+CairoSurface alphaSurface(CairoSurface kept, int width, int height) {
     CairoSurface surface = std::move(kept);
     if (!surface.get() || cairo_image_surface_get_width(surface.get()) != width ||
         cairo_image_surface_get_height(surface.get()) != height) {
         surface = CairoSurface(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
     }
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        return surface;
-    }
     cairo_surface_flush(surface.get());
-    unsigned char* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
+    return surface;
+}
+
+bool isWritable(const CairoSurface& surface) { return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS; }
+
+unsigned char* surfaceRow(const CairoSurface& surface, int y) {
+    return cairo_image_surface_get_data(surface.get()) +
+           static_cast<std::size_t>(y) * cairo_image_surface_get_stride(surface.get());
+}
+
+// Clamped, then rounded half away from zero: a float plus a half is exact in a double, so the floor
+// rounds as lround does.
+inline unsigned char alphaLevel(float value) {
+    const double clamped = value > 0.0F ? std::min(static_cast<double>(value), 255.0) : 0.0;
+    return static_cast<unsigned char>(clamped + 0.5);
+}
+
+/// `alpha` rounded to bytes into `surface`, row by row.
+void writeAlpha(const CairoSurface& surface, const std::vector<float>& alpha, int width, int height) {
     for (int y = 0; y < height; ++y) {
         const float* in = alpha.data() + static_cast<std::size_t>(y) * width;
-        unsigned char* out = data + static_cast<std::size_t>(y) * stride;
-        for (int x = 0; x < width; ++x) {
-            // A float plus a half is exact in a double, so the floor rounds as lround does.
-            const double value = in[x] > 0.0F ? std::min(static_cast<double>(in[x]), 255.0) : 0.0;
-            out[x] = static_cast<unsigned char>(value + 0.5);
+        std::transform(in, in + width, surfaceRow(surface, y), alphaLevel);
+    }
+}
+
+/// The alpha of `box` with `pad` transparent pixels around it, shrunk by `factor` (a power of two) into
+/// block means: `smallWidth` x `smallHeight` blocks, as floats 0...255.
+void shrunkAlpha(const MappedImage& image, const InkBox& box, int pad, int factor, int smallWidth, int smallHeight,
+                 std::vector<float>& small) {
+    small.assign(static_cast<std::size_t>(smallWidth) * smallHeight, 0.0F);
+    const int shift = std::countr_zero(static_cast<unsigned>(factor));
+    for (int y = 0; y < box.height; ++y) {
+        const std::uint32_t* row = image.row(box.y + y) + box.x;
+        float* sums = small.data() + static_cast<std::size_t>((y + pad) >> shift) * smallWidth;
+        for (int x = 0; x < box.width; ++x) {
+            sums[(x + pad) >> shift] += static_cast<float>(row[x] >> 24);
         }
     }
-    cairo_surface_mark_dirty(surface.get());
+    const float mean = 1.0F / static_cast<float>(factor * factor);
+    for (float& value : small) {
+        value *= mean;
+    }
+}
+
+/// Where a target line reads a line `factor` times smaller, bilinearly between small centres, the edges
+/// clamped: the first small index and the second's weight.
+std::pair<int, float> bilinearTap(int target, int count, int factor) {
+    const double position = (target + 0.5) / factor - 0.5;
+    const double lower = std::floor(position);
+    if (lower < 0.0) {
+        return {0, 0.0F};
+    }
+    if (lower >= count - 1) {
+        return {count - 1, 0.0F};
+    }
+    return {static_cast<int>(lower), static_cast<float>(position - lower)};
+}
+
+/// `small` grown by `factor` into `surface`, bilinearly. Each target row blends two small rows; between the
+/// first and last small centres each pair of neighbours fills `factor` columns along one ramp.
+void writeGrownAlpha(const CairoSurface& surface, const std::vector<float>& small, int smallWidth, int smallHeight,
+                     int factor) {
+    std::vector<float> ramp(static_cast<std::size_t>(factor)), line(static_cast<std::size_t>(smallWidth));
+    for (int k = 0; k < factor; ++k) {
+        ramp[k] = (static_cast<float>(k) + 0.5F) / static_cast<float>(factor);
+    }
+    const int width = smallWidth * factor, half = factor / 2;
+    for (int y = 0; y < smallHeight * factor; ++y) {
+        const auto [upper, weight] = bilinearTap(y, smallHeight, factor);
+        const float* top = small.data() + static_cast<std::size_t>(upper) * smallWidth;
+        const float* bottom = weight > 0.0F ? top + smallWidth : top;
+        for (int x = 0; x < smallWidth; ++x) {
+            line[x] = top[x] + (bottom[x] - top[x]) * weight;
+        }
+        unsigned char* out = surfaceRow(surface, y);
+        std::fill(out, out + half, alphaLevel(line.front()));
+        for (int pair = 0; pair + 1 < smallWidth; ++pair) {
+            const float from = line[pair], step = line[pair + 1] - line[pair];
+            unsigned char* columns = out + half + pair * factor;
+            for (int k = 0; k < factor; ++k) {
+                columns[k] = alphaLevel(from + step * ramp[k]);
+            }
+        }
+        std::fill(out + width - half, out + width, alphaLevel(line.back()));
+    }
+}
+
+/// The blurred alpha of `box` padded by `pad`, into `kept`'s surface: at full resolution through the
+/// float passes, or, for a radius large enough, on a copy shrunk by a whole factor and grown back, as
+/// pictures are blurred (a radius-150 panel shadow blurs a thousandth of its pixels).
+CairoSurface blurredAlpha(CairoSurface kept, const MappedImage& image, const InkBox& box, int pad, double sigma) {
+    thread_local std::vector<float> alpha;
+    const int factor = detail::reducedBlurFactor(sigma);
+    if (factor == 1) {
+        const int width = box.width + 2 * pad, height = box.height + 2 * pad;
+        paddedAlpha(image, box, pad, alpha);
+        detail::threeBoxBlur(alpha, width, height, 1, sigma, BlurEdges::transparent);
+        CairoSurface surface = alphaSurface(std::move(kept), width, height);
+        if (isWritable(surface)) {
+            writeAlpha(surface, alpha, width, height);
+            cairo_surface_mark_dirty(surface.get());
+        }
+        return surface;
+    }
+    const int smallWidth = (box.width + 2 * pad + factor - 1) / factor;
+    const int smallHeight = (box.height + 2 * pad + factor - 1) / factor;
+    shrunkAlpha(image, box, pad, factor, smallWidth, smallHeight, alpha);
+    detail::threeBoxBlur(alpha, smallWidth, smallHeight, 1, detail::reducedSigma(sigma, factor), BlurEdges::transparent);
+    CairoSurface surface = alphaSurface(std::move(kept), smallWidth * factor, smallHeight * factor);
+    if (isWritable(surface)) {
+        writeGrownAlpha(surface, alpha, smallWidth, smallHeight, factor);
+        cairo_surface_mark_dirty(surface.get());
+    }
     return surface;
 }
 
@@ -200,11 +300,7 @@ void detail::drawShadow(cairo_t* cr, cairo_pattern_t* content, const Shadow& sha
     ShadowCache::Kept& kept = cache.kept();
     if (!isKept(kept, pixels, box, sigma)) {
         const int pad = static_cast<int>(std::ceil(3.0 * sigma)) + 1;
-        const int width = box.width + 2 * pad, height = box.height + 2 * pad;
-        thread_local std::vector<float> alpha;
-        paddedAlpha(pixels, box, pad, alpha);
-        detail::threeBoxBlur(alpha, width, height, 1, sigma, BlurEdges::transparent);
-        kept.mask = alphaSurface(std::move(kept.mask), alpha, width, height);
+        kept.mask = blurredAlpha(std::move(kept.mask), pixels, box, pad, sigma);
         kept.sigma = sigma;
         kept.width = box.width;
         kept.height = box.height;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -457,6 +458,44 @@ TEST(CanvasTests, ShadowRadiusBlursLikeAGaussianOfHalfTheRadius) {
     invisible.canvas().fillRect(Rect(0, 0, 5, 5), Color::white());
     invisible.canvas().endGroupWithShadow(Shadow{});  // the default opacity is 0
     expectAlpha(invisible.image(), 2, 7, 0.0);
+}
+
+// Large radii blur at reduced resolution and grow back (the first case blurs at full resolution): the
+// edges must stay a gaussian's, the same on every side (a grown copy placed half a small pixel off
+// shifts two sides in and two out) and smooth (a copy grown in blocks steps).
+TEST(CanvasTests, LargeShadowRadiiStillBlurLikeAGaussian) {
+    struct Case {
+        double radius;
+        double scale;
+    };
+    for (const Case c : {Case{16, 1}, Case{30, 2}, Case{60, 1}, Case{150, 1}}) {
+        SCOPED_TRACE(testing::Message() << "radius " << c.radius << " at scale " << c.scale);
+        const double sigma = c.radius / 2;  // points
+        const double margin = 3 * sigma + 2, side = 6 * sigma;
+        ImageContext ctx({side + 2 * margin, side + 2 * margin}, {.scale = c.scale});
+        ctx.canvas().beginGroup();
+        ctx.canvas().fillRect(Rect(margin, margin, side, side), Color::white());
+        ctx.canvas().endGroupWithShadow({.color = Color::black(), .opacity = 1, .radius = c.radius, .offset = {}});
+        const Image image = ctx.image();
+        // Outside the content only the shadow shows: one sigma out, a gaussian edge leaves 16% (three boxes
+        // about 17%).
+        const int centre = static_cast<int>((margin + side / 2) * c.scale);
+        const int near = static_cast<int>(margin * c.scale), far = static_cast<int>((margin + side) * c.scale);
+        const int out = static_cast<int>(std::lround(sigma * c.scale));
+        const std::array<double, 4> oneSigmaOut{image.alphaAt(near - out, centre), image.alphaAt(far - 1 + out, centre),
+                                                image.alphaAt(centre, near - out), image.alphaAt(centre, far - 1 + out)};
+        for (double alpha : oneSigmaOut) {
+            EXPECT_NEAR(alpha, 0.17, 0.02);
+            EXPECT_NEAR(alpha, oneSigmaOut[0], 2.5 / 255);
+        }
+        // Outwards from the left edge the shadow falls monotonically, by at most its steepest slope a pixel.
+        const double steepest = 0.4 / (sigma * c.scale);
+        for (int x = near - 1; x > 0; --x) {
+            const double step = image.alphaAt(x, centre) - image.alphaAt(x - 1, centre);
+            ASSERT_GE(step, -1.0 / 255) << "at x " << x;
+            ASSERT_LE(step, steepest + 1.5 / 255) << "at x " << x;
+        }
+    }
 }
 
 TEST(CanvasTests, ShadowOffsetAndRadiusFollowTheUserSpace) {
