@@ -348,7 +348,8 @@ TEST(BlurTests, AFadeAndItsReturnBlurEachAmountOnce) {
     }
     for (int step = steps; step >= 1; --step) {
         SCOPED_TRACE(testing::Message() << "step " << step);
-        EXPECT_EQ(VisualEffect::apply(source, BlurStyle::dark, 0.125 * step / steps).identity(), fadingIn[step - 1]);
+        EXPECT_EQ(VisualEffect::apply(source, BlurStyle::dark, 0.125 * step / steps).identity(),
+                  fadingIn[step - 1]);
     }
 }
 
@@ -356,7 +357,8 @@ TEST(BlurTests, AFadeAndItsReturnBlurEachAmountOnce) {
 // oldest out, and the newest is kept.
 TEST(BlurTests, LargeResultsAreKeptWithinTheCachesBytes) {
     const auto large = [](std::uint32_t pixel) {
-        return Image::fromPremultipliedPixels(4096, 3072, std::vector<std::uint32_t>(std::size_t{4096} * 3072, pixel));
+        return Image::fromPremultipliedPixels(4096, 3072,
+                                              std::vector<std::uint32_t>(std::size_t{4096} * 3072, pixel));
     };
     const std::array<Image, 3> pictures{large(0xff102030), large(0xff203040), large(0xff304050)};
     std::vector<std::uint64_t> first;
