@@ -72,13 +72,13 @@ const gfx::Image& phoneBackdrop() {
     return backdrop;
 }
 
-// A page background's blur fading in: the light effect of the phone backdrop over sixteen amounts up to
-// 0.125, small enough to run at full resolution, more than the cache holds. Then the same through the
-// float passes, the way these amounts were blurred before the byte path.
+// A page background's blur fading in: the light effect of the phone backdrop over amounts up to 0.125,
+// small enough to run at full resolution, 32 of them so that the cache never holds the next. Then the
+// same through the float passes, the way these amounts were blurred before the byte path.
 void fadingInAtFullResolution(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
-        const double amount = 0.125 * (frame++ % 16 + 1) / 16;
+        const double amount = 0.125 * (frame++ % 32 + 1) / 32;
         benchmark::DoNotOptimize(gfx::VisualEffect::apply(phoneBackdrop(), gfx::BlurStyle::light, amount));
     }
 }
@@ -86,7 +86,7 @@ void fadingInAtFullResolution(benchmark::State& state) {
 void fadingInThroughFloats(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
-        const double amount = 0.125 * (frame++ % 16 + 1) / 16;
+        const double amount = 0.125 * (frame++ % 32 + 1) / 32;
         benchmark::DoNotOptimize(gfx::detail::visualEffectFullResolution(phoneBackdrop(), gfx::BlurStyle::light, amount));
     }
 }

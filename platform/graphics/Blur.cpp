@@ -20,7 +20,10 @@ namespace {
 
 // The box width a reduced-resolution blur runs with: an effective radius (2 sigma) of about 9 pixels.
 constexpr double reducedBoxWidth = 9.0;
-constexpr std::size_t cacheCapacity = 12;
+// A page's stepped blur fades through sixteen amounts and back over one backdrop: all of them stay, so
+// swiping to and fro blurs each once. The bytes bound what a tablet's or a dragged slider's screens hold.
+constexpr std::size_t cacheCapacity = 20;
+constexpr std::size_t cacheBytes = std::size_t{128} << 20;
 // A shrunk copy has a quarter of the picture's pixels or fewer, held as floats.
 constexpr std::size_t shrunkCacheCapacity = 4;
 
@@ -870,7 +873,10 @@ public:
         Image result = make();
         std::lock_guard lock(mutex_);
         entries_.emplace_front(key, result);
-        if (entries_.size() > cacheCapacity) {
+        bytes_ += result.pixels().size_bytes();
+        // The newest entry stays, however large.
+        while (entries_.size() > 1 && (entries_.size() > cacheCapacity || bytes_ > cacheBytes)) {
+            bytes_ -= entries_.back().second.pixels().size_bytes();
             entries_.pop_back();
         }
         return result;
@@ -879,6 +885,7 @@ public:
 private:
     std::mutex mutex_;
     std::list<std::pair<Key, Image>> entries_;
+    std::size_t bytes_ = 0;
 };
 
 BlurCache& cache() {

@@ -405,7 +405,12 @@ private:
     void layoutPass();
     void applyConstraints();
     void refreshSafeAreas();
+    /// Refreshes with this view's insets worked out by the caller; whether any view was told of a change.
+    bool refreshSafeAreas(const gfx::EdgeInsets& insets);
     gfx::EdgeInsets inheritedSafeAreaInsets() const;
+    /// The insets this view inherits from `parent`, whose own are `parentInsets`.
+    gfx::EdgeInsets insetsInheritedFrom(const View& parent, const gfx::EdgeInsets& parentInsets) const;
+    gfx::EdgeInsets addingAdditionalInsets(const gfx::EdgeInsets& inherited) const;
     void safeAreaSourceDidChange();
     void attach(std::shared_ptr<View> view, std::size_t index);
     void detachFromSuperview();

@@ -178,7 +178,10 @@ std::shared_ptr<View> View::hitTest(gfx::Point point) {
 }
 
 gfx::EdgeInsets View::safeAreaInsets() const {
-    const gfx::EdgeInsets inherited = inheritedSafeAreaInsets();
+    return addingAdditionalInsets(inheritedSafeAreaInsets());
+}
+
+gfx::EdgeInsets View::addingAdditionalInsets(const gfx::EdgeInsets& inherited) const {
     return {
         .top = inherited.top + additionalSafeArea_.top,
         .left = inherited.left + additionalSafeArea_.left,
@@ -193,11 +196,14 @@ gfx::EdgeInsets View::inheritedSafeAreaInsets() const {
         const auto* window = dynamic_cast<const Window*>(this);
         return window ? window->windowSafeAreaInsets() : gfx::EdgeInsets::zero();
     }
-    const gfx::EdgeInsets parentInsets = parent->safeAreaInsets();
+    return insetsInheritedFrom(*parent, parent->safeAreaInsets());
+}
+
+gfx::EdgeInsets View::insetsInheritedFrom(const View& parent, const gfx::EdgeInsets& parentInsets) const {
     if (parentInsets == gfx::EdgeInsets::zero()) {
         return parentInsets;
     }
-    const gfx::Rect safe = convertFrom(parent->bounds_.insetBy(parentInsets), parent.get());
+    const gfx::Rect safe = convertFrom(parent.bounds_.insetBy(parentInsets), &parent);
     const auto clampTo = [](double value, double limit) { return std::clamp(value, 0.0, std::max(limit, 0.0)); };
     return {
         .top = clampTo(safe.minY() - bounds_.minY(), bounds_.height()),

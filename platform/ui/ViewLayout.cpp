@@ -63,19 +63,31 @@ void View::layoutPass() {
 }
 
 void View::refreshSafeAreas() {
+    (void)refreshSafeAreas(safeAreaInsets());
+}
+
+// Each view's insets come from its parent's, handed down rather than worked out again from the root for
+// every view; once a view was told of a change (its handler may move insets anywhere), they are read
+// afresh, as before.
+bool View::refreshSafeAreas(const gfx::EdgeInsets& insets) {
     geometryChanged_ = false;
-    const gfx::EdgeInsets insets = safeAreaInsets();
+    bool notified = false;
     if (insets != notifiedSafeArea_.value_or(gfx::EdgeInsets::zero())) {
         notifiedSafeArea_ = insets;
         needsLayout_ = true;
         subtreeNeedsLayout_ = true;
         const std::shared_ptr<View> keepAlive = shared_from_this();
         safeAreaInsetsDidChange();
+        notified = true;
     }
     for (const std::shared_ptr<View>& subview : std::vector(subviews_)) {
-        subview->refreshSafeAreas();
+        const gfx::EdgeInsets own =
+            notified ? subview->safeAreaInsets()
+                     : subview->addingAdditionalInsets(subview->insetsInheritedFrom(*this, insets));
+        notified = subview->refreshSafeAreas(own) || notified;
         subtreeNeedsLayout_ = subtreeNeedsLayout_ || subview->subtreeNeedsLayout_;
     }
+    return notified;
 }
 
 void View::setTranslatesAutoresizingMaskIntoConstraints(bool translates) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/ImageContext.h"
@@ -176,7 +177,7 @@ gfx::Image VisualEffectView::renderBackdrop(const gfx::Rect& area, double scale)
             backdropRenderer_.renderLayer(*sibling, canvas);
         }
     }
-    return context.image();
+    return std::move(context).image();
 }
 
 } // namespace ui

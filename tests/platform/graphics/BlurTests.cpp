@@ -337,6 +337,38 @@ TEST(BlurTests, ResultsAreCachedUntilTheInputsChange) {
               VisualEffect::apply(source, BlurStyle::dark, 1).identity());
 }
 
+// A page's blur fades in through sixteen stepped amounts and back out through the same ones: coming back,
+// every amount is the kept result, not blurred again.
+TEST(BlurTests, AFadeAndItsReturnBlurEachAmountOnce) {
+    const Image source = scene().withScale(2);
+    constexpr int steps = 16;
+    std::vector<std::uint64_t> fadingIn;
+    for (int step = 1; step <= steps; ++step) {
+        fadingIn.push_back(VisualEffect::apply(source, BlurStyle::dark, 0.125 * step / steps).identity());
+    }
+    for (int step = steps; step >= 1; --step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        EXPECT_EQ(VisualEffect::apply(source, BlurStyle::dark, 0.125 * step / steps).identity(),
+                  fadingIn[step - 1]);
+    }
+}
+
+// Large pictures are kept by the bytes they hold, not only by count: three blurs of 48 MiB leave the
+// oldest out, and the newest is kept.
+TEST(BlurTests, LargeResultsAreKeptWithinTheCachesBytes) {
+    const auto large = [](std::uint32_t pixel) {
+        return Image::fromPremultipliedPixels(4096, 3072,
+                                              std::vector<std::uint32_t>(std::size_t{4096} * 3072, pixel));
+    };
+    const std::array<Image, 3> pictures{large(0xff102030), large(0xff203040), large(0xff304050)};
+    std::vector<std::uint64_t> first;
+    for (const Image& picture : pictures) {
+        first.push_back(gfx::blurred(picture, 40).identity());
+    }
+    EXPECT_EQ(gfx::blurred(pictures[2], 40).identity(), first[2]);
+    EXPECT_NE(gfx::blurred(pictures[0], 40).identity(), first[0]);
+}
+
 // The shrunk copy a blur keeps for its picture serves other amounts of the same picture, never another
 // picture: each result is what a blur from scratch gives.
 TEST(BlurTests, AKeptShrunkCopyServesOnlyItsOwnPicture) {
