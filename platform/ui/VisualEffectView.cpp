@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "graphics/ImageContext.h"
@@ -177,7 +176,7 @@ gfx::Image VisualEffectView::renderBackdrop(const gfx::Rect& area, double scale)
             backdropRenderer_.renderLayer(*sibling, canvas);
         }
     }
-    return std::move(context).image();
+    return context.image();
 }
 
 } // namespace ui
