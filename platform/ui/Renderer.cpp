@@ -480,11 +480,22 @@ bool Renderer::hasOpaqueContents(View& view) {
     return state.contentsOpaque;
 }
 
+// A shadow cast by drawing is blurred from all of it, which must then be drawn whole.
+bool Renderer::mayCastDrawnShadow(const View& view, int& budget) {
+    if (--budget < 0 || (!view.shadowPath() && shadowReach(view) > 0.0)) {
+        return true;
+    }
+    return std::ranges::any_of(view.subviews(), [&](const std::shared_ptr<View>& subview) {
+        return !subview->isHidden() && mayCastDrawnShadow(*subview, budget);
+    });
+}
+
 // Drawn only where no opaque sibling above covers it, or not at all when they cover all it shows.
 void Renderer::renderUncovered(View& view, std::size_t index, const OpaqueCover& cover, gfx::Canvas& canvas) {
     const gfx::Rect shown = view.renderState(Passkey<Renderer>{}).windowExtent.intersection(cullRect_);
     const double scale = canvas.backingScale();
-    if (shown.isNull() || shown.isEmpty()) {
+    int budget = maxCoverViews;
+    if (shown.isNull() || shown.isEmpty() || mayCastDrawnShadow(view, budget)) {
         renderPlaced(view, canvas);
         return;
     }

@@ -105,6 +105,7 @@ private:
                   const gfx::AffineTransform& parentToDevice, int& budget);
     bool paintsOpaque(View& view);
     bool hasOpaqueContents(View& view);
+    static bool mayCastDrawnShadow(const View& view, int& budget);
     void renderUncovered(View& view, std::size_t index, const OpaqueCover& cover, gfx::Canvas& canvas);
     bool isCulled(const View& view) const;
     bool isOutsideClip(View& view, const gfx::Rect& clip);
