@@ -1,6 +1,7 @@
 #include "graphics/Canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -61,8 +62,9 @@ constexpr std::size_t maximumSampledPixels = std::size_t{1} << 22;
 
 /// Where a picture drawn through `toDevice` (picture pixels to device pixels) that turns it lands: the
 /// device pixels the clip can show, or none when Cairo's own filter would not be the bilinear one (a
-/// shrink past three quarters), the target's pixels are not whole device units, or the positions would
-/// leave the fixed point's range, or the copy would be larger than `maximumSampledPixels`.
+/// shrink past three quarters), the target's pixels are not whole device units, or the positions (from
+/// the device's first column on) would leave the fixed point's range, or the copy would be larger than
+/// `maximumSampledPixels`.
 std::optional<cairo_rectangle_int_t> turnedFootprint(cairo_t* cr, const cairo_matrix_t& toDevice) {
     // Rectilinear (a quarter or half turn leaves crumbs of 1e-16): Cairo's own paths are quick there.
     if (std::abs(toDevice.xy) < 1e-9 && std::abs(toDevice.yx) < 1e-9) {
@@ -92,7 +94,8 @@ std::optional<cairo_rectangle_int_t> turnedFootprint(cairo_t* cr, const cairo_ma
     if (static_cast<double>(box.width) * box.height > static_cast<double>(maximumSampledPixels)) {
         return std::nullopt;
     }
-    for (const double x : {left, right}) {
+    // Rows are stepped from the device's first column.
+    for (const double x : {0.0, left, right}) {
         for (const double y : {top, bottom}) {
             double px = x, py = y;
             cairo_matrix_transform_point(&toPicture, &px, &py);
@@ -104,11 +107,33 @@ std::optional<cairo_rectangle_int_t> turnedFootprint(cairo_t* cr, const cairo_ma
     return box;
 }
 
+/// The whole-pixel boxes of `visible` inside `footprint`, relative to its top left; all of it when none.
+std::vector<cairo_rectangle_int_t> spansIn(const cairo_rectangle_int_t& footprint,
+                                           std::span<const Rect> visible) {
+    if (visible.empty()) {
+        return {{0, 0, footprint.width, footprint.height}};
+    }
+    std::vector<cairo_rectangle_int_t> spans;
+    for (const Rect& box : visible) {
+        const int left = std::max(static_cast<int>(box.minX()), footprint.x) - footprint.x;
+        const int top = std::max(static_cast<int>(box.minY()), footprint.y) - footprint.y;
+        const int right = std::min(static_cast<int>(box.maxX()), footprint.x + footprint.width) - footprint.x;
+        const int bottom =
+            std::min(static_cast<int>(box.maxY()), footprint.y + footprint.height) - footprint.y;
+        if (right > left && bottom > top) {
+            spans.push_back({left, top, right - left, bottom - top});
+        }
+    }
+    return spans;
+}
+
 /// A picture drawn under a turn: Cairo's bilinear sampling of every covered pixel is slow there, so the
 /// picture is sampled here, the same way, into device pixels, and Cairo lays that copy on the same clip
 /// pixel for pixel, which keeps its antialiased edges. `cr`'s matrix maps picture pixels to the device.
 /// The copy goes into one buffer each thread keeps, so a frame of turned cards touches no fresh memory.
-bool drawTurned(cairo_t* cr, const Image& image, double alpha) {
+/// Under `clipToPixelBoxes` only the pixels inside its boxes are sampled (the clip hides the rest), each
+/// as the whole row's stepping would sample it.
+bool drawTurned(cairo_t* cr, const Image& image, double alpha, std::span<const Rect> visible) {
     cairo_matrix_t toDevice;
     cairo_get_matrix(cr, &toDevice);
     const std::optional<cairo_rectangle_int_t> box = turnedFootprint(cr, toDevice);
@@ -123,13 +148,29 @@ bool drawTurned(cairo_t* cr, const Image& image, double alpha) {
     cairo_matrix_t toPicture = toDevice;
     cairo_matrix_invert(&toPicture);
     const auto fixed = [](double value) { return static_cast<std::int32_t>(std::lround(value * 65536.0)); };
+    const std::vector<cairo_rectangle_int_t> spans = spansIn(*box, visible);
+    if (spans.empty()) {
+        return true;
+    }
     for (int y = 0; y < box->height; ++y) {
-        // Each pixel samples at its centre, whose top-left neighbour sits half a pixel up and left.
-        double x0 = box->x + 0.5, y0 = box->y + y + 0.5;
+        // Each pixel samples at its centre, whose top-left neighbour sits half a pixel up and left. The
+        // row is stepped from the device's first column, so a pixel samples the same whatever the clip.
+        double x0 = 0.5, y0 = box->y + y + 0.5;
         cairo_matrix_transform_point(&toPicture, &x0, &y0);
-        sampleBilinearRow(image.pixels(), image.pixelWidth(), image.pixelHeight(),
-                          {fixed(x0 - 0.5), fixed(y0 - 0.5), fixed(toPicture.xx), fixed(toPicture.yx)},
-                          std::span(sampled).subspan(static_cast<std::size_t>(y) * box->width, box->width));
+        const SampledRow row{fixed(x0 - 0.5), fixed(y0 - 0.5), fixed(toPicture.xx), fixed(toPicture.yx)};
+        const std::span<std::uint32_t> out =
+            std::span(sampled).subspan(static_cast<std::size_t>(y) * box->width, box->width);
+        for (const cairo_rectangle_int_t& span : spans) {
+            if (y < span.y || y >= span.y + span.height) {
+                continue;
+            }
+            const std::int64_t from = box->x + span.x;
+            const SampledRow part{static_cast<std::int32_t>(row.x + row.stepX * from),
+                                  static_cast<std::int32_t>(row.y + row.stepY * from), row.stepX, row.stepY};
+            sampleBilinearRow(
+                image.pixels(), image.pixelWidth(), image.pixelHeight(), part,
+                out.subspan(static_cast<std::size_t>(span.x), static_cast<std::size_t>(span.width)));
+        }
     }
     const CairoSurface copy(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(sampled.data()),
                                                                 CAIRO_FORMAT_ARGB32, box->width, box->height,
@@ -153,7 +194,7 @@ Canvas::~Canvas() = default;
 
 void Canvas::save() {
     cairo_save(cairoContext(*this));
-    states_.push_back({alpha(), false});
+    states_.push_back(nextState(false));
 }
 
 void Canvas::restore() {
@@ -242,6 +283,35 @@ void Canvas::clip(const Path& path, FillRule rule) {
 
 void Canvas::clipToRect(const Rect& rect) { clip(Path::rect(rect)); }
 
+void Canvas::clipToPixelBoxes(std::span<const Rect> boxes) {
+    cairo_t* cr = cairoContext(*this);
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    std::vector<Rect> kept;
+    const std::vector<Rect>& before = states_.back().pixelBoxes;
+    for (const Rect& box : boxes) {
+        cairo_rectangle(cr, box.minX(), box.minY(), box.width(), box.height());
+        if (before.empty()) {
+            kept.push_back(box);
+        }
+        for (const Rect& earlier : before) {
+            if (const Rect both = earlier.intersection(box); !both.isNull() && !both.isEmpty()) {
+                kept.push_back(both);
+            }
+        }
+    }
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &user);
+    states_.back().pixelBoxes = std::move(kept);
+}
+
+Canvas::State Canvas::nextState(bool isGroup, bool isHeldGroup) const {
+    return {alpha(), isGroup, isHeldGroup, states_.back().pixelBoxes};
+}
+
 Rect Canvas::clipBoundingBox() const {
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
     cairo_clip_extents(cairoContext(*this), &x1, &y1, &x2, &y2);
@@ -285,7 +355,7 @@ void Canvas::drawImage(const Image& image, const Rect& rawDestination) {
     cairo_clip(cr);
     cairo_translate(cr, destination.minX(), destination.minY());
     cairo_scale(cr, destination.width() / image.pixelWidth(), destination.height() / image.pixelHeight());
-    if (drawTurned(cr, image, alpha())) {
+    if (drawTurned(cr, image, alpha(), states_.back().pixelBoxes)) {
         cairo_restore(cr);
         return;
     }
@@ -305,7 +375,7 @@ void Canvas::drawImage(const Image& image, const Rect& bounds, ContentMode mode)
 
 void Canvas::beginGroup() {
     cairo_push_group(cairoContext(*this));
-    states_.push_back({alpha(), true});
+    states_.push_back(nextState(true));
 }
 
 // The clip is a rectangle of whole device pixels: it cuts no pixel in part, so whatever is drawn inside
@@ -325,7 +395,7 @@ void Canvas::beginGroup(const Rect& extent) {
     cairo_clip(cr);
     cairo_set_matrix(cr, &user);
     cairo_push_group(cr);
-    states_.push_back({alpha(), true, true});
+    states_.push_back(nextState(true, true));
 }
 
 bool Canvas::popGroupState() {

@@ -92,6 +92,9 @@ public:
     void clip(const Path& path, FillRule rule = FillRule::nonZero);
     /// Intersects the clip with the rectangle.
     void clipToRect(const Rect& rect);
+    /// Intersects the clip with disjoint rectangles of whole device pixels (pixels, not points, with the
+    /// identity transform); a turned picture drawn under it is then sampled only inside them.
+    void clipToPixelBoxes(std::span<const Rect> boxes);
     /// A rectangle of the current user space outside which nothing can be drawn now (the clip's
     /// bounding box, or the target's).
     Rect clipBoundingBox() const;
@@ -132,7 +135,11 @@ private:
         bool isGroup = false;
         /// A group held to an extent: a clip saved under it, dropped when it ends.
         bool isHeldGroup = false;
+        /// The device pixels `clipToPixelBoxes` left; none set when empty.
+        std::vector<Rect> pixelBoxes;
     };
+
+    State nextState(bool isGroup, bool isHeldGroup = false) const;
 
     void setPath(const Path& path);
     void setSource(Color color);

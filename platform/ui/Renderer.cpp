@@ -8,6 +8,7 @@
 
 #include "graphics/Blur.h"
 #include "graphics/ImageContext.h"
+#include "ui/OpaqueCover.h"
 #include "ui/View.h"
 #include "ui/ViewGeometry.h"
 
@@ -62,6 +63,10 @@ void makeCopy(PictureCopy& copy, const gfx::Image& picture, const gfx::Rect& sho
 gfx::Rect copyFrame(const PictureCopy& copy, const gfx::Rect& shown) {
     return {{shown.minX() - copy.phase.x / copy.scale, shown.minY() - copy.phase.y / copy.scale}, copy.image.size()};
 }
+
+/// How many views of a subtree are looked at for what covers the siblings beneath it: a deep tree (a long
+/// table) costs no more than a few cards.
+constexpr int maxCoverViews = 32;
 
 } // namespace
 
@@ -387,12 +392,129 @@ void Renderer::renderBody(View& view, gfx::Canvas& canvas) {
     const bool measured = cullRect_.isNull();
     const gfx::Rect clip = measured ? canvas.clipBoundingBox() : gfx::Rect::null();
     // Copied: drawing may add subviews.
-    for (const std::shared_ptr<View>& subview : std::vector(view.subviews())) {
-        if (measured ? !isOutsideClip(*subview, clip) : !isCulled(*subview)) {
-            renderPlaced(*subview, canvas);
+    const std::vector<std::shared_ptr<View>> subviews = view.subviews();
+    const OpaqueCover cover = opaqueCover(subviews, canvas);
+    for (std::size_t index = 0; index < subviews.size(); ++index) {
+        View& subview = *subviews[index];
+        if (measured ? isOutsideClip(subview, clip) : isCulled(subview)) {
+            continue;
+        }
+        if (cover.isEmpty()) {
+            renderPlaced(subview, canvas);
+        } else {
+            renderUncovered(subview, index, cover, canvas);
         }
     }
     drawBorder(view, canvas);
+}
+
+// Only the window's own pass, whose canvas maps window points to its pixels: there each view's extent
+// is known, and a snapshot draws everything, to compare with.
+OpaqueCover Renderer::opaqueCover(const std::vector<std::shared_ptr<View>>& subviews, gfx::Canvas& canvas) {
+    OpaqueCover cover;
+    if (cache_ != BackingCache::update || cullRect_.isNull() || drawingLayer_ != 0 || subviews.size() < 2) {
+        return cover;
+    }
+    const double scale = canvas.backingScale();
+    const gfx::AffineTransform toDevice =
+        canvas.currentTransform().concatenating(gfx::AffineTransform::scale(scale, scale));
+    int budget = maxCoverViews;
+    for (std::size_t index = 1; index < subviews.size(); ++index) {
+        addCover(cover, index, *subviews[index], toDevice, budget);
+    }
+    return cover;
+}
+
+// A view passes what its subviews paint straight through to the target unless it fades, masks, clips,
+// casts a shadow from it, or is not drawn.
+void Renderer::addCover(OpaqueCover& cover, std::size_t index, View& view,
+                        const gfx::AffineTransform& parentToDevice, int& budget) {
+    if (--budget < 0) {
+        return;
+    }
+    const gfx::AffineTransform toDevice =
+        placementTransform(view.presentationCenter(), view.presentationBounds(), view.presentationTransform())
+            .concatenating(parentToDevice);
+    if (paintsOpaque(view)) {
+        cover.add(index, view.presentationBounds(), view.presentationCornerRadius(), toDevice);
+    }
+    if (view.isHidden() || view.presentationAlpha() != 1.0 || view.mask() || view.masksToBounds() ||
+        shadowReach(view) > 0.0) {
+        return;
+    }
+    for (const std::shared_ptr<View>& subview : view.subviews()) {
+        addCover(cover, index, *subview, toDevice, budget);
+    }
+}
+
+// Opaque over its rounded bounds: an opaque background, or an opaque picture laid over all of them.
+// What it draws on top (its subviews, its border) stays opaque; a fade, a mask, a shadow or a backdrop
+// would not be so plain.
+bool Renderer::paintsOpaque(View& view) {
+    if (view.isHidden() || view.presentationAlpha() != 1.0 || view.mask() || view.drawsBackdrop() ||
+        shadowReach(view) > 0.0) {
+        return false;
+    }
+    const gfx::Rect bounds = view.presentationBounds();
+    if (bounds.isEmpty()) {
+        return false;
+    }
+    if (const std::optional<gfx::Color> color = view.presentationBackgroundColor();
+        color && color->alphaComponent() >= 1.0) {
+        return true;
+    }
+    const gfx::Image& contents = view.contents();
+    return !contents.isEmpty() &&
+           gfx::contentRect(view.contentMode(), contents.size(), bounds).contains(bounds) &&
+           hasOpaqueContents(view);
+}
+
+bool Renderer::hasOpaqueContents(View& view) {
+    ViewRenderState& state = view.renderState(Passkey<Renderer>{});
+    const gfx::Image& contents = view.contents();
+    if (state.contentsChecked != contents.identity()) {
+        state.contentsChecked = contents.identity();
+        state.contentsOpaque =
+            std::ranges::all_of(contents.pixels(), [](std::uint32_t pixel) { return (pixel >> 24) == 0xFF; });
+    }
+    return state.contentsOpaque;
+}
+
+// A shadow cast by drawing is blurred from all of it, which must then be drawn whole.
+bool Renderer::mayCastDrawnShadow(const View& view, int& budget) {
+    if (--budget < 0 || (!view.shadowPath() && shadowReach(view) > 0.0)) {
+        return true;
+    }
+    return std::ranges::any_of(view.subviews(), [&](const std::shared_ptr<View>& subview) {
+        return !subview->isHidden() && mayCastDrawnShadow(*subview, budget);
+    });
+}
+
+// Drawn only where no opaque sibling above covers it, or not at all when they cover all it shows.
+void Renderer::renderUncovered(View& view, std::size_t index, const OpaqueCover& cover, gfx::Canvas& canvas) {
+    const gfx::Rect shown = view.renderState(Passkey<Renderer>{}).windowExtent.intersection(cullRect_);
+    const double scale = canvas.backingScale();
+    int budget = maxCoverViews;
+    if (shown.isNull() || shown.isEmpty() || mayCastDrawnShadow(view, budget)) {
+        renderPlaced(view, canvas);
+        return;
+    }
+    const gfx::Rect pixels =
+        gfx::Rect{shown.minX() * scale, shown.minY() * scale, shown.width() * scale, shown.height() * scale}
+            .integral();
+    const std::optional<std::vector<gfx::Rect>> boxes = cover.uncovered(index, pixels);
+    if (!boxes) {
+        renderPlaced(view, canvas);
+        return;
+    }
+    ++lastPass_.viewsCovered;
+    ++totals_.viewsCovered;
+    if (boxes->empty()) {
+        return;
+    }
+    gfx::CanvasStateSaver saver(canvas);
+    canvas.clipToPixelBoxes(*boxes);
+    renderPlaced(view, canvas);
 }
 
 void Renderer::drawBackground(View& view, gfx::Canvas& canvas) {

@@ -8,6 +8,7 @@
 #include "graphics/Canvas.h"
 #include "graphics/Rect.h"
 #include "ui/Forward.h"
+#include "ui/OpaqueCover.h"
 
 namespace ui {
 
@@ -24,6 +25,9 @@ struct RenderStatistics {
     /// How many subtrees were drawn into a kept layer, and how many were composited from one.
     std::uint64_t layersDrawn = 0;
     std::uint64_t layersComposited = 0;
+    /// How many views were drawn only where opaque views painted after them leave them showing, or left
+    /// out as wholly covered.
+    std::uint64_t viewsCovered = 0;
 
     bool operator==(const RenderStatistics&) const = default;
 };
@@ -34,11 +38,13 @@ struct RenderStatistics {
 /// contents, backing image (from `draw`, redrawn only when marked or when its size or the scale changed),
 /// subviews, border (a shadow without a path is blurred again only when the drawn alpha changed; the
 /// window's renderer resamples `contents` drawn unturned and unscaled once to the pixels it covers and
-/// draws that copy from then on, so a picture stretched over the screen costs a copy a frame); the whole clipped by `masksToBounds` and the corner radius, masked by the mask, and
-/// composited with its alpha as one group. Hidden views and views with alpha 0 are skipped with their
-/// subtrees. Drawing is at the canvas's backing scale. The window's renderer keeps a moved or faded
-/// subtree whose content did not change as a layer and composites that instead of drawing it (the
-/// window says which views want one; see `compositeLayer`). Main thread only.
+/// draws that copy from then on, so a picture stretched over the screen costs a copy a frame); the whole
+/// clipped by `masksToBounds` and the corner radius, masked by the mask, and composited with its alpha as one
+/// group. Hidden views and views with alpha 0 are skipped with their subtrees. Drawing is at the canvas's
+/// backing scale. The window's renderer keeps a moved or faded subtree whose content did not change as a
+/// layer and composites that instead of drawing it (the window says which views want one; see
+/// `compositeLayer`); it draws a view only around the opaque pixels its later siblings paint over it (see
+/// `OpaqueCover`). Main thread only.
 class Renderer {
 public:
     /// Whether this renderer refreshes the views' kept backing images.
@@ -94,6 +100,13 @@ private:
     void drawBackdropView(View& view, gfx::Canvas& canvas);
     void drawBorder(View& view, gfx::Canvas& canvas);
     void drawShadowPath(View& view, gfx::Canvas& canvas);
+    OpaqueCover opaqueCover(const std::vector<std::shared_ptr<View>>& subviews, gfx::Canvas& canvas);
+    void addCover(OpaqueCover& cover, std::size_t index, View& view,
+                  const gfx::AffineTransform& parentToDevice, int& budget);
+    bool paintsOpaque(View& view);
+    bool hasOpaqueContents(View& view);
+    static bool mayCastDrawnShadow(const View& view, int& budget);
+    void renderUncovered(View& view, std::size_t index, const OpaqueCover& cover, gfx::Canvas& canvas);
     bool isCulled(const View& view) const;
     bool isOutsideClip(View& view, const gfx::Rect& clip);
     const gfx::Rect& subtreeExtent(View& view);

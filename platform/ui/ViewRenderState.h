@@ -48,6 +48,9 @@ struct ViewRenderState {
     PictureCopy contentsCopy;
     /// The picture of an image mask resampled once to the pixels its frame covers on the window.
     PictureCopy maskCopy;
+    /// The last `contents` looked at for translucent pixels (its identity), and whether it had none.
+    std::uint64_t contentsChecked = 0;
+    bool contentsOpaque = false;
     /// The blurred alpha of the shadow the view's drawing casts when it has no `shadowPath`.
     gfx::ShadowCache shadowCache;
     /// Where the view and its subtree last appeared, in window space (shadows included); null before the
