@@ -21,7 +21,16 @@ struct StoredHistory {
     std::vector<WeatherData> entries;
     // Why the value is not a whole history, one line each; empty when writing it back loses nothing.
     std::vector<std::string> problems;
+    // The stored JSON, with room after it for the parser to read it in place, copied only once.
+    std::string text;
 };
+
+std::string paddedText(std::string_view text) {
+    std::string padded;
+    padded.reserve(text.size() + foundation::JSONDocument::padding);
+    padded.assign(text);
+    return padded;
+}
 
 // `present` says whether anything is stored: a value the store cannot decode at all comes as none.
 StoredHistory readHistory(const std::optional<foundation::PropertyList>& stored, bool present) {
@@ -39,7 +48,8 @@ StoredHistory readHistory(const std::optional<foundation::PropertyList>& stored,
         }
         return history;
     }
-    auto decoded = foundation::JSONDecoder{}.decodeEach<WeatherData>(text);
+    history.text = paddedText(text);
+    auto decoded = foundation::JSONDecoder{}.decodeEachInPlace<WeatherData>(history.text);
     if (decoded.damage) {
         history.problems.push_back(decoded.damage->localizedDescription());
     }
@@ -209,7 +219,7 @@ std::vector<WeatherData> loadWeatherHistory() {
     if (const auto bytes = storedBytes(stored); bytes && history.problems.empty()) {
         // Read whole: the next append need not decode it again. Whether the text is exactly what the
         // encoder writes is not known, so that append encodes every entry once.
-        remembered().remember({std::string(*bytes), std::nullopt, history.entries});
+        remembered().remember({std::move(history.text), std::nullopt, history.entries});
     }
     return std::move(history.entries);
 }

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <ctime>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -307,10 +307,10 @@ struct DefaultsDatabase::Connection {
         const int located = runWithKey(Sql::locate, key, nullptr, [&](sqlite3_stmt* statement) {
             // Read while the statement still holds its row, so the value is the one just located.
             code = readBlob(statement, [&](sqlite3_blob* blob, int size) {
-                buffer.resize(static_cast<std::size_t>(size));
-                const int read = size == 0 ? SQLITE_OK : sqlite3_blob_read(blob, buffer.data(), size, 0);
+                std::uint8_t* bytes = room(static_cast<std::size_t>(size));
+                const int read = size == 0 ? SQLITE_OK : sqlite3_blob_read(blob, bytes, size, 0);
                 if (read == SQLITE_OK) {
-                    consume(std::span<const std::uint8_t>(buffer.data(), buffer.size()));
+                    consume(std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(size)));
                 }
                 return read;
             });
@@ -337,13 +337,14 @@ struct DefaultsDatabase::Connection {
                     return SQLITE_OK;
                 }
                 constexpr int chunk = 64 * 1024;
-                buffer.resize(chunk);
+                std::uint8_t* piece = room(chunk);
                 for (int offset = 0; offset < size; offset += chunk) {
                     const int length = std::min(chunk, size - offset);
-                    if (const int result = sqlite3_blob_read(blob, buffer.data(), length, offset); result != SQLITE_OK) {
+                    if (const int result = sqlite3_blob_read(blob, piece, length, offset);
+                        result != SQLITE_OK) {
                         return result;
                     }
-                    if (!std::equal(buffer.begin(), buffer.begin() + length, bytes.begin() + offset)) {
+                    if (!std::equal(piece, piece + length, bytes.begin() + offset)) {
                         return SQLITE_OK;
                     }
                 }
@@ -407,10 +408,21 @@ struct DefaultsDatabase::Connection {
         return stepped == SQLITE_ROW || stepped == SQLITE_DONE ? SQLITE_OK : stepped;
     }
 
+    // At least `size` bytes of `buffer`, uninitialised: the reads overwrite them, so a large value is not
+    // cleared first.
+    std::uint8_t* room(std::size_t size) {
+        if (size > bufferSize) {
+            buffer = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+            bufferSize = size;
+        }
+        return buffer.get();
+    }
+
     sqlite3* handle;
     std::array<Statement, static_cast<std::size_t>(Sql::count)> statements;
-    // Where values are read to; kept, so that reading a large value again allocates nothing.
-    std::vector<std::uint8_t> buffer;
+    // Where values are read to; it only grows, so that reading a large value again allocates nothing.
+    std::unique_ptr<std::uint8_t[]> buffer;
+    std::size_t bufferSize = 0;
 };
 
 DefaultsDatabase::DefaultsDatabase(std::filesystem::path file) : file_(std::move(file)) {

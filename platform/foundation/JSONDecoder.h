@@ -64,6 +64,21 @@ public:
     /// whole JSON array, the elements complete before the damage are still read, and `damage` says why.
     template <JSONDecodable T>
     [[nodiscard]] DecodedElements<T> decodeEach(std::string_view text) const {
+        return decodedElements<T>(text, JSONDocument::parse(text));
+    }
+
+    /// The same, reading `text` where it is (see `JSONDocument::parseInPlace`) when its spare capacity
+    /// holds the parser's padding, which spares a copy of a large text.
+    template <JSONDecodable T>
+    [[nodiscard]] DecodedElements<T> decodeEachInPlace(const std::string& text) const {
+        const bool padded = text.capacity() - text.size() >= JSONDocument::padding;
+        return decodedElements<T>(text,
+                                  padded ? JSONDocument::parseInPlace(text) : JSONDocument::parse(text));
+    }
+
+private:
+    template <typename T>
+    DecodedElements<T> decodedElements(std::string_view text, const Result<JSONDocument>& document) const {
         DecodedElements<T> decoded;
         const auto decodeAll = [&](const auto& elements) {
             decoded.elements.reserve(elements.size());
@@ -73,7 +88,6 @@ public:
                 decoded.elements.push_back(decodeValue<T>(elements[index], index, context));
             }
         };
-        const auto document = JSONDocument::parse(text);
         if (!document) {
             decoded.damage = document.error();
             decodeAll(JSONDocument::readableElements(text).root().elements());
@@ -85,7 +99,6 @@ public:
         return decoded;
     }
 
-private:
     template <typename T>
     Result<T> decodeValue(const JSONValue& json, std::optional<std::size_t> index,
                           detail::CodingContext& context) const {

@@ -14,28 +14,42 @@ std::uint64_t keyBit(std::string_view key) {
     return std::uint64_t{1} << ((key.size() * 7U + first * 3U + last) % 64U);
 }
 
+// The `Word` at `at` in `text`.
+template <typename Word>
+Word wordAt(std::string_view text, std::size_t at) {
+    Word bits = 0;
+    std::memcpy(&bits, text.data() + at, sizeof(bits));
+    return bits;
+}
+
 // Whether two keys are the same, a word at a time: keys are short, and a call to compare each costs more
-// than the comparison itself.
+// than the comparison itself. The last word overlaps the one before it unless the size is a whole number
+// of words.
 bool sameKey(std::string_view name, std::string_view key) {
     const std::size_t size = key.size();
     if (name.size() != size) {
         return false;
     }
-    if (size < sizeof(std::uint64_t)) {
-        return std::equal(name.begin(), name.end(), key.begin());
+    if (size < sizeof(std::uint32_t)) {
+        for (std::size_t at = 0; at < size; ++at) {
+            if (name[at] != key[at]) {
+                return false;
+            }
+        }
+        return true;
     }
-    const auto word = [](std::string_view text, std::size_t at) {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, text.data() + at, sizeof(bits));
-        return bits;
-    };
-    // The last word overlaps the one before it unless the size is a whole number of words.
+    if (size < sizeof(std::uint64_t)) {
+        const std::size_t last = size - sizeof(std::uint32_t);
+        return wordAt<std::uint32_t>(name, 0) == wordAt<std::uint32_t>(key, 0) &&
+               wordAt<std::uint32_t>(name, last) == wordAt<std::uint32_t>(key, last);
+    }
     for (std::size_t at = 0; at + sizeof(std::uint64_t) < size; at += sizeof(std::uint64_t)) {
-        if (word(name, at) != word(key, at)) {
+        if (wordAt<std::uint64_t>(name, at) != wordAt<std::uint64_t>(key, at)) {
             return false;
         }
     }
-    return word(name, size - sizeof(std::uint64_t)) == word(key, size - sizeof(std::uint64_t));
+    const std::size_t last = size - sizeof(std::uint64_t);
+    return wordAt<std::uint64_t>(name, last) == wordAt<std::uint64_t>(key, last);
 }
 
 } // namespace

@@ -82,19 +82,22 @@ struct JSONDocument::Parsed {
         }
     }
 
-    // Parses `text`; true when it is one whole JSON value. Nesting deeper than the parser's usual bound
-    // is read again with room for any depth the text can hold.
-    bool read(std::string_view text) {
+    // Parses `text`, from a padded copy unless `padded` says the bytes after it may be read; true when it
+    // is one whole JSON value. Nesting deeper than the parser's usual bound is read again with room for
+    // any depth the text can hold.
+    bool read(std::string_view text, bool padded = false) {
         if (text.empty()) {
             return false; // no value; and a text with no storage would reach the parser as a null copy source
         }
-        auto error = parser->parse(text.data(), text.size()).get(root);
+        auto error = parser->parse(text.data(), text.size(), !padded).get(root);
         if (error == simdjson::DEPTH_ERROR && parser->allocate(text.size(), text.size() / 2 + 1) == simdjson::SUCCESS) {
-            error = parser->parse(text.data(), text.size()).get(root);
+            error = parser->parse(text.data(), text.size(), !padded).get(root);
         }
         return error == simdjson::SUCCESS;
     }
 };
+
+static_assert(JSONDocument::padding >= simdjson::SIMDJSON_PADDING);
 
 JSONDocument::JSONDocument(std::unique_ptr<Parsed> parsed) : parsed_(std::move(parsed)) {}
 JSONDocument::JSONDocument(JSONDocument&&) noexcept = default;
@@ -102,10 +105,18 @@ JSONDocument& JSONDocument::operator=(JSONDocument&&) noexcept = default;
 JSONDocument::~JSONDocument() = default;
 
 Result<JSONDocument> JSONDocument::parse(std::string_view text) {
+    return parse(text, false);
+}
+
+Result<JSONDocument> JSONDocument::parseInPlace(std::string_view text) {
+    return parse(text, true);
+}
+
+Result<JSONDocument> JSONDocument::parse(std::string_view text, bool padded) {
     auto parsed = std::make_unique<Parsed>();
-    // nlohmann skips a leading byte-order mark; simdjson would refuse it.
+    // nlohmann skips a leading byte-order mark; simdjson would refuse it. Skipping it keeps the text's end.
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    if (parsed->read(text.starts_with(byteOrderMark) ? text.substr(byteOrderMark.size()) : text)) {
+    if (parsed->read(text.starts_with(byteOrderMark) ? text.substr(byteOrderMark.size()) : text, padded)) {
         return JSONDocument(std::move(parsed));
     }
     // Without exceptions nlohmann marks bad text as "discarded"; it also rejects invalid UTF-8 and numbers

@@ -72,6 +72,13 @@ public:
     /// refused, a leading byte-order mark skipped, invalid UTF-8 refused).
     static Result<JSONDocument> parse(std::string_view text);
 
+    /// Bytes past a text's end that the parser reads, whatever they hold.
+    static constexpr std::size_t padding = 64;
+
+    /// As `parse`, reading `text` where it is instead of from a padded copy: `padding` bytes after it must
+    /// be readable, as in a string whose capacity exceeds its size by that much.
+    static Result<JSONDocument> parseInPlace(std::string_view text);
+
     /// The elements of a top-level JSON array that are complete before the text stops being JSON (cut
     /// short, garbage in or after it), as one document holding them as an array; none when the text does
     /// not start as an array.
@@ -86,6 +93,7 @@ public:
 private:
     struct Parsed;
     explicit JSONDocument(std::unique_ptr<Parsed> parsed);
+    static Result<JSONDocument> parse(std::string_view text, bool padded);
 
     std::unique_ptr<Parsed> parsed_;
 };

@@ -44,12 +44,12 @@ inline bool sameKind(const nlohmann::json& expected, const foundation::JSONValue
     }
 }
 
-// Where the document `JSONDocument` reads differs from the one nlohmann, the decoder's reference, reads:
+// Where `document`, read from `text`, differs from the document nlohmann, the decoder's reference, reads:
 // "" when both refuse the text, or both read the same values (objects by their last value of each key).
 // Walked without recursion, so any depth either parser takes is compared.
-inline std::string jsonParityProblem(std::string_view text) {
+inline std::string jsonParityProblem(std::string_view text,
+                                     const foundation::Result<foundation::JSONDocument>& document) {
     const auto reference = nlohmann::json::parse(text, nullptr, false);
-    const auto document = foundation::JSONDocument::parse(text);
     if (reference.is_discarded() || !document) {
         return reference.is_discarded() == !document ? std::string()
                : document                            ? "read text the reference refuses"
@@ -95,6 +95,22 @@ inline std::string jsonParityProblem(std::string_view text) {
                 pending.push_back({&member, found->second, within("." + key)});
             }
         }
+    }
+    return {};
+}
+
+// The same for `JSONDocument::parse` and for `JSONDocument::parseInPlace` of the text followed by padding
+// that would change it were it read as part of it.
+inline std::string jsonParityProblem(std::string_view text) {
+    if (auto problem = jsonParityProblem(text, foundation::JSONDocument::parse(text)); !problem.empty()) {
+        return problem;
+    }
+    std::string padded(text);
+    padded.append(foundation::JSONDocument::padding, '1');
+    padded.resize(text.size());
+    if (auto problem = jsonParityProblem(text, foundation::JSONDocument::parseInPlace(padded));
+        !problem.empty()) {
+        return "read in place: " + problem;
     }
     return {};
 }

@@ -231,3 +231,47 @@ TEST(JSONRecords, EachRecordReadsOnlyItsOwnKeys) {
     EXPECT_EQ(results.elements[3].valueOr(Entry{}),
               (Entry{EntryUnits::metric, "D", Forecast{7, 8, Hour{Date(12)}, std::nullopt}}));
 }
+
+namespace {
+
+// A record of one key, chosen by the test.
+struct KeyProbe {
+    static inline std::string key;
+    std::optional<int> value;
+    std::optional<int> shorter;
+    std::optional<int> longer;
+
+    static KeyProbe decode(KeyedDecoder& d) {
+        return {d.optional<int>(key), d.optional<int>(key.substr(0, key.size() - 1)),
+                d.optional<int>(key + "s")};
+    }
+};
+
+} // namespace
+
+// Keys are compared a word at a time: at every size up to three words, a key is told from keys of its
+// size differing in a single byte, wherever that byte is, and from the keys a byte shorter or longer.
+TEST(JSONRecords, KeysAreToldFromKeysDifferingInOneByte) {
+    for (std::size_t size = 1; size <= 25; ++size) {
+        std::string key;
+        for (std::size_t at = 0; at < size; ++at) {
+            key += static_cast<char>('a' + at % 26);
+        }
+        std::string text = "{";
+        for (std::size_t at = 0; at < size; ++at) {
+            auto near = key;
+            near[at] = 'A';
+            text += "\"" + near + "\":" + std::to_string(at + 2) + ",";
+            if (at == size / 2) {
+                text += "\"" + key + "\":1,";
+            }
+        }
+        text.back() = '}';
+        KeyProbe::key = key;
+        const auto probe = JSONDecoder{}.decode<KeyProbe>(text);
+        ASSERT_TRUE(probe) << text;
+        EXPECT_EQ(probe->value, 1) << text;
+        EXPECT_EQ(probe->shorter, std::nullopt) << text;
+        EXPECT_EQ(probe->longer, std::nullopt) << text;
+    }
+}
