@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "dispatch/TestDriver.h"
-#include "graphics/ImageContext.h"
 #include "ui/AttachmentBehavior.h"
 #include "ui/DynamicAnimator.h"
 #include "ui/ImageView.h"
@@ -16,19 +15,14 @@
 #include "ui/VisualEffectView.h"
 #include "ui/Window.h"
 
+#include "BandedPicture.h"
 #include "BenchSupport.h"
 #include "backgrounds/KestSwipeableView.h"
 
 namespace {
 
 gfx::Image picture(gfx::Size size, double hue) {
-    gfx::ImageContext context(size, {.scale = 2.0, .opaque = true});
-    for (int band = 0; band < 16; ++band) {
-        const double t = band / 16.0;
-        context.canvas().fillRect({0, size.height * t, size.width, size.height / 16.0 + 1},
-                                  gfx::Color::rgb(hue, 0.3 + 0.5 * t, 0.9 - 0.6 * t));
-    }
-    return context.image();
+    return devtools::bandedPicture(size, 16, [hue](double t) { return gfx::Color::rgb(hue, 0.3 + 0.5 * t, 0.9 - 0.6 * t); });
 }
 
 struct Fling {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "graphics/ImageContext.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -15,6 +14,7 @@
 #include "ui/VisualEffectView.h"
 #include "ui/Window.h"
 
+#include "BandedPicture.h"
 #include "BenchSupport.h"
 
 namespace {
@@ -29,12 +29,7 @@ struct Rows final : ui::TableViewDataSource {
 };
 
 gfx::Image backgroundPicture(gfx::Size size) {
-    gfx::ImageContext context(size, {.scale = 2.0, .opaque = true});
-    for (int band = 0; band < 24; ++band) {
-        const double t = band / 24.0;
-        context.canvas().fillRect({0, size.height * t, size.width, size.height / 24.0 + 1}, gfx::Color::rgb(0.2 + 0.6 * t, 0.4, 0.9 - 0.5 * t));
-    }
-    return context.image();
+    return devtools::bandedPicture(size, 24, [](double t) { return gfx::Color::rgb(0.2 + 0.6 * t, 0.4, 0.9 - 0.5 * t); });
 }
 
 struct Screen {

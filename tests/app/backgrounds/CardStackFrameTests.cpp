@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "dispatch/TestDriver.h"
-#include "graphics/ImageContext.h"
 #include "ui/ImageView.h"
 #include "ui/VisualEffectView.h"
 #include "ui/Window.h"
 
+#include "BandedPicture.h"
 #include "backgrounds/KestSwipeableView.h"
 
 namespace {
@@ -20,13 +20,7 @@ using vayuna::Direction;
 using vayuna::KestSwipeableView;
 
 gfx::Image bandedPicture(gfx::Size size, double hue) {
-    gfx::ImageContext context(size, {.scale = 2.0, .opaque = true});
-    for (int band = 0; band < 8; ++band) {
-        const double t = band / 8.0;
-        context.canvas().fillRect({0, size.height * t, size.width, size.height / 8.0 + 1},
-                                  gfx::Color::rgb(hue, 0.3 + 0.5 * t, 0.9 - 0.6 * t));
-    }
-    return context.image();
+    return devtools::bandedPicture(size, 8, [hue](double t) { return gfx::Color::rgb(hue, 0.3 + 0.5 * t, 0.9 - 0.6 * t); });
 }
 
 // The same picture with its top-left pixel clear: that pixel lies outside the card's rounded corner, so
