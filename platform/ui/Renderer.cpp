@@ -494,16 +494,17 @@ bool Renderer::mayCastDrawnShadow(const View& view, int& budget) {
 void Renderer::renderUncovered(View& view, std::size_t index, const OpaqueCover& cover, gfx::Canvas& canvas) {
     const gfx::Rect shown = view.renderState(Passkey<Renderer>{}).windowExtent.intersection(cullRect_);
     const double scale = canvas.backingScale();
-    int budget = maxCoverViews;
-    if (shown.isNull() || shown.isEmpty() || mayCastDrawnShadow(view, budget)) {
+    if (shown.isNull() || shown.isEmpty()) {
         renderPlaced(view, canvas);
         return;
     }
     const gfx::Rect pixels =
         gfx::Rect{shown.minX() * scale, shown.minY() * scale, shown.width() * scale, shown.height() * scale}
             .integral();
+    // The subtree is walked for shadows only when something does cover the view.
     const std::optional<std::vector<gfx::Rect>> boxes = cover.uncovered(index, pixels);
-    if (!boxes) {
+    int budget = maxCoverViews;
+    if (!boxes || mayCastDrawnShadow(view, budget)) {
         renderPlaced(view, canvas);
         return;
     }
