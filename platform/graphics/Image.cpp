@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 #include "graphics/ImageCodec.h"
 #include "graphics/ImageResampler.h"
@@ -134,6 +135,18 @@ Image Image::withScale(double scale) const {
         return {};
     }
     return Image(bitmap_, validScale(scale));
+}
+
+// The last copy cannot be copied again by anyone else; the fence makes the other copies' last reads of the
+// pixels happen before they are written over.
+std::optional<std::vector<std::uint32_t>> Image::reclaimPixels(Image& image) {
+    if (!image.bitmap_ || image.bitmap_.use_count() != 1) {
+        return std::nullopt;
+    }
+    std::atomic_thread_fence(std::memory_order_acquire);
+    auto pixels = std::exchange(image.bitmap_->pixels, {});
+    image = Image();
+    return pixels;
 }
 
 } // namespace gfx

@@ -71,6 +71,10 @@ public:
     /// The same pixels at another scale (the point size changes accordingly).
     Image withScale(double scale) const;
 
+    /// When `image` is the last copy of its pixels, takes their storage, pixels as they are, and leaves it
+    /// empty; otherwise none, and `image` stays as it is. For drawing the next picture over an earlier one.
+    static std::optional<std::vector<std::uint32_t>> reclaimPixels(Image& image);
+
 private:
     struct Bitmap {
         ~Bitmap(); // hands the pixels' storage on for the next picture
@@ -80,9 +84,10 @@ private:
         std::vector<std::uint32_t> pixels;
     };
 
-    Image(std::shared_ptr<const Bitmap> bitmap, double scale) : bitmap_(std::move(bitmap)), scale_(scale) {}
+    Image(std::shared_ptr<Bitmap> bitmap, double scale) : bitmap_(std::move(bitmap)), scale_(scale) {}
 
-    std::shared_ptr<const Bitmap> bitmap_;
+    // Shared and never changed while shared: only `reclaimPixels` takes the storage, from the last copy.
+    std::shared_ptr<Bitmap> bitmap_;
     double scale_ = 1.0;
 };
 

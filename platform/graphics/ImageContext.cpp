@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "graphics/CanvasBackend.h"
@@ -24,10 +25,13 @@ cairo_surface_t* targetOf(const Canvas& canvas) { return cairo_get_target(detail
 
 } // namespace
 
-// Kept storage is drawn into in place, whatever it held: one paint of the whole surface makes it black or
-// clear. Without any, Cairo's fresh surface starts clear and untouched (its zero pages cost nothing until
-// drawn on).
 ImageContext::ImageContext(Size points, ImageContextFormat format)
+    : ImageContext(points, format, std::vector<std::uint32_t>{}) {}
+
+// Without pixels to draw over, kept storage is drawn into in place, whatever it held: one paint of the
+// whole surface makes it black or clear. Without any, Cairo's fresh surface starts clear and untouched
+// (its zero pages cost nothing until drawn on).
+ImageContext::ImageContext(Size points, ImageContextFormat format, std::vector<std::uint32_t> pixels)
     : size_(points),
       scale_(std::isfinite(format.scale) && format.scale > 0.0 ? format.scale : Screen::mainScale()),
       opaque_(format.opaque) {
@@ -36,7 +40,10 @@ ImageContext::ImageContext(Size points, ImageContextFormat format)
     if (pixelWidth_ == 0 || pixelHeight_ == 0) {
         pixelWidth_ = pixelHeight_ = 0;
     }
-    auto kept = PixelBufferPool::take(static_cast<std::size_t>(pixelWidth_) * static_cast<std::size_t>(pixelHeight_));
+    const auto count = static_cast<std::size_t>(pixelWidth_) * static_cast<std::size_t>(pixelHeight_);
+    const bool drawnOver = count > 0 && pixels.size() == count;
+    std::optional<std::vector<std::uint32_t>> kept =
+        drawnOver ? std::optional(std::move(pixels)) : PixelBufferPool::take(count);
     if (kept) {
         pixels_ = std::move(*kept);
     }
@@ -45,16 +52,20 @@ ImageContext::ImageContext(Size points, ImageContextFormat format)
                                                    CAIRO_FORMAT_ARGB32, pixelWidth_, pixelHeight_, pixelWidth_ * 4)
              : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth_, pixelHeight_));
     canvas_ = std::make_unique<Canvas>(detail::backendDrawingInto(surface.get()), scale_);
-    if (kept || opaque_) {
-        // A clear of the whole surface also marks it clear for Cairo, which then draws on it as on a fresh
-        // one (its rounding included).
-        cairo_t* cr = detail::cairoContext(*canvas_);
-        cairo_save(cr);
-        cairo_set_operator(cr, opaque_ ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_CLEAR);
-        cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
-        cairo_paint(cr);
-        cairo_restore(cr);
+    if (!drawnOver && (kept || opaque_)) {
+        clearAll();
     }
+}
+
+// A clear of the whole surface also marks it clear for Cairo, which then draws on it as on a fresh one (its
+// rounding included).
+void ImageContext::clearAll() {
+    cairo_t* cr = detail::cairoContext(*canvas_);
+    cairo_save(cr);
+    cairo_set_operator(cr, opaque_ ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_CLEAR);
+    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
 // Whatever still holds the surface must not reach the pixels once they are freed or given away.

@@ -30,6 +30,10 @@ struct ImageContextFormat {
 class ImageContext {
 public:
     explicit ImageContext(Size points, ImageContextFormat format = {});
+    /// A context drawing over `pixels` as they are (premultiplied, row by row, as an image of this size
+    /// and scale holds them), for redrawing part of an earlier picture; with the wrong number of pixels,
+    /// a fresh context as above.
+    ImageContext(Size points, ImageContextFormat format, std::vector<std::uint32_t> pixels);
     ~ImageContext();
     ImageContext(const ImageContext&) = delete;
     ImageContext& operator=(const ImageContext&) = delete;
@@ -51,6 +55,8 @@ public:
     bool isOpaque() const { return opaque_; }
 
 private:
+    /// Paints the whole surface black (opaque) or clear.
+    void clearAll();
     /// The surface's pixels, flushed; none when it has none or is spent.
     std::span<const std::uint32_t> drawnPixels() const;
     /// An image of these pixels, made opaque if the context is.

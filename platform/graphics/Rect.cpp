@@ -98,4 +98,23 @@ bool Rect::contains(const Rect& other) const {
     return other.minX() >= minX() && other.maxX() <= maxX() && other.minY() >= minY() && other.maxY() <= maxY();
 }
 
+void appendDifference(const Rect& box, const Rect& hole, std::vector<Rect>& out) {
+    const Rect cut = box.intersection(hole);
+    if (cut.isNull() || cut.isEmpty()) {
+        out.push_back(box);
+        return;
+    }
+    const Rect parts[] = {
+        Rect{box.minX(), box.minY(), box.width(), cut.minY() - box.minY()},
+        Rect{box.minX(), cut.maxY(), box.width(), box.maxY() - cut.maxY()},
+        Rect{box.minX(), cut.minY(), cut.minX() - box.minX(), cut.height()},
+        Rect{cut.maxX(), cut.minY(), box.maxX() - cut.maxX(), cut.height()},
+    };
+    for (const Rect& part : parts) {
+        if (part.width() > 0 && part.height() > 0) {
+            out.push_back(part);
+        }
+    }
+}
+
 } // namespace gfx

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "graphics/EdgeInsets.h"
 #include "graphics/Point.h"
 #include "graphics/Size.h"
@@ -65,5 +67,9 @@ struct Rect {
     /// Exact comparison of origin and size as stored.
     constexpr bool operator==(const Rect&) const = default;
 };
+
+/// Appends what of `box` lies outside `hole`: up to four disjoint rectangles, above, below, left and
+/// right of it (`box` itself when they do not overlap, nothing when it lies wholly inside).
+void appendDifference(const Rect& box, const Rect& hole, std::vector<Rect>& out);
 
 } // namespace gfx

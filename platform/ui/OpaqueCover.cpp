@@ -64,26 +64,6 @@ gfx::Rect innerPixels(const gfx::Rect& rect, const gfx::AffineTransform& toDevic
     return {left, top, right - left, bottom - top};
 }
 
-/// `box` less `hole`: up to four boxes, above, below, left and right of it.
-void subtract(const gfx::Rect& box, const gfx::Rect& hole, std::vector<gfx::Rect>& out) {
-    const gfx::Rect cut = box.intersection(hole);
-    if (cut.isNull() || cut.isEmpty()) {
-        out.push_back(box);
-        return;
-    }
-    const std::array<gfx::Rect, 4> parts{
-        gfx::Rect{box.minX(), box.minY(), box.width(), cut.minY() - box.minY()},
-        gfx::Rect{box.minX(), cut.maxY(), box.width(), box.maxY() - cut.maxY()},
-        gfx::Rect{box.minX(), cut.minY(), cut.minX() - box.minX(), cut.height()},
-        gfx::Rect{cut.maxX(), cut.minY(), box.maxX() - cut.maxX(), cut.height()},
-    };
-    for (const gfx::Rect& part : parts) {
-        if (part.width() > 0 && part.height() > 0) {
-            out.push_back(part);
-        }
-    }
-}
-
 } // namespace
 
 // A rounded rectangle holds the rectangle inset by the part of the radius its corner arc leaves, and the
@@ -115,7 +95,7 @@ std::optional<std::vector<gfx::Rect>> OpaqueCover::uncovered(std::size_t index, 
         covered = true;
         next.clear();
         for (const gfx::Rect& part : left) {
-            subtract(part, box.pixels, next);
+            gfx::appendDifference(part, box.pixels, next);
         }
         std::swap(left, next);
     }

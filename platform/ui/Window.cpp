@@ -115,8 +115,7 @@ std::optional<WindowFrame> Window::renderIfNeeded() {
     }
     frameRequested_ = false;
     const gfx::Rect windowRect({}, size());
-    if (!frameContext_ || frameContext_->size() != size() || frameContext_->scale() != scale_) {
-        frameContext_ = std::make_unique<gfx::ImageContext>(size(), gfx::ImageContextFormat{.scale = scale_});
+    if (!frameBuffers_.continues(size(), scale_)) {
         fullRedraw_ = true;
     }
     // What was composited from a layer at another fraction of a pixel is drawn exactly once it rests.
@@ -152,7 +151,7 @@ std::optional<WindowFrame> Window::renderIfNeeded() {
     if (dirty.isEmpty()) {
         return std::nullopt;
     }
-    gfx::Canvas& canvas = frameContext_->canvas();
+    gfx::Canvas& canvas = frameBuffers_.begin(size(), scale_, dirty);
     {
         gfx::CanvasStateSaver saver(canvas);
         canvas.clipToRect(dirty);
@@ -164,7 +163,7 @@ std::optional<WindowFrame> Window::renderIfNeeded() {
     if (!settling_.empty()) {
         requestFrame();
     }
-    return WindowFrame{frameContext_->image(), dirty};
+    return WindowFrame{frameBuffers_.finish(), dirty};
 }
 
 // Each invalidated view changed where it was and where it is now (unless it left the window).

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "graphics/EdgeInsets.h"
-#include "graphics/ImageContext.h"
 #include "graphics/Size.h"
+#include "ui/FrameBuffers.h"
 #include "ui/Renderer.h"
 #include "ui/View.h"
 
@@ -102,7 +102,7 @@ private:
     std::size_t nextPaintOrder_ = 0;
     /// Views last composited from a layer at another fraction of a pixel: repainted when they rest.
     std::vector<std::weak_ptr<View>> settling_;
-    std::unique_ptr<gfx::ImageContext> frameContext_;
+    FrameBuffers frameBuffers_;
     Renderer renderer_;
 };
 

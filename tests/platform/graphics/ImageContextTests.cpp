@@ -76,4 +76,32 @@ TEST(ImageContextPixels, AFreshContextNeverShowsAFreedPicturesPixels) {
     }
 }
 
+// A window draws each frame over an earlier one: only the last copy of a picture may be drawn over, and
+// what is not drawn over keeps the earlier pixels.
+TEST(ImageContextPixels, AnEarlierPictureIsDrawnOverOnlyOnceNoOtherCopyOfItIsLeft) {
+    ImageContext first(keptPicture, {.scale = 1});
+    first.canvas().fillRect(Rect({}, keptPicture), Color::red());
+    Image earlier = std::move(first).image();
+    const std::uint64_t earlierIdentity = earlier.identity();
+    Image held = earlier;
+    EXPECT_FALSE(Image::reclaimPixels(earlier));
+    EXPECT_EQ(earlier.identity(), earlierIdentity) << "a refused reclaim leaves the image as it was";
+    EXPECT_TRUE(allPixelsAre(held, redPixel));
+
+    held = Image();
+    auto pixels = Image::reclaimPixels(earlier);
+    ASSERT_TRUE(pixels);
+    EXPECT_TRUE(earlier.isEmpty());
+    EXPECT_FALSE(Image::reclaimPixels(earlier));
+    ImageContext over(keptPicture, {.scale = 1}, std::move(*pixels));
+    over.canvas().fillRect(Rect(0, 0, 10, 10), Color::blue());
+    const Image next = std::move(over).image();
+    EXPECT_EQ(next.pixels()[0], bluePixel);
+    EXPECT_EQ(next.pixels()[500], redPixel) << "what was not drawn over stays";
+    EXPECT_NE(next.identity(), earlierIdentity) << "caches keyed by identity would serve the old picture";
+
+    ImageContext wrongSize(keptPicture, {.scale = 1}, std::vector<std::uint32_t>(10, redPixel));
+    EXPECT_TRUE(allPixelsAre(wrongSize.image(), clearPixel)) << "pixels that do not fit give a fresh context";
+}
+
 } // namespace

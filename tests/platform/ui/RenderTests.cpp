@@ -457,6 +457,55 @@ void expectSamePixels(const Image& actual, const Image& expected, unsigned slack
 
 } // namespace
 
+// Each frame is drawn over the storage of an earlier one nothing holds any more: whatever a host keeps,
+// every frame must be the whole scene as a fresh drawing gives it, and a frame still held must never be
+// drawn over.
+TEST(RenderTests, FramesDrawnOverEarlierOnesShowTheWholeSceneAndHeldFramesNeverChange) {
+    enum class Holding { theLastFrame, nothing, everyFrame };
+    for (const double scale : {2.0, 3.0}) {
+        for (const Holding holding : {Holding::theLastFrame, Holding::nothing, Holding::everyFrame}) {
+            SCOPED_TRACE(testing::Message()
+                         << "scale " << scale << ", holding " << static_cast<int>(holding));
+            Screen screen;
+            screen.window->setScale(scale);
+            const std::vector<std::function<void()>> changes{
+                [&] { screen.right->setColor(Color::yellow()); },
+                [&] {
+                    screen.left->setCenter({40.25, 30.5});
+                },
+                [&] { screen.below->setAlpha(0.5); },
+                [&] {
+                    screen.right->setCenter({110.75, 60});
+                },
+                [&] { screen.left->setColor(Color::black()); },
+                [&] {
+                    screen.below->setCenter({30, 140.25});
+                },
+                [&] { screen.right->setColor(Color::green()); },
+                [&] {
+                    screen.left->setCenter({25, 25});
+                },
+            };
+            std::optional<ui::WindowFrame> last = screen.window->renderIfNeeded();
+            std::vector<std::pair<Image, std::vector<std::uint32_t>>> held;
+            for (const auto& change : changes) {
+                change();
+                std::optional<ui::WindowFrame> frame = screen.window->renderIfNeeded();
+                ASSERT_TRUE(frame);
+                expectSamePixels(frame->image, ui::snapshot(*screen.window, {.scale = scale}));
+                if (holding == Holding::everyFrame) {
+                    held.emplace_back(frame->image, std::vector(frame->image.pixels().begin(),
+                                                                frame->image.pixels().end()));
+                }
+                last = holding == Holding::nothing ? std::nullopt : std::move(frame);
+            }
+            for (const auto& [image, pixels] : held) {
+                EXPECT_TRUE(std::ranges::equal(image.pixels(), pixels));
+            }
+        }
+    }
+}
+
 TEST(RenderTests, AShadowWithoutAPathIsBlurredAgainOnlyWhenTheDrawnAlphaChanges) {
     auto window = ui::Window::create({160, 160}, 2);
     ShadowedCard shown;
