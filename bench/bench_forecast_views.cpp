@@ -1,7 +1,8 @@
 // The forecast views hosted headless in phone windows, on the virtual clock. The hour list of ten whole
 // days (240 rows), from a fresh host to a picture of the window; and one change of units made as the
 // panel's picker makes it, through re-evaluation and layout of the three views of the main page on one
-// manager (and, apart, with their pictures); and the hour list scrolled by one screen, down and back,
+// manager (and, apart, with their pictures, and with each window's next frame as the screen gets it); and
+// the hour list scrolled by one screen, down and back,
 // each scroll one window frame. Each is reported as the median and p95 over repetitions.
 #include <cmath>
 #include <cstddef>
@@ -173,6 +174,9 @@ void hourListScroll(benchmark::State& state) {
     }
 }
 
+// What a unit change draws: nothing, a whole picture of each window, or each window's next frame.
+enum class Drawing { none, pictures, frames };
+
 // The three views of the main page, each in its own window, all observing one manager.
 class MainPage {
 public:
@@ -182,13 +186,13 @@ public:
         views_.emplace_back(vayuna::DailyForecastView{manager_}, phone());
         views_.emplace_back(vayuna::WeeklyForecastView{manager_}, phone());
         driver_.advance(1.5); // past the weekly list's first-day opening
-        update(false);
+        update(Drawing::none);
     }
 
     // Flips between metric and imperial through the picker's own write and brings every view up to date.
-    void changeUnits(bool render) {
+    void changeUnits(Drawing drawing) {
         vayuna::selectUnits(*manager_, 1 - vayuna::unitSelection(*manager_));
-        update(render);
+        update(drawing);
     }
 
     std::size_t evaluations() const {
@@ -202,11 +206,13 @@ public:
 
 private:
     // Each view re-evaluates at once; the main-loop turn each change also posted then finds nothing to do.
-    void update(bool render) {
+    void update(Drawing drawing) {
         for (auto& view : views_) {
             view.update();
-            if (render) {
+            if (drawing == Drawing::pictures) {
                 benchmark::DoNotOptimize(view.render());
+            } else if (drawing == Drawing::frames) {
+                benchmark::DoNotOptimize(view.window->renderIfNeeded());
             }
         }
         driver_.runPending();
@@ -217,18 +223,19 @@ private:
     std::vector<Hosted> views_;
 };
 
-void unitChange(benchmark::State& state, bool render) {
+// A change made before timing checks the re-evaluation (and draws the windows' first frames).
+void unitChange(benchmark::State& state, Drawing drawing) {
     dispatch::TestDriver driver;
     MainPage page(driver,
                   stratocore::Stratocore::create(stratocore::WeatherData::getSample(Units::imperial)));
     const auto before = page.evaluations();
-    page.changeUnits(false);
+    page.changeUnits(drawing);
     if (page.evaluations() != before + page.viewCount()) {
         state.SkipWithError("a change of units did not re-evaluate each of the three views once");
         return;
     }
     for (auto _ : state) {
-        page.changeUnits(render);
+        page.changeUnits(drawing);
     }
 }
 
@@ -254,8 +261,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     repeated(benchmark::RegisterBenchmark("hourList", hourList), 2);
     repeated(benchmark::RegisterBenchmark("hourListScroll", hourListScroll), 6);
-    repeated(benchmark::RegisterBenchmark("unitChange/layout", unitChange, false), 10);
-    repeated(benchmark::RegisterBenchmark("unitChange/render", unitChange, true), 2);
+    repeated(benchmark::RegisterBenchmark("unitChange/layout", unitChange, Drawing::none), 10);
+    repeated(benchmark::RegisterBenchmark("unitChange/render", unitChange, Drawing::pictures), 2);
+    repeated(benchmark::RegisterBenchmark("unitChange/nextFrame", unitChange, Drawing::frames), 4);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
