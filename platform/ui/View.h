@@ -379,8 +379,10 @@ private:
 
     /// Something the view draws changed: its window repaints it and every kept layer holding it goes.
     void invalidateRendering();
-    /// Only where the view goes or how opaque it is changed: its own layer stays, its ancestors' go.
-    void invalidatePlacement();
+    /// Only where the view goes or how opaque it is changed: its own layer stays, its ancestors' go, unless
+    /// the view showed nothing before and shows nothing now (hidden or transparent), which changes no pixel.
+    void invalidatePlacement(bool wasShown = true);
+    bool isShown() const { return !hidden_ && presentationAlpha() > 0.0; }
     void dropLayers(View* from);
     void invalidate(Invalidation invalidation);
     /// The setter pattern for properties that only change what is drawn: compare, assign, invalidate.
