@@ -322,6 +322,8 @@ public:
     ViewRenderState& renderState(Passkey<Renderer>) { return renderState_; }
     const ViewRenderState& renderState(Passkey<Renderer>) const { return renderState_; }
     ViewRenderState& renderState(Passkey<Window>) { return renderState_; }
+    /// For a panel drawing what lies behind it: whether the views it draws changed since it last drew them.
+    const ViewRenderState& renderState(Passkey<VisualEffectView>) const { return renderState_; }
     /// Called by the renderer: draws into `canvas` (own space) and reports whether a subclass drew.
     bool drawBacking(Passkey<Renderer>, gfx::Canvas& canvas);
     /// Clears the redraw mark once the renderer has a fresh backing image.
