@@ -51,10 +51,12 @@ gfx::Image croppedPixels(const gfx::Image& whole, const gfx::Rect& wholeArea, co
     const auto x = static_cast<std::size_t>(std::round(left)), y = static_cast<std::size_t>(std::round(top));
     const auto columns = static_cast<std::size_t>(width), rows = static_cast<std::size_t>(height);
     const auto stride = static_cast<std::size_t>(whole.pixelWidth());
-    std::vector<std::uint32_t> pixels = gfx::PixelBufferPool::unfilled(columns * rows);
+    // Storage for the whole picture, so that each place's pixels reuse the last place's storage, whatever
+    // their sizes (a spring grows them frame by frame); appended row by row, not cleared first.
+    std::vector<std::uint32_t> pixels = gfx::PixelBufferPool::reserved(whole.pixels().size());
     for (std::size_t row = 0; row < rows; ++row) {
         const auto from = whole.pixels().begin() + static_cast<std::ptrdiff_t>((y + row) * stride + x);
-        std::copy_n(from, columns, pixels.begin() + static_cast<std::ptrdiff_t>(row * columns));
+        pixels.insert(pixels.end(), from, from + static_cast<std::ptrdiff_t>(columns));
     }
     return gfx::Image::fromPremultipliedPixels(static_cast<int>(columns), static_cast<int>(rows), std::move(pixels),
                                                scale);
