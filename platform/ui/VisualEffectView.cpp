@@ -107,7 +107,7 @@ bool VisualEffectView::drawsBackdrop() const {
 
 void VisualEffectView::layoutSubviews() { contentView_->setFrame(bounds()); }
 
-void VisualEffectView::didMoveToWindow() { backdropScale_ = 0.0; }
+void VisualEffectView::didMoveToWindow() { backdropSources_.clear(); }
 
 void VisualEffectView::backdropDidChange() { markedByWindow_ = true; }
 
@@ -143,12 +143,10 @@ void VisualEffectView::updateEffect(const gfx::Rect& visible, double scale) {
     const bool unseenChange = needsDisplay() && !effectChanged && !markedByWindow_;
     markedByWindow_ = false;
     std::vector<BackdropSource> sources = backdropSources();
-    if (unseenChange || scale != backdropScale_ || sources != backdropSources_) {
-        backdropScale_ = 0.0; // nothing kept matches
-    }
+    const bool sourcesKept = !unseenChange && scale == backdropScale_ && sources == backdropSources_;
     bool backdropChanged = false;
-    if (backdropScale_ != scale || backdropRect_ != visible) {
-        gfx::Image backdrop = backdropFor(visible, scale, std::move(sources));
+    if (!sourcesKept || backdropRect_ != visible) {
+        gfx::Image backdrop = sourcesKept ? movedBackdrop(visible) : drawnBackdrop(visible, scale, std::move(sources));
         backdropChanged = backdropRect_ != visible || backdropScale_ != scale || !samePixels(backdrop, backdrop_);
         if (backdropChanged) {
             backdrop_ = std::move(backdrop);
@@ -164,24 +162,24 @@ void VisualEffectView::updateEffect(const gfx::Rect& visible, double scale) {
     effectStyle_ = style;
 }
 
-// Drawn from the sources as they are now. Moving over sources that did not change, the panel takes its
-// pixels from the whole root's backdrop, drawn once: the same pixels, as drawing is the same at a shift
-// by whole pixels.
-gfx::Image VisualEffectView::backdropFor(const gfx::Rect& visible, double scale, std::vector<BackdropSource> sources) {
-    if (backdropScale_ != scale) {
-        backdropSources_ = std::move(sources);
-        whole_ = {};
-        return renderBackdrop(visible, scale, backdropSources_);
-    }
+gfx::Image VisualEffectView::drawnBackdrop(const gfx::Rect& visible, double scale, std::vector<BackdropSource> sources) {
+    backdropSources_ = std::move(sources);
+    whole_ = {};
+    return renderBackdrop(visible, scale, backdropSources_);
+}
+
+// Moving over sources that did not change, the panel takes its pixels from the whole root's backdrop,
+// drawn once: the same pixels, as drawing is the same at a shift by whole pixels.
+gfx::Image VisualEffectView::movedBackdrop(const gfx::Rect& visible) {
     const gfx::Rect root = rootBounds().integral();
     if (whole_.isEmpty() || wholeRect_ != root) {
-        whole_ = renderBackdrop(root, scale, backdropSources_);
+        whole_ = renderBackdrop(root, backdropScale_, backdropSources_);
         wholeRect_ = root;
     }
     if (gfx::Image pixels = croppedPixels(whole_, wholeRect_, visible); !pixels.isEmpty()) {
         return pixels;
     }
-    return renderBackdrop(visible, scale, backdropSources_);
+    return renderBackdrop(visible, backdropScale_, backdropSources_);
 }
 
 gfx::Rect VisualEffectView::rootBounds() const {

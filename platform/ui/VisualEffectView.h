@@ -87,7 +87,8 @@ private:
     };
 
     void updateEffect(const gfx::Rect& visible, double scale);
-    gfx::Image backdropFor(const gfx::Rect& visible, double scale, std::vector<BackdropSource> sources);
+    gfx::Image drawnBackdrop(const gfx::Rect& visible, double scale, std::vector<BackdropSource> sources);
+    gfx::Image movedBackdrop(const gfx::Rect& visible);
     std::vector<BackdropSource> backdropSources() const;
     gfx::Image renderBackdrop(const gfx::Rect& area, double scale, const std::vector<BackdropSource>& sources);
     gfx::Rect rootBounds() const;
@@ -100,7 +101,7 @@ private:
     std::shared_ptr<View> contentView_;
     Renderer backdropRenderer_;
     // The backdrop last drawn, over `backdropRect_` in the root's space at `backdropScale_`, from
-    // `backdropSources_`; a scale of 0 draws it again.
+    // `backdropSources_` (none: drawn again).
     gfx::Image backdrop_;
     gfx::Rect backdropRect_ = gfx::Rect::null();
     double backdropScale_ = 0.0;
