@@ -101,7 +101,7 @@ private:
     std::shared_ptr<View> contentView_;
     Renderer backdropRenderer_;
     // The backdrop last drawn, over `backdropRect_` in the root's space at `backdropScale_`, from
-    // `backdropSources_` (none: drawn again).
+    // `backdropSources_` (forgotten when the panel moves to a window).
     gfx::Image backdrop_;
     gfx::Rect backdropRect_ = gfx::Rect::null();
     double backdropScale_ = 0.0;
