@@ -5,6 +5,7 @@ namespace ui {
 class View;
 class Window;
 class Renderer;
+class VisualEffectView;
 class Responder;
 class GestureRecognizer;
 class LayoutConstraint;

@@ -165,9 +165,10 @@ void View::setPresentationOverrides(PresentationOverrides overrides) {
         needsDisplay_ = true;
     }
     const bool placementOnly = withoutPlacement(overrides) == withoutPlacement(presentation_);
+    const bool wasShown = isShown();
     presentation_ = std::move(overrides);
     if (placementOnly) {
-        invalidatePlacement();
+        invalidatePlacement(wasShown);
     } else {
         invalidateRendering();
     }
@@ -208,8 +209,10 @@ void View::invalidateRendering() {
     }
 }
 
-void View::invalidatePlacement() {
-    dropLayers(superview_.lock().get());
+void View::invalidatePlacement(bool wasShown) {
+    if (wasShown || isShown()) {
+        dropLayers(superview_.lock().get());
+    }
     if (std::shared_ptr<Window> window = this->window()) {
         window->viewDidInvalidate(Passkey<View>{}, *this);
     }

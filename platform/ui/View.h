@@ -322,6 +322,8 @@ public:
     ViewRenderState& renderState(Passkey<Renderer>) { return renderState_; }
     const ViewRenderState& renderState(Passkey<Renderer>) const { return renderState_; }
     ViewRenderState& renderState(Passkey<Window>) { return renderState_; }
+    /// For a panel drawing what lies behind it: whether the views it draws changed since it last drew them.
+    const ViewRenderState& renderState(Passkey<VisualEffectView>) const { return renderState_; }
     /// Called by the renderer: draws into `canvas` (own space) and reports whether a subclass drew.
     bool drawBacking(Passkey<Renderer>, gfx::Canvas& canvas);
     /// Clears the redraw mark once the renderer has a fresh backing image.
@@ -379,8 +381,10 @@ private:
 
     /// Something the view draws changed: its window repaints it and every kept layer holding it goes.
     void invalidateRendering();
-    /// Only where the view goes or how opaque it is changed: its own layer stays, its ancestors' go.
-    void invalidatePlacement();
+    /// Only where the view goes or how opaque it is changed: its own layer stays, its ancestors' go, unless
+    /// the view showed nothing before and shows nothing now (hidden or transparent), which changes no pixel.
+    void invalidatePlacement(bool wasShown = true);
+    bool isShown() const { return !hidden_ && presentationAlpha() > 0.0; }
     void dropLayers(View* from);
     void invalidate(Invalidation invalidation);
     /// The setter pattern for properties that only change what is drawn: compare, assign, invalidate.

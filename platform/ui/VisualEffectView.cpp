@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/ImageContext.h"
+#include "graphics/PixelBufferPool.h"
 #include "ui/Appearance.h"
 #include "ui/ViewGeometry.h"
 
@@ -33,6 +34,32 @@ double amountFor(gfx::BlurStyle style) { return style == gfx::BlurStyle::none ? 
 bool samePixels(const gfx::Image& first, const gfx::Image& second) {
     return first.pixelWidth() == second.pixelWidth() && first.scale() == second.scale() &&
            std::ranges::equal(first.pixels(), second.pixels());
+}
+
+/// The pixels of `area` (root space, integral) out of `whole`, drawn over `wholeArea` at the same scale;
+/// none unless they lie inside it on whole pixels.
+gfx::Image croppedPixels(const gfx::Image& whole, const gfx::Rect& wholeArea, const gfx::Rect& area) {
+    const double scale = whole.scale();
+    const double left = (area.minX() - wholeArea.minX()) * scale, top = (area.minY() - wholeArea.minY()) * scale;
+    const double width = std::round(area.width() * scale), height = std::round(area.height() * scale);
+    constexpr double crumb = 1e-6;
+    if (std::abs(left - std::round(left)) > crumb || std::abs(top - std::round(top)) > crumb || left < 0.0 ||
+        top < 0.0 || width < 1.0 || height < 1.0 || std::round(left) + width > whole.pixelWidth() ||
+        std::round(top) + height > whole.pixelHeight()) {
+        return {};
+    }
+    const auto x = static_cast<std::size_t>(std::round(left)), y = static_cast<std::size_t>(std::round(top));
+    const auto columns = static_cast<std::size_t>(width), rows = static_cast<std::size_t>(height);
+    const auto stride = static_cast<std::size_t>(whole.pixelWidth());
+    // Storage for the whole picture, so that each place's pixels reuse the last place's storage, whatever
+    // their sizes (a spring grows them frame by frame); appended row by row, not cleared first.
+    std::vector<std::uint32_t> pixels = gfx::PixelBufferPool::reserved(whole.pixels().size());
+    for (std::size_t row = 0; row < rows; ++row) {
+        const auto from = whole.pixels().begin() + static_cast<std::ptrdiff_t>((y + row) * stride + x);
+        pixels.insert(pixels.end(), from, from + static_cast<std::ptrdiff_t>(columns));
+    }
+    return gfx::Image::fromPremultipliedPixels(static_cast<int>(columns), static_cast<int>(rows), std::move(pixels),
+                                               scale);
 }
 
 } // namespace
@@ -80,9 +107,9 @@ bool VisualEffectView::drawsBackdrop() const {
 
 void VisualEffectView::layoutSubviews() { contentView_->setFrame(bounds()); }
 
-void VisualEffectView::didMoveToWindow() { backdropStale_ = true; }
+void VisualEffectView::didMoveToWindow() { backdropSources_.clear(); }
 
-void VisualEffectView::backdropDidChange() { backdropStale_ = true; }
+void VisualEffectView::backdropDidChange() { markedByWindow_ = true; }
 
 void VisualEffectView::draw(gfx::Canvas& canvas, const gfx::Rect& /*rect*/) {
     if (!drawsBackdrop()) {
@@ -104,26 +131,28 @@ void VisualEffectView::draw(gfx::Canvas& canvas, const gfx::Rect& /*rect*/) {
     }
 }
 
-// The backdrop is kept while nothing behind the panel changed, so a scrubbed amount (or a new style) only
-// blurs the kept picture again, from the shrunk copy the blur keeps of it. A backdrop drawn again with the
-// same pixels is kept as it was, and so is the effect.
+// The backdrop is kept while the views it is drawn from stay as they were, so a scrubbed amount (or a new
+// style) only blurs the kept picture again, from the shrunk copy the blur keeps of it. A backdrop drawn
+// again with the same pixels is kept as it was, and so is the effect.
 void VisualEffectView::updateEffect(const gfx::Rect& visible, double scale) {
     const double amount = presentationEffectAmount();
     const gfx::BlurStyle style = drawnStyle();
     const bool effectChanged = amount != effectAmount_ || style != effectStyle_;
-    // Marked for display with the effect unchanged: by something this panel cannot see, so drawn again.
-    const bool backdropKept = !backdropStale_ && !(needsDisplay() && !effectChanged) && backdropRect_ == visible &&
-                              backdropScale_ == scale;
+    // Marked for display with the effect unchanged, and not by the window: by something this panel cannot
+    // see, so drawn again.
+    const bool unseenChange = needsDisplay() && !effectChanged && !markedByWindow_;
+    markedByWindow_ = false;
+    std::vector<BackdropSource> sources = backdropSources();
+    const bool sourcesKept = !unseenChange && scale == backdropScale_ && sources == backdropSources_;
     bool backdropChanged = false;
-    if (!backdropKept) {
-        gfx::Image backdrop = renderBackdrop(visible, scale);
+    if (!sourcesKept || backdropRect_ != visible) {
+        gfx::Image backdrop = sourcesKept ? movedBackdrop(visible) : drawnBackdrop(visible, scale, std::move(sources));
         backdropChanged = backdropRect_ != visible || backdropScale_ != scale || !samePixels(backdrop, backdrop_);
         if (backdropChanged) {
             backdrop_ = std::move(backdrop);
         }
         backdropRect_ = visible;
         backdropScale_ = scale;
-        backdropStale_ = false;
     }
     if (!backdropChanged && !effectChanged && !effect_.isEmpty()) {
         return;
@@ -131,6 +160,26 @@ void VisualEffectView::updateEffect(const gfx::Rect& visible, double scale) {
     effect_ = backdrop_.isEmpty() ? gfx::Image() : gfx::VisualEffect::apply(backdrop_, style, amount);
     effectAmount_ = amount;
     effectStyle_ = style;
+}
+
+gfx::Image VisualEffectView::drawnBackdrop(const gfx::Rect& visible, double scale, std::vector<BackdropSource> sources) {
+    backdropSources_ = std::move(sources);
+    whole_ = {};
+    return renderBackdrop(visible, scale, backdropSources_);
+}
+
+// Moving over sources that did not change, the panel takes its pixels from the whole root's backdrop,
+// drawn once: the same pixels, as drawing is the same at a shift by whole pixels.
+gfx::Image VisualEffectView::movedBackdrop(const gfx::Rect& visible) {
+    const gfx::Rect root = rootBounds().integral();
+    if (whole_.isEmpty() || wholeRect_ != root) {
+        whole_ = renderBackdrop(root, backdropScale_, backdropSources_);
+        wholeRect_ = root;
+    }
+    if (gfx::Image pixels = croppedPixels(whole_, wholeRect_, visible); !pixels.isEmpty()) {
+        return pixels;
+    }
+    return renderBackdrop(visible, backdropScale_, backdropSources_);
 }
 
 gfx::Rect VisualEffectView::rootBounds() const {
@@ -141,42 +190,85 @@ gfx::Rect VisualEffectView::rootBounds() const {
     return root->presentationBounds();
 }
 
-// Walks from the root down to this view, drawing each ancestor's own layer and the siblings behind the
-// path, each in its place, into a picture of `area` (root space).
-gfx::Image VisualEffectView::renderBackdrop(const gfx::Rect& area, double scale) {
-    gfx::ImageContext context(area.size, {.scale = scale, .opaque = false});
-    gfx::Canvas& canvas = context.canvas();
-    canvas.translate(-area.minX(), -area.minY());
-    // Not owning: the tree keeps every view on the path alive while it draws.
-    std::vector<View*> path{this};
+// From the root down to this view: each ancestor's own layer, and the siblings behind the path, each in
+// its place. An ancestor that is hidden or faded out ends it.
+std::vector<VisualEffectView::BackdropSource> VisualEffectView::backdropSources() const {
+    // Not owning: the tree keeps every view on the path alive.
+    std::vector<const View*> path{this};
     while (const std::shared_ptr<View> parent = path.back()->superview()) {
         path.push_back(parent.get());
     }
     std::ranges::reverse(path);
+    std::vector<BackdropSource> sources;
     for (std::size_t level = 0; level + 1 < path.size(); ++level) {
-        View& ancestor = *path[level];
+        const View& ancestor = *path[level];
         if (ancestor.isHidden() || ancestor.presentationAlpha() <= 0.0) {
             break;
         }
-        gfx::CanvasStateSaver saver(canvas);
-        canvas.concat(toRoot(ancestor));
-        if (const auto color = ancestor.presentationBackgroundColor()) {
-            canvas.fillRect(ancestor.presentationBounds(), *color);
+        BackdropSource own;
+        own.view = std::const_pointer_cast<View>(ancestor.shared_from_this());
+        own.levelToRoot = toRoot(ancestor);
+        own.background = ancestor.presentationBackgroundColor();
+        own.contents = ancestor.contents().identity();
+        own.contentsScale = ancestor.contents().scale();
+        own.bounds = ancestor.presentationBounds();
+        own.contentMode = ancestor.contentMode();
+        // One that draws nothing of its own (a panel springing open about this one) is no source.
+        if (own.background || own.contents != 0) {
+            sources.push_back(own);
         }
-        if (!ancestor.contents().isEmpty()) {
-            canvas.drawImage(ancestor.contents(), ancestor.presentationBounds(), ancestor.contentMode());
-        }
-        const View* next = path[level + 1];
-        for (const auto& sibling : std::vector(ancestor.subviews())) {
-            if (sibling.get() == next) {
+        for (const std::shared_ptr<View>& sibling : ancestor.subviews()) {
+            if (sibling.get() == path[level + 1]) {
                 break;
             }
-            gfx::CanvasStateSaver placed(canvas);
-            canvas.concat(placement(*sibling));
-            backdropRenderer_.renderLayer(*sibling, canvas);
+            BackdropSource whole;
+            whole.view = sibling;
+            whole.wholeSubtree = true;
+            whole.levelToRoot = own.levelToRoot;
+            whole.placement = placement(*sibling);
+            whole.alpha = sibling->presentationAlpha();
+            whole.hidden = sibling->isHidden();
+            whole.generation = sibling->renderState(Passkey<VisualEffectView>{}).contentGeneration;
+            sources.push_back(std::move(whole));
+        }
+    }
+    return sources;
+}
+
+// Draws the sources into a picture of `area` (root space).
+gfx::Image VisualEffectView::renderBackdrop(const gfx::Rect& area, double scale,
+                                            const std::vector<BackdropSource>& sources) {
+    gfx::ImageContext context(area.size, {.scale = scale, .opaque = false});
+    gfx::Canvas& canvas = context.canvas();
+    canvas.translate(-area.minX(), -area.minY());
+    for (const BackdropSource& source : sources) {
+        const std::shared_ptr<View> view = source.view.lock();
+        if (!view) {
+            continue;
+        }
+        gfx::CanvasStateSaver saver(canvas);
+        canvas.concat(source.levelToRoot);
+        if (source.wholeSubtree) {
+            canvas.concat(source.placement);
+            backdropRenderer_.renderLayer(*view, canvas);
+            continue;
+        }
+        if (source.background) {
+            canvas.fillRect(source.bounds, *source.background);
+        }
+        if (!view->contents().isEmpty()) {
+            canvas.drawImage(view->contents(), source.bounds, source.contentMode);
         }
     }
     return context.image();
+}
+
+bool VisualEffectView::BackdropSource::operator==(const BackdropSource& other) const {
+    const bool sameView = !view.owner_before(other.view) && !other.view.owner_before(view);
+    return sameView && wholeSubtree == other.wholeSubtree && levelToRoot == other.levelToRoot &&
+           placement == other.placement && alpha == other.alpha && hidden == other.hidden &&
+           generation == other.generation && background == other.background && contents == other.contents &&
+           contentsScale == other.contentsScale && bounds == other.bounds && contentMode == other.contentMode;
 }
 
 } // namespace ui

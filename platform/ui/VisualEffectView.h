@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "graphics/Blur.h"
 #include "ui/AnimatableScalar.h"
@@ -19,10 +22,12 @@ namespace ui {
 /// `gfx::VisualEffect::apply` with the style and the effect amount, so the blur is measured in screen
 /// points whatever the panel's transform. The renderer draws the result straight onto its target rather
 /// than through a backing image of the bounds (which a scaled panel would magnify). The backdrop is kept
-/// until something painted behind the panel changes under it (the window redraws the panel then), the
-/// panel's place or the scale change, or the panel is marked for display for another reason: a new amount
-/// or style only blurs the kept backdrop again (from the shrunk copy the blur keeps of it), and a backdrop
-/// drawn again with the same pixels keeps the effect. Views in front of the panel never show in it.
+/// until one of the views it is drawn from changes (its place, its alpha, what it draws, or, for an
+/// ancestor, its own background and picture), the panel's place or the scale change, or the panel is
+/// marked for display by anything but the window: a new amount or style only blurs the kept backdrop
+/// again (from the shrunk copy the blur keeps of it), and a backdrop drawn again with the same pixels
+/// keeps the effect. A panel moving over a backdrop that does not change draws it over the root's bounds
+/// once and takes each place's pixels from that. Views in front of the panel never show in it.
 ///
 /// The amount is animatable: setting a style inside an animation block animates the amount from 0 (no
 /// effect) to 1, so a paused animator's `fractionComplete` sets how much blur shows; what is drawn is the
@@ -61,8 +66,31 @@ protected:
     void backdropDidChange() override;
 
 private:
+    /// One view the backdrop is drawn from, as it was drawn: an ancestor's own background and picture in
+    /// its place, or a sibling behind the path to the panel with its whole subtree (which its count of
+    /// changes inside stands for).
+    struct BackdropSource {
+        std::weak_ptr<View> view;
+        bool wholeSubtree = false;
+        gfx::AffineTransform levelToRoot;
+        gfx::AffineTransform placement;
+        double alpha = 1.0;
+        bool hidden = false;
+        std::uint64_t generation = 0;
+        std::optional<gfx::Color> background;
+        std::uint64_t contents = 0;
+        double contentsScale = 0.0;
+        gfx::Rect bounds;
+        gfx::ContentMode contentMode = gfx::ContentMode::scaleToFill;
+
+        bool operator==(const BackdropSource& other) const;
+    };
+
     void updateEffect(const gfx::Rect& visible, double scale);
-    gfx::Image renderBackdrop(const gfx::Rect& area, double scale);
+    gfx::Image drawnBackdrop(const gfx::Rect& visible, double scale, std::vector<BackdropSource> sources);
+    gfx::Image movedBackdrop(const gfx::Rect& visible);
+    std::vector<BackdropSource> backdropSources() const;
+    gfx::Image renderBackdrop(const gfx::Rect& area, double scale, const std::vector<BackdropSource>& sources);
     gfx::Rect rootBounds() const;
     /// The style drawn: the current one, or while the amount fades out after `setStyle(none)`, the last.
     gfx::BlurStyle drawnStyle() const { return style_ != gfx::BlurStyle::none ? style_ : fadingStyle_; }
@@ -72,12 +100,17 @@ private:
     AnimatableScalar amount_;
     std::shared_ptr<View> contentView_;
     Renderer backdropRenderer_;
-    // The backdrop last drawn, over `backdropRect_` in the root's space at `backdropScale_`; stale once
-    // something behind the panel changed.
+    // The backdrop last drawn, over `backdropRect_` in the root's space at `backdropScale_`, from
+    // `backdropSources_` (forgotten when the panel moves to a window).
     gfx::Image backdrop_;
     gfx::Rect backdropRect_ = gfx::Rect::null();
     double backdropScale_ = 0.0;
-    bool backdropStale_ = true;
+    std::vector<BackdropSource> backdropSources_;
+    // Whether the window marked the panel for display for a change behind it (which the sources tell).
+    bool markedByWindow_ = false;
+    // The same sources drawn over `wholeRect_` (the root's bounds), for a panel moving over them.
+    gfx::Image whole_;
+    gfx::Rect wholeRect_ = gfx::Rect::null();
     // The effect last worked out from it, over `effectRect_`, and its amount and style.
     gfx::Image effect_;
     gfx::Rect effectRect_ = gfx::Rect::null();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -303,6 +304,44 @@ TEST(LayerTests, APanelOverAMovedLayerBlursWhatIsNowBehindIt) {
     EXPECT_LT(brightness(covered), clear - 0.2);
     scene.card->setCenter({60, 80});
     EXPECT_NEAR(brightness(scene.frame()), clear, 0.02);
+}
+
+// An animation moving a subview that shows nothing (faded out, as a pulsing button whose place the
+// panel took) changes no pixel of the card: its layer stays. Shown before or after the step, the card is
+// drawn again.
+TEST(LayerTests, ASubviewMovedWhileItShowsNothingKeepsTheLayer) {
+    struct Step {
+        const char* what;
+        double alphaBefore;
+        double alphaAfter;
+        std::uint64_t layersComposited;
+    };
+    const std::vector<Step> steps = {
+        {"faded out throughout", 0.0, 0.0, 1},
+        {"shown throughout", 1.0, 1.0, 0},
+        {"coming into sight", 0.0, 1.0, 0},
+        {"going out of sight", 1.0, 0.0, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Scene scene;
+        ui::PresentationOverrides overrides;
+        overrides.alpha = step.alphaBefore;
+        scene.tinted->setPresentationOverrides(overrides);
+        scene.frame();
+        scene.card->setCenter({70, 60});
+        scene.frame();
+        scene.card->setCenter({75, 65});
+        scene.frame();
+        ASSERT_EQ(scene.lastPass().layersComposited, 1u);
+        overrides.alpha = step.alphaAfter;
+        overrides.transform = gfx::AffineTransform::scale(1.2, 1.2);
+        scene.tinted->setPresentationOverrides(overrides);
+        scene.card->setCenter({80, 70});
+        const Image shown = scene.frame();
+        EXPECT_EQ(scene.lastPass().layersComposited, step.layersComposited);
+        expectSamePixels(shown, scene.fresh(), 1);
+    }
 }
 
 TEST(LayerTests, KeptLayersStayWithinTheirBudget) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -193,3 +194,54 @@ TEST(VisualEffectUnderTransform, AScaledPanelBlursItsBackdropInScreenTerms) {
     }
     EXPECT_LT(plain.pixelAt(150 * 2, 480).greenComponent(), plain.pixelAt(170 * 2, 480).greenComponent());
 }
+
+// A panel moving over a backdrop that does not change takes each place's pixels from one drawing of the
+// whole backdrop: they must be the pixels drawing the panel there from scratch gives, and a change behind
+// it in the middle of the motion must show at once.
+TEST(VisualEffectInMotion, AMovingPanelShowsWhatDrawingItThereFreshShows) {
+    struct Place {
+        const char* what;
+        gfx::Point centre;
+        gfx::Color behind;
+    };
+    const std::vector<Place> places = {
+        {"first move", {150, 140}, gfx::Color::black()},
+        {"still moving", {141.5, 152}, gfx::Color::black()},
+        {"a change behind it", {130, 170}, gfx::Color::rgb(0.2, 0.6, 0.9)},
+        {"moving again", {120, 180}, gfx::Color::rgb(0.2, 0.6, 0.9)},
+    };
+    struct Scene {
+        std::shared_ptr<ui::Window> window = ui::Window::create({320, 480}, 2.0);
+        std::shared_ptr<ui::View> behind = ui::View::create({0, 0, 160, 480});
+        std::shared_ptr<ui::View> band = ui::View::create({0, 150, 320, 25});
+        std::shared_ptr<VisualEffectView> panel = VisualEffectView::create(gfx::BlurStyle::dark, {60, 100, 200, 100});
+
+        Scene(gfx::Point centre, gfx::Color colour) {
+            window->setBackgroundColor(gfx::Color::white());
+            behind->setBackgroundColor(colour);
+            window->addSubview(behind);
+            band->setBackgroundColor(gfx::Color::rgb(0.9, 0.3, 0.1));
+            window->addSubview(band);
+            panel->setCenter(centre);
+            window->addSubview(panel);
+        }
+        gfx::Image frame() {
+            const auto rendered = window->renderIfNeeded();
+            EXPECT_TRUE(rendered);
+            return rendered ? rendered->image : gfx::Image();
+        }
+    };
+    Scene moving({160, 150}, gfx::Color::black());
+    moving.frame();
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        moving.behind->setBackgroundColor(place.behind);
+        moving.panel->setCenter(place.centre);
+        const gfx::Image shown = moving.frame();
+        Scene fresh(place.centre, place.behind);
+        const gfx::Image expected = fresh.frame();
+        ASSERT_EQ(shown.pixels().size(), expected.pixels().size());
+        EXPECT_TRUE(std::ranges::equal(shown.pixels(), expected.pixels()));
+    }
+}
+
