@@ -51,9 +51,17 @@ gfx::Point pixelPhase(gfx::Point point, double scale) {
     return {point.x * scale - std::floor(point.x * scale), point.y * scale - std::floor(point.y * scale)};
 }
 
-/// `picture` shown over `shown` (points), resampled to the target's pixels it covers at `phase`.
+/// `picture` shown over `shown` (points), resampled to the target's pixels it covers at `phase`. A picture
+/// that already lies pixel for pixel there is its own copy: drawing it one to one copies its pixels.
 void makeCopy(PictureCopy& copy, const gfx::Image& picture, const gfx::Rect& shown, gfx::Point phase, double scale) {
     const gfx::Size pixels{std::ceil(phase.x + shown.width() * scale), std::ceil(phase.y + shown.height() * scale)};
+    const bool lies = phase == gfx::Point{} && picture.scale() == scale && shown.width() * scale == pixels.width &&
+                      shown.height() * scale == pixels.height && picture.pixelWidth() == pixels.width &&
+                      picture.pixelHeight() == pixels.height;
+    if (lies) {
+        copy = {picture, phase, picture.identity(), picture.scale(), shown.size, scale};
+        return;
+    }
     gfx::ImageContext context({pixels.width / scale, pixels.height / scale}, {.scale = scale});
     context.canvas().drawImage(picture, {{phase.x / scale, phase.y / scale}, shown.size});
     copy = {std::move(context).image(), phase, picture.identity(), picture.scale(), shown.size, scale};
@@ -528,8 +536,8 @@ void Renderer::drawBackground(View& view, gfx::Canvas& canvas) {
 // Drawing a picture scaled (a background laid over the screen) filters every source pixel; the window's
 // renderer does that once into a copy of the pixels covered and then draws the copy pixel for pixel. The
 // copy is made at the place's fraction of a pixel: drawn at a place with the same fraction it gives the
-// same pixels as the picture itself; elsewhere (moving by fractions of a pixel) it is drawn smoothly.
-// Under a turn or a scale the picture is drawn itself.
+// same pixels as the picture itself; elsewhere (in the middle of a motion by fractions of a pixel) it is
+// drawn smoothly, and made again once the view rests. Under a turn or a scale the picture is drawn itself.
 void Renderer::drawContents(View& view, gfx::Canvas& canvas) {
     const gfx::Image& contents = view.contents();
     if (contents.isEmpty()) {
@@ -542,15 +550,20 @@ void Renderer::drawContents(View& view, gfx::Canvas& canvas) {
         return;
     }
     const double scale = canvas.backingScale();
-    PictureCopy& copy = view.renderState(Passkey<Renderer>{}).contentsCopy;
-    if (!copy.isCopyOf(contents, shown.size, scale)) {
-        makeCopy(copy, contents, shown, pixelPhase({placed.tx + shown.minX(), placed.ty + shown.minY()}, scale), scale);
+    ViewRenderState& state = view.renderState(Passkey<Renderer>{});
+    PictureCopy& copy = state.contentsCopy;
+    const gfx::Point phase = pixelPhase({placed.tx + shown.minX(), placed.ty + shown.minY()}, scale);
+    if (!copy.isCopyOf(contents, shown.size, scale) || (copy.phase != phase && !isInMotion(state))) {
+        makeCopy(copy, contents, shown, phase, scale);
     }
     if (copy.image.isEmpty()) {
         canvas.drawImage(contents, shown); // too large a copy to make
         return;
     }
     canvas.drawImage(copy.image, copyFrame(copy, shown));
+    if (copy.phase != phase && !cullRect_.isNull() && drawingLayer_ == 0) {
+        approximated_.push_back(view.weak_from_this());
+    }
 }
 
 void Renderer::drawBacking(View& view, gfx::Canvas& canvas) {
