@@ -574,6 +574,10 @@ void Renderer::drawBacking(View& view, gfx::Canvas& canvas) {
         return;
     }
     ViewRenderState& state = view.renderState(Passkey<Renderer>{});
+    // A fresh canvas of the bounds is fresh memory, dear for a large view that turns out to draw nothing.
+    if (!state.drawsContent && !view.mayDrawBacking(Passkey<Renderer>{})) {
+        state.drawsContent = false;
+    }
     if (state.drawsContent == false) {
         view.didDisplay(Passkey<Renderer>{});
         return;
