@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,28 @@ void makeCopy(PictureCopy& copy, const gfx::Image& picture, const gfx::Rect& sho
 /// Where `copy` lies for a picture shown over `shown`.
 gfx::Rect copyFrame(const PictureCopy& copy, const gfx::Rect& shown) {
     return {{shown.minX() - copy.phase.x / copy.scale, shown.minY() - copy.phase.y / copy.scale}, copy.image.size()};
+}
+
+/// Whether every pixel's alpha is whole: the pixels ANDed eight lanes at a time (which the compiler
+/// makes vector operations of), a block at a time so that a clear pixel stops it early.
+bool isAllOpaque(std::span<const std::uint32_t> pixels) {
+    constexpr std::uint32_t opaque = 0xFF000000u;
+    constexpr std::size_t lanes = 8, block = 4096;
+    std::size_t index = 0;
+    while (index + block <= pixels.size()) {
+        std::array<std::uint32_t, lanes> all;
+        all.fill(opaque);
+        for (const std::size_t end = index + block; index < end; index += lanes) {
+            for (std::size_t lane = 0; lane < lanes; ++lane) {
+                all[lane] &= pixels[index + lane];
+            }
+        }
+        if (std::ranges::any_of(all, [](std::uint32_t bits) { return (bits & opaque) != opaque; })) {
+            return false;
+        }
+    }
+    return std::all_of(pixels.begin() + static_cast<std::ptrdiff_t>(index), pixels.end(),
+                       [](std::uint32_t pixel) { return (pixel & opaque) == opaque; });
 }
 
 /// How many views of a subtree are looked at for what covers the siblings beneath it: a deep tree (a long
@@ -482,8 +505,7 @@ bool Renderer::hasOpaqueContents(View& view) {
     const gfx::Image& contents = view.contents();
     if (state.contentsChecked != contents.identity()) {
         state.contentsChecked = contents.identity();
-        state.contentsOpaque =
-            std::ranges::all_of(contents.pixels(), [](std::uint32_t pixel) { return (pixel >> 24) == 0xFF; });
+        state.contentsOpaque = isAllOpaque(contents.pixels());
     }
     return state.contentsOpaque;
 }
