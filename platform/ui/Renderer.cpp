@@ -558,8 +558,8 @@ void Renderer::drawBackground(View& view, gfx::Canvas& canvas) {
 // Drawing a picture scaled (a background laid over the screen) filters every source pixel; the window's
 // renderer does that once into a copy of the pixels covered and then draws the copy pixel for pixel. The
 // copy is made at the place's fraction of a pixel: drawn at a place with the same fraction it gives the
-// same pixels as the picture itself; elsewhere (in the middle of a motion by fractions of a pixel) it is
-// drawn smoothly, and made again once the view rests. Under a turn or a scale the picture is drawn itself.
+// same pixels as the picture itself; elsewhere (moving by fractions of a pixel) it is drawn smoothly, and
+// made again once the view rests. Under a turn or a scale the picture is drawn itself.
 void Renderer::drawContents(View& view, gfx::Canvas& canvas) {
     const gfx::Image& contents = view.contents();
     if (contents.isEmpty()) {
@@ -575,7 +575,7 @@ void Renderer::drawContents(View& view, gfx::Canvas& canvas) {
     ViewRenderState& state = view.renderState(Passkey<Renderer>{});
     PictureCopy& copy = state.contentsCopy;
     const gfx::Point phase = pixelPhase({placed.tx + shown.minX(), placed.ty + shown.minY()}, scale);
-    if (!copy.isCopyOf(contents, shown.size, scale) || (copy.phase != phase && !isInMotion(state))) {
+    if (!copy.isCopyOf(contents, shown.size, scale) || (copy.phase != phase && !state.isMoving)) {
         makeCopy(copy, contents, shown, phase, scale);
     }
     if (copy.image.isEmpty()) {
