@@ -54,15 +54,17 @@ gfx::Point pixelPhase(gfx::Point point, double scale) {
 
 /// `picture` shown over `shown` (points), resampled to the target's pixels it covers at `phase`. A picture
 /// that already lies pixel for pixel there is its own copy: drawing it one to one copies its pixels.
+bool liesPixelForPixel(const gfx::Image& picture, const gfx::Rect& shown, gfx::Point phase, double scale) {
+    return phase == gfx::Point{} && picture.scale() == scale && picture.pixelWidth() == shown.width() * scale &&
+           picture.pixelHeight() == shown.height() * scale;
+}
+
 void makeCopy(PictureCopy& copy, const gfx::Image& picture, const gfx::Rect& shown, gfx::Point phase, double scale) {
-    const gfx::Size pixels{std::ceil(phase.x + shown.width() * scale), std::ceil(phase.y + shown.height() * scale)};
-    const bool lies = phase == gfx::Point{} && picture.scale() == scale && shown.width() * scale == pixels.width &&
-                      shown.height() * scale == pixels.height && picture.pixelWidth() == pixels.width &&
-                      picture.pixelHeight() == pixels.height;
-    if (lies) {
+    if (liesPixelForPixel(picture, shown, phase, scale)) {
         copy = {picture, phase, picture.identity(), picture.scale(), shown.size, scale};
         return;
     }
+    const gfx::Size pixels{std::ceil(phase.x + shown.width() * scale), std::ceil(phase.y + shown.height() * scale)};
     gfx::ImageContext context({pixels.width / scale, pixels.height / scale}, {.scale = scale});
     context.canvas().drawImage(picture, {{phase.x / scale, phase.y / scale}, shown.size});
     copy = {std::move(context).image(), phase, picture.identity(), picture.scale(), shown.size, scale};
@@ -559,7 +561,8 @@ void Renderer::drawBackground(View& view, gfx::Canvas& canvas) {
 // renderer does that once into a copy of the pixels covered and then draws the copy pixel for pixel. The
 // copy is made at the place's fraction of a pixel: drawn at a place with the same fraction it gives the
 // same pixels as the picture itself; elsewhere (moving by fractions of a pixel) it is drawn smoothly, and
-// made again once the view rests. Under a turn or a scale the picture is drawn itself.
+// made again once the view rests. A copy at a fraction of a pixel is made only for a view drawn there at
+// rest twice running: one that comes in moving, or passes by, is drawn from the picture itself until then. Under a turn or a scale the picture is drawn itself.
 void Renderer::drawContents(View& view, gfx::Canvas& canvas) {
     const gfx::Image& contents = view.contents();
     if (contents.isEmpty()) {
@@ -575,11 +578,17 @@ void Renderer::drawContents(View& view, gfx::Canvas& canvas) {
     ViewRenderState& state = view.renderState(Passkey<Renderer>{});
     PictureCopy& copy = state.contentsCopy;
     const gfx::Point phase = pixelPhase({placed.tx + shown.minX(), placed.ty + shown.minY()}, scale);
-    if (!copy.isCopyOf(contents, shown.size, scale) || (copy.phase != phase && !state.isMoving)) {
-        makeCopy(copy, contents, shown, phase, scale);
+    const bool kept = copy.isCopyOf(contents, shown.size, scale);
+    const bool resting = !state.isMoving;
+    if (!kept || (resting && (copy.phase != phase || copy.image.isEmpty()))) {
+        if (liesPixelForPixel(contents, shown, phase, scale) || (kept && copy.phase == phase)) {
+            makeCopy(copy, contents, shown, phase, scale);
+        } else {
+            copy = {{}, phase, contents.identity(), contents.scale(), shown.size, scale}; // no copy yet
+        }
     }
     if (copy.image.isEmpty()) {
-        canvas.drawImage(contents, shown); // too large a copy to make
+        canvas.drawImage(contents, shown);
         return;
     }
     canvas.drawImage(copy.image, copyFrame(copy, shown));
