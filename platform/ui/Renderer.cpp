@@ -591,8 +591,17 @@ void Renderer::drawContents(View& view, gfx::Canvas& canvas) {
         canvas.drawImage(contents, shown);
         return;
     }
-    canvas.drawImage(copy.image, copyFrame(copy, shown));
-    if (copy.phase != phase && !cullRect_.isNull() && drawingLayer_ == 0) {
+    if (copy.phase == phase) {
+        canvas.drawImage(copy.image, copyFrame(copy, shown));
+        return;
+    }
+    {
+        // Smoothed, nothing may land outside where the window will repaint it once the view rests.
+        gfx::CanvasStateSaver saver(canvas);
+        canvas.clipToRect(shown);
+        canvas.drawImage(copy.image, copyFrame(copy, shown));
+    }
+    if (!cullRect_.isNull() && drawingLayer_ == 0) {
         approximated_.push_back(view.weak_from_this());
     }
 }
