@@ -561,8 +561,9 @@ void Renderer::drawBackground(View& view, gfx::Canvas& canvas) {
 // renderer does that once into a copy of the pixels covered and then draws the copy pixel for pixel. The
 // copy is made at the place's fraction of a pixel: drawn at a place with the same fraction it gives the
 // same pixels as the picture itself; elsewhere (moving by fractions of a pixel) it is drawn smoothly, and
-// made again once the view rests. A copy at a fraction of a pixel is made only for a view drawn there at
-// rest twice running: one that comes in moving, or passes by, is drawn from the picture itself until then. Under a turn or a scale the picture is drawn itself.
+// made again once the view rests. A picture of the target's own pixels costs no more to draw than its copy:
+// at a fraction of a pixel it is copied only once drawn there at rest twice running, and drawn from itself
+// until then (coming in moving, or passing by). Under a turn or a scale the picture is drawn itself.
 void Renderer::drawContents(View& view, gfx::Canvas& canvas) {
     const gfx::Image& contents = view.contents();
     if (contents.isEmpty()) {
@@ -581,7 +582,9 @@ void Renderer::drawContents(View& view, gfx::Canvas& canvas) {
     const bool kept = copy.isCopyOf(contents, shown.size, scale);
     const bool resting = !state.isMoving;
     if (!kept || (resting && (copy.phase != phase || copy.image.isEmpty()))) {
-        if (liesPixelForPixel(contents, shown, phase, scale) || (kept && copy.phase == phase)) {
+        const bool oneToOne =
+            contents.pixelWidth() == shown.width() * scale && contents.pixelHeight() == shown.height() * scale;
+        if (!oneToOne || phase == gfx::Point{} || (kept && copy.phase == phase)) {
             makeCopy(copy, contents, shown, phase, scale);
         } else {
             copy = {{}, phase, contents.identity(), contents.scale(), shown.size, scale}; // no copy yet
