@@ -209,8 +209,8 @@ VAYUNA_AVX2_INLINE void pickPairs(const std::uint32_t* row, __m256i offsets, __m
 /// The same as `samplePixel` for eight pixels at once: each pixel's two pairs of neighbours gathered,
 /// blended down in 16 bits and across with a multiply-add into 32 bits. A pair is read from where it fits
 /// in the row; a pixel past either end takes the end pixel whole (a weight of 0 or 128), as clamping
-/// gives; eight pixels that lie inside the picture on one pair of lines pick their pairs from sixteen
-/// pixels read at once instead. Needs two columns; returns how many pixels it did (a multiple of eight).
+/// gives; eight pixels that lie inside the picture within two lines pick their pairs from sixteen pixels
+/// of each line read at once instead. Needs two columns; returns how many pixels it did (a multiple of eight).
 __attribute__((target("avx2"))) std::size_t sampleEight(const std::uint32_t* source, int width, int height,
                                                          SampledRow row, std::uint32_t* out, std::size_t count) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -225,16 +225,26 @@ __attribute__((target("avx2"))) std::size_t sampleEight(const std::uint32_t* sou
         const __m256i column = _mm256_srai_epi32(x, 16), line = _mm256_srai_epi32(y, 16);
         const __m256i starts = clampLanes(column, lastStart);
         __m256i corners[4];
-        // Eight pixels on one pair of lines, inside the picture, spanning at most nine columns (sixteen
-        // readable): their pairs lie in sixteen pixels of each line.
-        const int first = _mm256_extract_epi32(column, 0), last = _mm256_extract_epi32(column, 7);
-        const int line0 = _mm256_extract_epi32(line, 0);
-        if (first >= 0 && last >= first && last - first <= 8 && first + 16 <= width && line0 >= 0 &&
-            line0 + 1 < height && _mm256_extract_epi32(line, 7) == line0) {
-            const __m256i offsets = _mm256_sub_epi32(column, _mm256_set1_epi32(first));
-            const std::uint32_t* row0 = source + static_cast<std::size_t>(line0) * width + first;
-            pickPairs(row0, offsets, corners[0], corners[1]);
-            pickPairs(row0 + width, offsets, corners[2], corners[3]);
+        // Eight pixels inside the picture over at most nine columns (sixteen readable) and two lines (the
+        // ends are the extremes: positions step evenly): their pairs lie in sixteen pixels of each line.
+        const auto [left, right] = std::minmax({_mm256_extract_epi32(column, 0), _mm256_extract_epi32(column, 7)});
+        const auto [top, bottom] = std::minmax({_mm256_extract_epi32(line, 0), _mm256_extract_epi32(line, 7)});
+        if (left >= 0 && right - left <= 8 && left + 16 <= width && top >= 0 && bottom - top <= 1 &&
+            bottom + 1 < height) {
+            const __m256i offsets = _mm256_sub_epi32(column, _mm256_set1_epi32(left));
+            const std::uint32_t* first = source + static_cast<std::size_t>(top) * width + left;
+            pickPairs(first, offsets, corners[0], corners[1]);
+            pickPairs(first + width, offsets, corners[2], corners[3]);
+            if (bottom > top) {
+                // The pixels a line down take the next pair of lines.
+                __m256i third[2];
+                pickPairs(first + 2 * static_cast<std::size_t>(width), offsets, third[0], third[1]);
+                const __m256i down = _mm256_cmpgt_epi32(line, _mm256_set1_epi32(top));
+                corners[0] = _mm256_blendv_epi8(corners[0], corners[2], down);
+                corners[1] = _mm256_blendv_epi8(corners[1], corners[3], down);
+                corners[2] = _mm256_blendv_epi8(corners[2], third[0], down);
+                corners[3] = _mm256_blendv_epi8(corners[3], third[1], down);
+            }
         } else {
             const __m256i upper = _mm256_mullo_epi32(clampLanes(line, lastLine), stride);
             const __m256i lower = _mm256_mullo_epi32(clampLanes(_mm256_add_epi32(line, one), lastLine), stride);
