@@ -52,18 +52,13 @@ gfx::Point pixelPhase(gfx::Point point, double scale) {
     return {point.x * scale - std::floor(point.x * scale), point.y * scale - std::floor(point.y * scale)};
 }
 
-/// `picture` shown over `shown` (points), resampled to the target's pixels it covers at `phase`. A picture
-/// that already lies pixel for pixel there is its own copy: drawing it one to one copies its pixels.
-bool liesPixelForPixel(const gfx::Image& picture, const gfx::Rect& shown, gfx::Point phase, double scale) {
-    return phase == gfx::Point{} && picture.scale() == scale && picture.pixelWidth() == shown.width() * scale &&
-           picture.pixelHeight() == shown.height() * scale;
+/// Whether `picture` shown over `shown` (points) has the target's own pixels there.
+bool isOneToOne(const gfx::Image& picture, const gfx::Rect& shown, double scale) {
+    return picture.pixelWidth() == shown.width() * scale && picture.pixelHeight() == shown.height() * scale;
 }
 
+/// `picture` shown over `shown` (points), resampled to the target's pixels it covers at `phase`.
 void makeCopy(PictureCopy& copy, const gfx::Image& picture, const gfx::Rect& shown, gfx::Point phase, double scale) {
-    if (liesPixelForPixel(picture, shown, phase, scale)) {
-        copy = {picture, phase, picture.identity(), picture.scale(), shown.size, scale};
-        return;
-    }
     const gfx::Size pixels{std::ceil(phase.x + shown.width() * scale), std::ceil(phase.y + shown.height() * scale)};
     gfx::ImageContext context({pixels.width / scale, pixels.height / scale}, {.scale = scale});
     context.canvas().drawImage(picture, {{phase.x / scale, phase.y / scale}, shown.size});
@@ -95,6 +90,22 @@ bool isAllOpaque(std::span<const std::uint32_t> pixels) {
     }
     return std::all_of(pixels.begin() + static_cast<std::ptrdiff_t>(index), pixels.end(),
                        [](std::uint32_t pixel) { return (pixel & opaque) == opaque; });
+}
+
+/// Brings the copy `drawContents` draws `contents` from at `phase` up to date: made at once for a scaled
+/// picture, again once the view rests at another fraction; a picture of the target's own pixels away from
+/// whole pixels has none (it is drawn itself) until it is drawn at rest at the same fraction twice running.
+void refreshContentsCopy(PictureCopy& copy, bool moving, const gfx::Image& contents, const gfx::Rect& shown,
+                         gfx::Point phase, double scale) {
+    const bool kept = copy.isCopyOf(contents, shown.size, scale);
+    if (kept && (moving || (copy.phase == phase && !copy.image.isEmpty()))) {
+        return;
+    }
+    if (!isOneToOne(contents, shown, scale) || phase == gfx::Point{} || (kept && copy.phase == phase)) {
+        makeCopy(copy, contents, shown, phase, scale);
+    } else {
+        copy = {{}, phase, contents.identity(), contents.scale(), shown.size, scale};
+    }
 }
 
 /// How many views of a subtree are looked at for what covers the siblings beneath it: a deep tree (a long
@@ -561,9 +572,9 @@ void Renderer::drawBackground(View& view, gfx::Canvas& canvas) {
 // renderer does that once into a copy of the pixels covered and then draws the copy pixel for pixel. The
 // copy is made at the place's fraction of a pixel: drawn at a place with the same fraction it gives the
 // same pixels as the picture itself; elsewhere (moving by fractions of a pixel) it is drawn smoothly, and
-// made again once the view rests. A picture of the target's own pixels costs no more to draw than its copy:
-// at a fraction of a pixel it is copied only once drawn there at rest twice running, and drawn from itself
-// until then (coming in moving, or passing by). Under a turn or a scale the picture is drawn itself.
+// made again once the view rests. A picture of the target's own pixels costs no more to draw than its copy,
+// so one coming in moving, or passing by, is drawn itself (see `refreshContentsCopy`). Under a turn or a
+// scale the picture is drawn itself.
 void Renderer::drawContents(View& view, gfx::Canvas& canvas) {
     const gfx::Image& contents = view.contents();
     if (contents.isEmpty()) {
@@ -577,19 +588,9 @@ void Renderer::drawContents(View& view, gfx::Canvas& canvas) {
     }
     const double scale = canvas.backingScale();
     ViewRenderState& state = view.renderState(Passkey<Renderer>{});
-    PictureCopy& copy = state.contentsCopy;
     const gfx::Point phase = pixelPhase({placed.tx + shown.minX(), placed.ty + shown.minY()}, scale);
-    const bool kept = copy.isCopyOf(contents, shown.size, scale);
-    const bool resting = !state.isMoving;
-    if (!kept || (resting && (copy.phase != phase || copy.image.isEmpty()))) {
-        const bool oneToOne =
-            contents.pixelWidth() == shown.width() * scale && contents.pixelHeight() == shown.height() * scale;
-        if (!oneToOne || phase == gfx::Point{} || (kept && copy.phase == phase)) {
-            makeCopy(copy, contents, shown, phase, scale);
-        } else {
-            copy = {{}, phase, contents.identity(), contents.scale(), shown.size, scale}; // no copy yet
-        }
-    }
+    refreshContentsCopy(state.contentsCopy, state.isMoving, contents, shown, phase, scale);
+    const PictureCopy& copy = state.contentsCopy;
     if (copy.image.isEmpty()) {
         canvas.drawImage(contents, shown);
         return;
