@@ -183,11 +183,11 @@ bool drawTurned(cairo_t* cr, const Image& image, double alpha, std::span<const R
         return true;
     }
     std::array<std::array<double, 2>, 4> corners{};
-    const std::array<std::array<double, 2>, 4> pictureCorners{{{0.0, 0.0},
-                                                               {static_cast<double>(image.pixelWidth()), 0.0},
-                                                               {static_cast<double>(image.pixelWidth()),
-                                                                static_cast<double>(image.pixelHeight())},
-                                                               {0.0, static_cast<double>(image.pixelHeight())}}};
+    const std::array<std::array<double, 2>, 4> pictureCorners{
+        {{0.0, 0.0},
+         {static_cast<double>(image.pixelWidth()), 0.0},
+         {static_cast<double>(image.pixelWidth()), static_cast<double>(image.pixelHeight())},
+         {0.0, static_cast<double>(image.pixelHeight())}}};
     for (std::size_t k = 0; k < corners.size(); ++k) {
         corners[k] = pictureCorners[k];
         cairo_matrix_transform_point(&toDevice, &corners[k][0], &corners[k][1]);
@@ -210,8 +210,9 @@ bool drawTurned(cairo_t* cr, const Image& image, double alpha, std::span<const R
             const std::int64_t from = box->x + left;
             const SampledRow part{static_cast<std::int32_t>(row.x + row.stepX * from),
                                   static_cast<std::int32_t>(row.y + row.stepY * from), row.stepX, row.stepY};
-            sampleBilinearRow(image.pixels(), image.pixelWidth(), image.pixelHeight(), part,
-                              out.subspan(static_cast<std::size_t>(left), static_cast<std::size_t>(right - left)));
+            sampleBilinearRow(
+                image.pixels(), image.pixelWidth(), image.pixelHeight(), part,
+                out.subspan(static_cast<std::size_t>(left), static_cast<std::size_t>(right - left)));
         }
     }
     const CairoSurface copy(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(sampled.data()),

@@ -210,7 +210,8 @@ VAYUNA_AVX2_INLINE void pickPairs(const std::uint32_t* row, __m256i offsets, __m
 /// blended down in 16 bits and across with a multiply-add into 32 bits. A pair is read from where it fits
 /// in the row; a pixel past either end takes the end pixel whole (a weight of 0 or 128), as clamping
 /// gives; eight pixels that lie inside the picture within two lines pick their pairs from sixteen pixels
-/// of each line read at once instead. Needs two columns; returns how many pixels it did (a multiple of eight).
+/// of each line read at once instead. Needs two columns; returns how many pixels it did (a multiple of
+/// eight).
 __attribute__((target("avx2"))) std::size_t sampleEight(const std::uint32_t* source, int width, int height,
                                                          SampledRow row, std::uint32_t* out, std::size_t count) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -227,8 +228,10 @@ __attribute__((target("avx2"))) std::size_t sampleEight(const std::uint32_t* sou
         __m256i corners[4];
         // Eight pixels inside the picture over at most nine columns (sixteen readable) and two lines (the
         // ends are the extremes: positions step evenly): their pairs lie in sixteen pixels of each line.
-        const auto [left, right] = std::minmax({_mm256_extract_epi32(column, 0), _mm256_extract_epi32(column, 7)});
-        const auto [top, bottom] = std::minmax({_mm256_extract_epi32(line, 0), _mm256_extract_epi32(line, 7)});
+        const auto [left, right] =
+            std::minmax({_mm256_extract_epi32(column, 0), _mm256_extract_epi32(column, 7)});
+        const auto [top, bottom] =
+            std::minmax({_mm256_extract_epi32(line, 0), _mm256_extract_epi32(line, 7)});
         if (left >= 0 && right - left <= 8 && left + 16 <= width && top >= 0 && bottom - top <= 1 &&
             bottom + 1 < height) {
             const __m256i offsets = _mm256_sub_epi32(column, _mm256_set1_epi32(left));
@@ -247,7 +250,8 @@ __attribute__((target("avx2"))) std::size_t sampleEight(const std::uint32_t* sou
             }
         } else {
             const __m256i upper = _mm256_mullo_epi32(clampLanes(line, lastLine), stride);
-            const __m256i lower = _mm256_mullo_epi32(clampLanes(_mm256_add_epi32(line, one), lastLine), stride);
+            const __m256i lower =
+                _mm256_mullo_epi32(clampLanes(_mm256_add_epi32(line, one), lastLine), stride);
             gatherPairs(source, upper, starts, corners[0], corners[1]);
             gatherPairs(source, lower, starts, corners[2], corners[3]);
         }

@@ -215,7 +215,9 @@ bool View::drawBacking(Passkey<Renderer>, gfx::Canvas& canvas) {
     return !baseDrawRan_;
 }
 
-bool View::mayDrawBacking(Passkey<Renderer>) const { return !classesKeepingBaseDraw().contains(typeid(*this)); }
+bool View::mayDrawBacking(Passkey<Renderer>) const {
+    return !classesKeepingBaseDraw().contains(typeid(*this));
+}
 
 void View::draw(gfx::Canvas& /*canvas*/, const gfx::Rect& /*rect*/) { baseDrawRan_ = true; }
 
