@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "foundation/Console.h"
@@ -127,12 +129,40 @@ std::vector<cairo_rectangle_int_t> spansIn(const cairo_rectangle_int_t& footprin
     return spans;
 }
 
+/// The device columns [first, last) of the row between `top` and `top + 1` that the picture (`corners`,
+/// its parallelogram in device pixels, in order round it) reaches, a pixel wider each side than the
+/// pixels it touches: outside, the picture's own clip leaves nothing of what would be sampled.
+std::pair<int, int> rowReach(const std::array<std::array<double, 2>, 4>& corners, double top) {
+    const double bottom = top + 1.0;
+    double left = std::numeric_limits<double>::infinity(), right = -left;
+    const auto reach = [&](double x) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+    };
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        const auto& [x0, y0] = corners[k];
+        const auto& [x1, y1] = corners[(k + 1) % corners.size()];
+        if (y0 >= top && y0 <= bottom) {
+            reach(x0);
+        }
+        for (const double line : {top, bottom}) {
+            if ((y0 - line) * (y1 - line) < 0.0) {
+                reach(x0 + (x1 - x0) * (line - y0) / (y1 - y0));
+            }
+        }
+    }
+    if (left > right) {
+        return {0, 0};
+    }
+    return {static_cast<int>(std::floor(left)) - 1, static_cast<int>(std::ceil(right)) + 1};
+}
+
 /// A picture drawn under a turn: Cairo's bilinear sampling of every covered pixel is slow there, so the
 /// picture is sampled here, the same way, into device pixels, and Cairo lays that copy on the same clip
 /// pixel for pixel, which keeps its antialiased edges. `cr`'s matrix maps picture pixels to the device.
 /// The copy goes into one buffer each thread keeps, so a frame of turned cards touches no fresh memory.
-/// Under `clipToPixelBoxes` only the pixels inside its boxes are sampled (the clip hides the rest), each
-/// as the whole row's stepping would sample it.
+/// Only the pixels the picture reaches are sampled, and under `clipToPixelBoxes` only those inside its
+/// boxes (the clip hides the rest), each as the whole row's stepping would sample it.
 bool drawTurned(cairo_t* cr, const Image& image, double alpha, std::span<const Rect> visible) {
     cairo_matrix_t toDevice;
     cairo_get_matrix(cr, &toDevice);
@@ -152,6 +182,16 @@ bool drawTurned(cairo_t* cr, const Image& image, double alpha, std::span<const R
     if (spans.empty()) {
         return true;
     }
+    std::array<std::array<double, 2>, 4> corners{};
+    const std::array<std::array<double, 2>, 4> pictureCorners{
+        {{0.0, 0.0},
+         {static_cast<double>(image.pixelWidth()), 0.0},
+         {static_cast<double>(image.pixelWidth()), static_cast<double>(image.pixelHeight())},
+         {0.0, static_cast<double>(image.pixelHeight())}}};
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        corners[k] = pictureCorners[k];
+        cairo_matrix_transform_point(&toDevice, &corners[k][0], &corners[k][1]);
+    }
     for (int y = 0; y < box->height; ++y) {
         // Each pixel samples at its centre, whose top-left neighbour sits half a pixel up and left. The
         // row is stepped from the device's first column, so a pixel samples the same whatever the clip.
@@ -160,16 +200,19 @@ bool drawTurned(cairo_t* cr, const Image& image, double alpha, std::span<const R
         const SampledRow row{fixed(x0 - 0.5), fixed(y0 - 0.5), fixed(toPicture.xx), fixed(toPicture.yx)};
         const std::span<std::uint32_t> out =
             std::span(sampled).subspan(static_cast<std::size_t>(y) * box->width, box->width);
+        const auto [reachFrom, reachTo] = rowReach(corners, box->y + y);
         for (const cairo_rectangle_int_t& span : spans) {
-            if (y < span.y || y >= span.y + span.height) {
+            const int left = std::max(span.x, reachFrom - box->x);
+            const int right = std::min(span.x + span.width, reachTo - box->x);
+            if (y < span.y || y >= span.y + span.height || right <= left) {
                 continue;
             }
-            const std::int64_t from = box->x + span.x;
+            const std::int64_t from = box->x + left;
             const SampledRow part{static_cast<std::int32_t>(row.x + row.stepX * from),
                                   static_cast<std::int32_t>(row.y + row.stepY * from), row.stepX, row.stepY};
             sampleBilinearRow(
                 image.pixels(), image.pixelWidth(), image.pixelHeight(), part,
-                out.subspan(static_cast<std::size_t>(span.x), static_cast<std::size_t>(span.width)));
+                out.subspan(static_cast<std::size_t>(left), static_cast<std::size_t>(right - left)));
         }
     }
     const CairoSurface copy(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(sampled.data()),

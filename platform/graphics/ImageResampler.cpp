@@ -191,10 +191,27 @@ VAYUNA_AVX2_INLINE void gatherPairs(const std::uint32_t* source, __m256i rows, _
     right = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(low, high, 0xDD)), 0xD8);
 }
 
+/// The pixels `at` (0 to 15) of sixteen, the first eight in `low`, the rest in `high`.
+VAYUNA_AVX2_INLINE __m256i pickOfSixteen(__m256i low, __m256i high, __m256i at) {
+    return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, at), _mm256_permutevar8x32_epi32(high, at),
+                              _mm256_cmpgt_epi32(at, _mm256_set1_epi32(7)));
+}
+
+/// The left and right neighbours of eight pixels whose pairs start `offsets` (0 to 8) pixels after
+/// `row`: sixteen pixels read at once and picked from. For a row stepping about one source pixel a pixel.
+VAYUNA_AVX2_INLINE void pickPairs(const std::uint32_t* row, __m256i offsets, __m256i& left, __m256i& right) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 8));
+    left = pickOfSixteen(low, high, offsets);
+    right = pickOfSixteen(low, high, _mm256_add_epi32(offsets, _mm256_set1_epi32(1)));
+}
+
 /// The same as `samplePixel` for eight pixels at once: each pixel's two pairs of neighbours gathered,
 /// blended down in 16 bits and across with a multiply-add into 32 bits. A pair is read from where it fits
 /// in the row; a pixel past either end takes the end pixel whole (a weight of 0 or 128), as clamping
-/// gives. Needs two columns; returns how many pixels it did (a multiple of eight).
+/// gives; eight pixels that lie inside the picture within two lines pick their pairs from sixteen pixels
+/// of each line read at once instead. Needs two columns; returns how many pixels it did (a multiple of
+/// eight).
 __attribute__((target("avx2"))) std::size_t sampleEight(const std::uint32_t* source, int width, int height,
                                                          SampledRow row, std::uint32_t* out, std::size_t count) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -207,12 +224,37 @@ __attribute__((target("avx2"))) std::size_t sampleEight(const std::uint32_t* sou
     std::size_t done = 0;
     for (; done + 8 <= count; done += 8) {
         const __m256i column = _mm256_srai_epi32(x, 16), line = _mm256_srai_epi32(y, 16);
-        const __m256i upper = _mm256_mullo_epi32(clampLanes(line, lastLine), stride);
-        const __m256i lower = _mm256_mullo_epi32(clampLanes(_mm256_add_epi32(line, one), lastLine), stride);
         const __m256i starts = clampLanes(column, lastStart);
         __m256i corners[4];
-        gatherPairs(source, upper, starts, corners[0], corners[1]);
-        gatherPairs(source, lower, starts, corners[2], corners[3]);
+        // Eight pixels inside the picture over at most nine columns (sixteen readable) and two lines (the
+        // ends are the extremes: positions step evenly): their pairs lie in sixteen pixels of each line.
+        const auto [left, right] =
+            std::minmax({_mm256_extract_epi32(column, 0), _mm256_extract_epi32(column, 7)});
+        const auto [top, bottom] =
+            std::minmax({_mm256_extract_epi32(line, 0), _mm256_extract_epi32(line, 7)});
+        if (left >= 0 && right - left <= 8 && left + 16 <= width && top >= 0 && bottom - top <= 1 &&
+            bottom + 1 < height) {
+            const __m256i offsets = _mm256_sub_epi32(column, _mm256_set1_epi32(left));
+            const std::uint32_t* first = source + static_cast<std::size_t>(top) * width + left;
+            pickPairs(first, offsets, corners[0], corners[1]);
+            pickPairs(first + width, offsets, corners[2], corners[3]);
+            if (bottom > top) {
+                // The pixels a line down take the next pair of lines.
+                __m256i third[2];
+                pickPairs(first + 2 * static_cast<std::size_t>(width), offsets, third[0], third[1]);
+                const __m256i down = _mm256_cmpgt_epi32(line, _mm256_set1_epi32(top));
+                corners[0] = _mm256_blendv_epi8(corners[0], corners[2], down);
+                corners[1] = _mm256_blendv_epi8(corners[1], corners[3], down);
+                corners[2] = _mm256_blendv_epi8(corners[2], third[0], down);
+                corners[3] = _mm256_blendv_epi8(corners[3], third[1], down);
+            }
+        } else {
+            const __m256i upper = _mm256_mullo_epi32(clampLanes(line, lastLine), stride);
+            const __m256i lower =
+                _mm256_mullo_epi32(clampLanes(_mm256_add_epi32(line, one), lastLine), stride);
+            gatherPairs(source, upper, starts, corners[0], corners[1]);
+            gatherPairs(source, lower, starts, corners[2], corners[3]);
+        }
         __m256i across = _mm256_and_si256(_mm256_srai_epi32(x, 9), sevenBits);
         across = _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), column), across);
         across = _mm256_blendv_epi8(across, whole, _mm256_cmpgt_epi32(column, lastStart));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,11 @@ gfx::Point pixelPhase(gfx::Point point, double scale) {
     return {point.x * scale - std::floor(point.x * scale), point.y * scale - std::floor(point.y * scale)};
 }
 
+/// Whether `picture` shown over `shown` (points) has the target's own pixels there.
+bool isOneToOne(const gfx::Image& picture, const gfx::Rect& shown, double scale) {
+    return picture.pixelWidth() == shown.width() * scale && picture.pixelHeight() == shown.height() * scale;
+}
+
 /// `picture` shown over `shown` (points), resampled to the target's pixels it covers at `phase`.
 void makeCopy(PictureCopy& copy, const gfx::Image& picture, const gfx::Rect& shown, gfx::Point phase, double scale) {
     const gfx::Size pixels{std::ceil(phase.x + shown.width() * scale), std::ceil(phase.y + shown.height() * scale)};
@@ -62,6 +68,44 @@ void makeCopy(PictureCopy& copy, const gfx::Image& picture, const gfx::Rect& sho
 /// Where `copy` lies for a picture shown over `shown`.
 gfx::Rect copyFrame(const PictureCopy& copy, const gfx::Rect& shown) {
     return {{shown.minX() - copy.phase.x / copy.scale, shown.minY() - copy.phase.y / copy.scale}, copy.image.size()};
+}
+
+/// Whether every pixel's alpha is whole: the pixels ANDed eight lanes at a time (which the compiler
+/// makes vector operations of), a block at a time so that a clear pixel stops it early.
+bool isAllOpaque(std::span<const std::uint32_t> pixels) {
+    constexpr std::uint32_t opaque = 0xFF000000u;
+    constexpr std::size_t lanes = 8, block = 4096;
+    std::size_t index = 0;
+    while (index + block <= pixels.size()) {
+        std::array<std::uint32_t, lanes> all;
+        all.fill(opaque);
+        for (const std::size_t end = index + block; index < end; index += lanes) {
+            for (std::size_t lane = 0; lane < lanes; ++lane) {
+                all[lane] &= pixels[index + lane];
+            }
+        }
+        if (std::ranges::any_of(all, [](std::uint32_t bits) { return (bits & opaque) != opaque; })) {
+            return false;
+        }
+    }
+    return std::all_of(pixels.begin() + static_cast<std::ptrdiff_t>(index), pixels.end(),
+                       [](std::uint32_t pixel) { return (pixel & opaque) == opaque; });
+}
+
+/// Brings the copy `drawContents` draws `contents` from at `phase` up to date: made at once for a scaled
+/// picture, again once the view rests at another fraction; a picture of the target's own pixels away from
+/// whole pixels has none (it is drawn itself) until it is drawn at rest at the same fraction twice running.
+void refreshContentsCopy(PictureCopy& copy, bool moving, const gfx::Image& contents, const gfx::Rect& shown,
+                         gfx::Point phase, double scale) {
+    const bool kept = copy.isCopyOf(contents, shown.size, scale);
+    if (kept && (moving || (copy.phase == phase && !copy.image.isEmpty()))) {
+        return;
+    }
+    if (!isOneToOne(contents, shown, scale) || phase == gfx::Point{} || (kept && copy.phase == phase)) {
+        makeCopy(copy, contents, shown, phase, scale);
+    } else {
+        copy = {{}, phase, contents.identity(), contents.scale(), shown.size, scale};
+    }
 }
 
 /// How many views of a subtree are looked at for what covers the siblings beneath it: a deep tree (a long
@@ -474,8 +518,7 @@ bool Renderer::hasOpaqueContents(View& view) {
     const gfx::Image& contents = view.contents();
     if (state.contentsChecked != contents.identity()) {
         state.contentsChecked = contents.identity();
-        state.contentsOpaque =
-            std::ranges::all_of(contents.pixels(), [](std::uint32_t pixel) { return (pixel >> 24) == 0xFF; });
+        state.contentsOpaque = isAllOpaque(contents.pixels());
     }
     return state.contentsOpaque;
 }
@@ -528,8 +571,10 @@ void Renderer::drawBackground(View& view, gfx::Canvas& canvas) {
 // Drawing a picture scaled (a background laid over the screen) filters every source pixel; the window's
 // renderer does that once into a copy of the pixels covered and then draws the copy pixel for pixel. The
 // copy is made at the place's fraction of a pixel: drawn at a place with the same fraction it gives the
-// same pixels as the picture itself; elsewhere (moving by fractions of a pixel) it is drawn smoothly.
-// Under a turn or a scale the picture is drawn itself.
+// same pixels as the picture itself; elsewhere (moving by fractions of a pixel) it is drawn smoothly, and
+// made again once the view rests. A picture of the target's own pixels costs no more to draw than its copy,
+// so one coming in moving, or passing by, is drawn itself (see `refreshContentsCopy`). Under a turn or a
+// scale the picture is drawn itself.
 void Renderer::drawContents(View& view, gfx::Canvas& canvas) {
     const gfx::Image& contents = view.contents();
     if (contents.isEmpty()) {
@@ -542,15 +587,27 @@ void Renderer::drawContents(View& view, gfx::Canvas& canvas) {
         return;
     }
     const double scale = canvas.backingScale();
-    PictureCopy& copy = view.renderState(Passkey<Renderer>{}).contentsCopy;
-    if (!copy.isCopyOf(contents, shown.size, scale)) {
-        makeCopy(copy, contents, shown, pixelPhase({placed.tx + shown.minX(), placed.ty + shown.minY()}, scale), scale);
-    }
+    ViewRenderState& state = view.renderState(Passkey<Renderer>{});
+    const gfx::Point phase = pixelPhase({placed.tx + shown.minX(), placed.ty + shown.minY()}, scale);
+    refreshContentsCopy(state.contentsCopy, state.isMoving, contents, shown, phase, scale);
+    const PictureCopy& copy = state.contentsCopy;
     if (copy.image.isEmpty()) {
-        canvas.drawImage(contents, shown); // too large a copy to make
+        canvas.drawImage(contents, shown);
         return;
     }
-    canvas.drawImage(copy.image, copyFrame(copy, shown));
+    if (copy.phase == phase) {
+        canvas.drawImage(copy.image, copyFrame(copy, shown));
+        return;
+    }
+    {
+        // Smoothed, nothing may land outside where the window will repaint it once the view rests.
+        gfx::CanvasStateSaver saver(canvas);
+        canvas.clipToRect(shown);
+        canvas.drawImage(copy.image, copyFrame(copy, shown));
+    }
+    if (!cullRect_.isNull() && drawingLayer_ == 0) {
+        approximated_.push_back(view.weak_from_this());
+    }
 }
 
 void Renderer::drawBacking(View& view, gfx::Canvas& canvas) {
@@ -561,6 +618,10 @@ void Renderer::drawBacking(View& view, gfx::Canvas& canvas) {
         return;
     }
     ViewRenderState& state = view.renderState(Passkey<Renderer>{});
+    // A fresh canvas of the bounds is fresh memory, dear for a large view that turns out to draw nothing.
+    if (!state.drawsContent && !view.mayDrawBacking(Passkey<Renderer>{})) {
+        state.drawsContent = false;
+    }
     if (state.drawsContent == false) {
         view.didDisplay(Passkey<Renderer>{});
         return;

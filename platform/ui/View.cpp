@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_set>
 
 #include "foundation/Console.h"
 #include "ui/AnimationCapture.h"
@@ -194,10 +197,27 @@ gfx::Color View::presentationColor(std::string_view key, gfx::Color modelValue) 
     return found == presentation_.colors.end() ? modelValue : found->second;
 }
 
+namespace {
+
+/// The classes of views seen to keep the base `draw` (main thread only).
+std::unordered_set<std::type_index>& classesKeepingBaseDraw() {
+    static std::unordered_set<std::type_index> classes;
+    return classes;
+}
+
+} // namespace
+
 bool View::drawBacking(Passkey<Renderer>, gfx::Canvas& canvas) {
     baseDrawRan_ = false;
     draw(canvas, bounds_);
+    if (baseDrawRan_) {
+        classesKeepingBaseDraw().insert(typeid(*this));
+    }
     return !baseDrawRan_;
+}
+
+bool View::mayDrawBacking(Passkey<Renderer>) const {
+    return !classesKeepingBaseDraw().contains(typeid(*this));
 }
 
 void View::draw(gfx::Canvas& /*canvas*/, const gfx::Rect& /*rect*/) { baseDrawRan_ = true; }

@@ -326,6 +326,9 @@ public:
     const ViewRenderState& renderState(Passkey<VisualEffectView>) const { return renderState_; }
     /// Called by the renderer: draws into `canvas` (own space) and reports whether a subclass drew.
     bool drawBacking(Passkey<Renderer>, gfx::Canvas& canvas);
+    /// Whether the view's class may override `draw`: false once a view of the same class was seen to keep
+    /// the base one, so the renderer makes no canvas for it to learn that.
+    bool mayDrawBacking(Passkey<Renderer>) const;
     /// Clears the redraw mark once the renderer has a fresh backing image.
     void didDisplay(Passkey<Renderer>) { needsDisplay_ = false; }
 

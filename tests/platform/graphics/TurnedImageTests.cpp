@@ -75,6 +75,38 @@ TEST(TurnedImageTests, SampledRowsAreBilinearSamplesOfTheirPositions) {
     }
 }
 
+// Eight pixels at a time read their neighbours one way inside the picture and another near its edges:
+// a row sampled whole gives, pixel for pixel, what each of its pixels sampled alone gives. The rows step
+// about one pixel a pixel (as a slight turn does), crossing lines, columns and the picture's edges.
+TEST(TurnedImageTests, ARowSampledWholeGivesWhatEachPixelSampledAloneGives) {
+    struct Row {
+        double x, y, stepX, stepY;
+    };
+    const Row rows[] = {{0.0, 3.0, 1.0, 0.0},   {2.3, 4.6, 0.9998, 0.017},  {1.7, 20.9, 0.9998, -0.017},
+                        {-4.2, 6.5, 1.02, 0.2}, {30.5, 2.2, 1.14, 0.01},    {10.1, 21.6, 1.0, 0.05},
+                        {40.0, 8.0, 1.3, 0.0},  {50.0, 9.0, -0.9998, 0.02}, {5.0, -0.5, 1.0, 0.03},
+                        {3.0, 2.0, 0.97, 0.26}, {60.5, 15.0, -0.96, -0.28}, {20.0, 18.5, 0.9, 0.14}};
+    // Every pixel differs from its neighbours on all sides: a neighbour read from the wrong line shows.
+    const Image source = graphics_testing::makeImage(64, 23, [](int x, int y) {
+        return Color::rgb((x * 7 + y * 13) % 17 / 16.0, (x * 3 + y * 5) % 11 / 10.0, (x + y * 3) % 7 / 6.0,
+                          y % 2 ? 1.0 : 0.6);
+    });
+    const auto fixed = [](double value) { return static_cast<std::int32_t>(std::lround(value * 65536.0)); };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row from " << row.x << ", " << row.y << " by " << row.stepX);
+        const gfx::SampledRow whole{fixed(row.x), fixed(row.y), fixed(row.stepX), fixed(row.stepY)};
+        std::vector<std::uint32_t> out(48);
+        gfx::sampleBilinearRow(source.pixels(), 64, 23, whole, out);
+        for (int i = 0; i < static_cast<int>(out.size()); ++i) {
+            const gfx::SampledRow alone{whole.x + whole.stepX * i, whole.y + whole.stepY * i, whole.stepX,
+                                        whole.stepY};
+            std::uint32_t pixel = 0;
+            gfx::sampleBilinearRow(source.pixels(), 64, 23, alone, std::span(&pixel, 1));
+            ASSERT_EQ(out[i], pixel) << "pixel " << i;
+        }
+    }
+}
+
 /// The picture drawn into `frame` of a 120 x 100 point context at `scale`, turned by `angle` about the
 /// frame's centre, optionally inside a group, with `alpha`.
 Image drawTurned(const Image& picture, const Rect& frame, double angle, double scale, bool grouped, double alpha) {

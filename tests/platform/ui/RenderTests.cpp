@@ -684,6 +684,27 @@ TEST(RenderTests, AScaledPictureIsDrawnFromItsKeptCopyAsItselfAtTheSameFractionO
     }
 }
 
+// A copy kept from before the motion is drawn smoothly while the picture moves by fractions of a pixel;
+// once it rests it is drawn again, as the picture itself, and then the window is idle.
+TEST(RenderTests, APictureMovedByFractionsOfAPixelIsDrawnAsItselfOnceItRests) {
+    auto window = ui::Window::create({120, 80}, 2);
+    const Image picture = bandedPicture(Color::black());
+    const Rect frame{10, 5, 70.5, 40};
+    auto shown = pictureView(frame, picture);
+    window->addSubview(shown);
+    ASSERT_TRUE(window->renderIfNeeded());
+    shown->setBackgroundColor(Color::white()); // drawn at rest again: now it keeps a copy
+    ASSERT_TRUE(window->renderIfNeeded());
+    for (int step = 0; step < 4; ++step) {
+        shown->setCenter({shown->center().x + 0.3, shown->center().y + 0.15});
+        ASSERT_TRUE(window->renderIfNeeded());
+    }
+    const std::optional<ui::WindowFrame> drawn = window->renderIfNeeded();
+    ASSERT_TRUE(drawn) << "at rest it is drawn again";
+    expectSamePixels(drawn->image, ui::snapshot(*window, {.scale = 2}));
+    EXPECT_FALSE(window->renderIfNeeded());
+}
+
 // MARK: Kept copies of mask pictures
 
 namespace {
