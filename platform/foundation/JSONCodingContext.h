@@ -93,28 +93,10 @@ private:
     std::string reason_;
 };
 
-/// The member lists of the records open at once while decoding, one per nesting level, kept for the
-/// whole call: once a level was reached, reading another record at it allocates nothing.
-class MemberBuffers {
-public:
-    using Members = std::vector<std::pair<std::string_view, JSONValue>>;
-
-    /// The next level's list, empty; it is the caller's until its `release`.
-    Members& acquire();
-    /// Gives back the innermost list.
-    void release() { --open_; }
-
-private:
-    // Each list apart, so that opening a deeper level moves none of those in use.
-    std::vector<std::unique_ptr<Members>> levels_;
-    std::size_t open_ = 0;
-};
-
 /// The state one encode or decode call carries through the document.
 struct CodingContext {
     DateStrategy dates = DateStrategy::secondsSinceReferenceDate;
     CodingPath path;
-    MemberBuffers members = {};
 
     /// Stops the current encode or decode with `reason` ("is not a number") at the current path.
     [[noreturn]] void fail(JSONErrorCode code, std::string_view reason) const;
