@@ -51,6 +51,14 @@ std::string_view decodeString(const JSONValue& json, const CodingContext& contex
 [[noreturn]] void failOutOfRange(const CodingContext& context);
 void requireArray(const JSONValue& json, const CodingContext& context);
 void requireObject(const JSONValue& json, const CodingContext& context);
+// A value decoded straight into the place that receives it (as an argument of `emplace_back`), with no
+// move of a decoded temporary: records with strings cost as much to move as to make.
+template <typename T>
+struct DecodedInPlace {
+    const JSONValue& json;
+    CodingContext& context;
+    operator T() const { return decodeValue<T>(json, context); }
+};
 // An object's members in key order, each key once with the last value the text gives it.
 std::vector<std::pair<std::string_view, JSONValue>> lastOfEachKey(const JSONValue& object);
 
@@ -162,7 +170,7 @@ struct JSONValueCoder<std::vector<T>> {
         values.reserve(elements.size());
         for (std::size_t index = 0; index < elements.size(); ++index) {
             const auto scope = context.path.enter(index);
-            values.push_back(detail::decodeValue<T>(elements[index], context));
+            values.emplace_back(detail::DecodedInPlace<T>{elements[index], context});
         }
         return values;
     }
