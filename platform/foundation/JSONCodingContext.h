@@ -113,6 +113,15 @@ nlohmann::ordered_json encodeValue(const T& value, CodingContext& context);
 template <typename T>
 T decodeValue(const JSONValue& json, CodingContext& context);
 
+// A value decoded straight into the place that receives it (given to `emplace_back`, or after
+// `std::in_place`), with no move of a decoded temporary: records with strings cost as much to move as to make.
+template <typename T>
+struct DecodedInPlace {
+    const JSONValue& json;
+    CodingContext& context;
+    operator T() const { return decodeValue<T>(json, context); }
+};
+
 } // namespace detail
 
 /// A type `JSONEncoder` can write.

@@ -85,5 +85,5 @@ std::optional<T> foundation::KeyedDecoder::optional(std::string_view key) const 
     if (value == nullptr || value->isNull()) {
         return std::nullopt;
     }
-    return detail::decodeValue<T>(*value, context_);
+    return std::optional<T>(std::in_place, detail::DecodedInPlace<T>{*value, context_});
 }

@@ -51,14 +51,6 @@ std::string_view decodeString(const JSONValue& json, const CodingContext& contex
 [[noreturn]] void failOutOfRange(const CodingContext& context);
 void requireArray(const JSONValue& json, const CodingContext& context);
 void requireObject(const JSONValue& json, const CodingContext& context);
-// A value decoded straight into the place that receives it (as an argument of `emplace_back`), with no
-// move of a decoded temporary: records with strings cost as much to move as to make.
-template <typename T>
-struct DecodedInPlace {
-    const JSONValue& json;
-    CodingContext& context;
-    operator T() const { return decodeValue<T>(json, context); }
-};
 // An object's members in key order, each key once with the last value the text gives it.
 std::vector<std::pair<std::string_view, JSONValue>> lastOfEachKey(const JSONValue& object);
 
