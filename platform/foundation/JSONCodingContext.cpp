@@ -21,15 +21,6 @@ std::string CodingPath::description() const {
     return text;
 }
 
-MemberBuffers::Members& MemberBuffers::acquire() {
-    if (open_ == levels_.size()) {
-        levels_.push_back(std::make_unique<Members>());
-    }
-    auto& members = *levels_[open_++];
-    members.clear();
-    return members;
-}
-
 const char* CodingFailure::what() const noexcept {
     return reason_.c_str();
 }

@@ -93,28 +93,10 @@ private:
     std::string reason_;
 };
 
-/// The member lists of the records open at once while decoding, one per nesting level, kept for the
-/// whole call: once a level was reached, reading another record at it allocates nothing.
-class MemberBuffers {
-public:
-    using Members = std::vector<std::pair<std::string_view, JSONValue>>;
-
-    /// The next level's list, empty; it is the caller's until its `release`.
-    Members& acquire();
-    /// Gives back the innermost list.
-    void release() { --open_; }
-
-private:
-    // Each list apart, so that opening a deeper level moves none of those in use.
-    std::vector<std::unique_ptr<Members>> levels_;
-    std::size_t open_ = 0;
-};
-
 /// The state one encode or decode call carries through the document.
 struct CodingContext {
     DateStrategy dates = DateStrategy::secondsSinceReferenceDate;
     CodingPath path;
-    MemberBuffers members = {};
 
     /// Stops the current encode or decode with `reason` ("is not a number") at the current path.
     [[noreturn]] void fail(JSONErrorCode code, std::string_view reason) const;
@@ -130,6 +112,15 @@ nlohmann::ordered_json encodeValue(const T& value, CodingContext& context);
 
 template <typename T>
 T decodeValue(const JSONValue& json, CodingContext& context);
+
+// A value decoded straight into the place that receives it (given to `emplace_back`, or after
+// `std::in_place`), with no move of a decoded temporary: records with strings cost as much to move as to make.
+template <typename T>
+struct DecodedInPlace {
+    const JSONValue& json;
+    CodingContext& context;
+    operator T() const { return decodeValue<T>(json, context); }
+};
 
 } // namespace detail
 

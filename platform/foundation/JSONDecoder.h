@@ -82,7 +82,6 @@ private:
         DecodedElements<T> decoded;
         const auto decodeAll = [&](const auto& elements) {
             decoded.elements.reserve(elements.size());
-            // One context for all: the member lists it keeps serve every element.
             detail::CodingContext context{dates_, {}};
             for (std::size_t index = 0; index < elements.size(); ++index) {
                 decoded.elements.push_back(decodeValue<T>(elements[index], index, context));

@@ -1,13 +1,14 @@
 #include "foundation/JSONKeyedDecoder.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+#include "foundation/JSONValueAccess.h"
 
 namespace foundation {
 namespace {
 
-// A bit per key that tells most distinct keys apart, so that looking for an earlier equal key is rare.
+// A bit per key that tells most distinct keys apart: a key whose bit is its own is there once at most.
 std::uint64_t keyBit(std::string_view key) {
     const unsigned first = key.empty() ? 0U : static_cast<unsigned char>(key.front());
     const unsigned last = key.empty() ? 0U : static_cast<unsigned char>(key.back());
@@ -25,7 +26,7 @@ Word wordAt(std::string_view text, std::size_t at) {
 // Whether two keys are the same, a word at a time: keys are short, and a call to compare each costs more
 // than the comparison itself. The last word overlaps the one before it unless the size is a whole number
 // of words.
-bool sameKey(std::string_view name, std::string_view key) {
+inline __attribute__((always_inline)) bool sameKey(std::string_view name, std::string_view key) {
     const std::size_t size = key.size();
     if (name.size() != size) {
         return false;
@@ -52,44 +53,54 @@ bool sameKey(std::string_view name, std::string_view key) {
     return wordAt<std::uint64_t>(name, last) == wordAt<std::uint64_t>(key, last);
 }
 
+// An object's members on the tape, each a key's word and then its value, at places from `first` up to
+// `end`.
+struct ObjectMembers {
+    const JSONValueAccess::Tape& tape;
+    std::size_t first;
+    std::size_t end;
+
+    // The first place of `key` from `from` on, round the object to just before it; `end` when none.
+    // Called only when some key is there.
+    [[nodiscard]] std::size_t firstPlace(std::string_view key, std::size_t from) const {
+        const std::size_t start = from == end ? first : from;
+        std::size_t place = start;
+        do {
+            if (sameKey(tape.string(tape.words[place]), key)) {
+                return place;
+            }
+            place = JSONValueAccess::next(tape, place + 1);
+            place = place == end ? first : place;
+        } while (place != start);
+        return end;
+    }
+
+    // The last place of `key`; `end` when none.
+    [[nodiscard]] std::size_t lastPlace(std::string_view key) const {
+        std::size_t last = end;
+        for (std::size_t place = first; place < end; place = JSONValueAccess::next(tape, place + 1)) {
+            if (sameKey(tape.string(tape.words[place]), key)) {
+                last = place;
+            }
+        }
+        return last;
+    }
+};
+
 } // namespace
 
 KeyedDecoder::KeyedDecoder(const JSONValue& object, detail::CodingContext& context)
-    : context_(context), members_(context.members.acquire()) {
-    object.appendMembers(members_);
-    std::uint64_t collided = 0;
-    for (const auto& member : members_) {
-        const auto bit = keyBit(member.first);
-        collided |= keyBits_ & bit;
+    : context_(context), object_(object) {
+    const JSONValueAccess::Tape tape(object);
+    first_ = JSONValueAccess::first(object);
+    end_ = JSONValueAccess::end(tape, object);
+    next_ = first_;
+    // Each member is a key's word and then its value.
+    for (std::size_t place = first_; place < end_; place = JSONValueAccess::next(tape, place + 1)) {
+        const auto bit = keyBit(tape.string(tape.words[place]));
+        sharedBits_ |= keyBits_ & bit;
         keyBits_ |= bit;
     }
-    // Distinct bits mean distinct keys, as records write them: nothing to fold.
-    if (collided != 0) {
-        keepLastOfEachKey();
-    }
-}
-
-void KeyedDecoder::keepLastOfEachKey() {
-    std::uint64_t seen = 0;
-    std::size_t kept = 0;
-    for (auto& member : members_) {
-        const auto bit = keyBit(member.first);
-        const auto end = members_.begin() + static_cast<std::ptrdiff_t>(kept);
-        const auto earlier = (seen & bit) == 0 ? end : std::find_if(members_.begin(), end, [&](const auto& other) {
-            return other.first == member.first;
-        });
-        seen |= bit;
-        if (earlier != end) {
-            // A key given again: its last value counts.
-            earlier->second = member.second;
-        } else {
-            if (&*end != &member) {
-                *end = member;
-            }
-            ++kept;
-        }
-    }
-    members_.resize(kept);
 }
 
 bool KeyedDecoder::contains(std::string_view key) const {
@@ -104,23 +115,19 @@ void KeyedDecoder::fail(std::string_view key, std::string_view reason) const {
 
 const JSONValue* KeyedDecoder::find(std::string_view key) const {
     // Records leave absent optionals out, so many keys asked for are missing: most without a scan.
-    if ((keyBits_ & keyBit(key)) == 0) {
+    const auto bit = keyBit(key);
+    if ((keyBits_ & bit) == 0) {
         return nullptr;
     }
-    const std::size_t count = members_.size();
-    std::size_t index = next_ < count ? next_ : 0;
-    for (std::size_t step = 0; step < count; ++step) {
-        const auto& [name, value] = members_[index];
-        ++index;
-        if (sameKey(name, key)) {
-            next_ = index;
-            return &value;
-        }
-        if (index == count) {
-            index = 0;
-        }
+    const JSONValueAccess::Tape tape(object_);
+    // A key whose bit no other key has is there once at most, so the first place found is the one.
+    const ObjectMembers members{tape, first_, end_};
+    const std::size_t place = (sharedBits_ & bit) == 0 ? members.firstPlace(key, next_) : members.lastPlace(key);
+    if (place == end_) {
+        return nullptr;
     }
-    return nullptr;
+    next_ = JSONValueAccess::assign(found_, tape, place + 1);
+    return &found_;
 }
 
 } // namespace foundation

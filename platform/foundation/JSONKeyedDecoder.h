@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "foundation/JSONCodingContext.h"
 #include "foundation/JSONValue.h"
@@ -24,7 +22,6 @@ namespace foundation {
 class KeyedDecoder {
 public:
     KeyedDecoder(const JSONValue& object, detail::CodingContext& context);
-    ~KeyedDecoder() { context_.members.release(); }
     KeyedDecoder(const KeyedDecoder&) = delete;
     KeyedDecoder& operator=(const KeyedDecoder&) = delete;
 
@@ -46,19 +43,23 @@ public:
     [[noreturn]] void fail(std::string_view key, std::string_view reason) const;
 
 private:
+    // The value under `key`, valid until the next look-up; null when the key is missing.
     const JSONValue* find(std::string_view key) const;
-    // Folds each key given more than once into its first place, with its last value.
-    void keepLastOfEachKey();
 
     detail::CodingContext& context_;
-    // Each key once, with the last value the text gives it, in the text's order; the context's list for
-    // this record's nesting level.
-    std::vector<std::pair<std::string_view, JSONValue>>& members_;
+    // The object, whose members are read where the document holds them, by their places from `first_` up to
+    // `end_`.
+    JSONValue object_;
+    std::size_t first_ = 0;
+    std::size_t end_ = 0;
     // Where the next look-up starts: a record reads its keys in the order it writes them, so each is found
     // at once.
     mutable std::size_t next_ = 0;
-    // A bit of each key there (see the source), to answer most look-ups of a missing key at once.
+    // A bit of each key there (see the source), to answer most look-ups of a missing key at once; and the
+    // bits more than one key has, whose keys may come again (the last of them counts).
     std::uint64_t keyBits_ = 0;
+    std::uint64_t sharedBits_ = 0;
+    mutable JSONValue found_;
 };
 
 } // namespace foundation
@@ -84,5 +85,5 @@ std::optional<T> foundation::KeyedDecoder::optional(std::string_view key) const 
     if (value == nullptr || value->isNull()) {
         return std::nullopt;
     }
-    return detail::decodeValue<T>(*value, context_);
+    return std::optional<T>(std::in_place, detail::DecodedInPlace<T>{*value, context_});
 }

@@ -1,14 +1,13 @@
 #include "foundation/JSONValue.h"
 
-#include <array>
-#include <bit>
-#include <cstring>
-#include <type_traits>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
 #include "foundation/JSONError.h"
+#include "foundation/JSONValueAccess.h"
 
 namespace foundation {
 namespace {
@@ -161,87 +160,6 @@ JSONDocument JSONDocument::readableElements(std::string_view text) {
     return JSONDocument(std::move(parsed));
 }
 
-// Makes values from the parser's tape, read in place as simdjson documents it: one word per value with
-// its type in the top byte and, below, a string's place in the string buffer or the index just past a
-// list's or an object's end; a number's bits in the next word. A friend of `JSONValue`.
-struct JSONValueAccess {
-    using Reference = simdjson::internal::tape_ref;
-    using Type = simdjson::internal::tape_type;
-
-    static_assert(sizeof(Reference) == sizeof(JSONValue::Scalar::element) && std::is_trivially_copyable_v<Reference>);
-
-    struct Tape {
-        const std::uint64_t* words;
-        const std::uint8_t* strings;
-        const simdjson::dom::document* document;
-
-        explicit Tape(const simdjson::dom::document& parsed)
-            : words(parsed.tape.get()), strings(parsed.string_buf.get()), document(&parsed) {}
-
-        [[nodiscard]] std::string_view string(std::uint64_t word) const {
-            const std::uint8_t* at = strings + (word & simdjson::internal::JSON_VALUE_MASK);
-            std::uint32_t size = 0;
-            std::memcpy(&size, at, sizeof(size));
-            return {reinterpret_cast<const char*>(at + sizeof(size)), size};
-        }
-    };
-
-    static Reference reference(const JSONValue& value) {
-        std::array<std::byte, sizeof(Reference)> bytes;
-        std::memcpy(bytes.data(), value.scalar_.element, bytes.size());
-        return std::bit_cast<Reference>(bytes);
-    }
-
-    // Writes the value at `index` in place and returns the index just past it. In place: a value made
-    // apart and then copied would be read back in one wide load from the narrower stores that made it,
-    // which the processor cannot forward.
-    static std::size_t assign(JSONValue& value, const Tape& tape, std::size_t index) {
-        using Kind = JSONValue::Kind;
-        auto& scalar = value.scalar_;
-        const std::uint64_t word = tape.words[index];
-        switch (static_cast<Type>(word >> 56)) {
-        case Type::TRUE_VALUE:
-        case Type::FALSE_VALUE:
-            value.kind_ = Kind::boolean;
-            scalar.boolean = static_cast<Type>(word >> 56) == Type::TRUE_VALUE;
-            return index + 1;
-        case Type::INT64:
-            value.kind_ = Kind::signedInteger;
-            std::memcpy(&scalar.signedInteger, &tape.words[index + 1], sizeof(scalar.signedInteger));
-            return index + 2;
-        case Type::UINT64:
-            value.kind_ = Kind::unsignedInteger;
-            std::memcpy(&scalar.unsignedInteger, &tape.words[index + 1], sizeof(scalar.unsignedInteger));
-            return index + 2;
-        case Type::DOUBLE:
-            value.kind_ = Kind::floating;
-            std::memcpy(&scalar.floating, &tape.words[index + 1], sizeof(scalar.floating));
-            return index + 2;
-        case Type::STRING: {
-            value.kind_ = Kind::string;
-            const auto text = tape.string(word);
-            scalar.string = {text.data(), text.size()};
-            return index + 1;
-        }
-        case Type::START_ARRAY:
-        case Type::START_OBJECT: {
-            value.kind_ = static_cast<Type>(word >> 56) == Type::START_ARRAY ? Kind::array : Kind::object;
-            const Reference container(tape.document, index);
-            std::memcpy(scalar.element, &container, sizeof(container));
-            return static_cast<std::uint32_t>(word);
-        }
-        default:
-            value.kind_ = Kind::null;
-            return index + 1;
-        }
-    }
-
-    // How many values the list or object at `at` holds, for reserving room (the tape's count saturates).
-    static std::size_t count(const Tape& tape, std::size_t at) {
-        return (tape.words[at] >> 32) & simdjson::internal::JSON_COUNT_MASK;
-    }
-};
-
 JSONValue JSONDocument::root() const {
     JSONValue value;
     (void)JSONValueAccess::assign(value, JSONValueAccess::Tape(parsed_->parser->doc), 1);
@@ -249,32 +167,26 @@ JSONValue JSONDocument::root() const {
 }
 
 std::vector<JSONValue> JSONValue::elements() const {
-    const auto reference = JSONValueAccess::reference(*this);
-    const JSONValueAccess::Tape tape(*reference.doc);
+    const JSONValueAccess::Tape tape(*this);
     std::vector<JSONValue> values;
-    values.reserve(JSONValueAccess::count(tape, reference.json_index));
-    const std::size_t end = static_cast<std::uint32_t>(tape.words[reference.json_index]) - 1;
-    for (std::size_t index = reference.json_index + 1; index < end;) {
+    values.reserve(JSONValueAccess::count(tape, *this));
+    const std::size_t end = JSONValueAccess::end(tape, *this);
+    for (std::size_t index = JSONValueAccess::first(*this); index < end;) {
         index = JSONValueAccess::assign(values.emplace_back(), tape, index);
     }
     return values;
 }
 
 std::vector<std::pair<std::string_view, JSONValue>> JSONValue::members() const {
+    const JSONValueAccess::Tape tape(*this);
     std::vector<std::pair<std::string_view, JSONValue>> values;
-    appendMembers(values);
-    return values;
-}
-
-void JSONValue::appendMembers(std::vector<std::pair<std::string_view, JSONValue>>& into) const {
-    const auto reference = JSONValueAccess::reference(*this);
-    const JSONValueAccess::Tape tape(*reference.doc);
-    into.reserve(into.size() + JSONValueAccess::count(tape, reference.json_index));
-    const std::size_t end = static_cast<std::uint32_t>(tape.words[reference.json_index]) - 1;
-    for (std::size_t index = reference.json_index + 1; index < end;) {
-        auto& member = into.emplace_back(tape.string(tape.words[index]), JSONValue());
+    values.reserve(JSONValueAccess::count(tape, *this));
+    const std::size_t end = JSONValueAccess::end(tape, *this);
+    for (std::size_t index = JSONValueAccess::first(*this); index < end;) {
+        auto& member = values.emplace_back(tape.string(tape.words[index]), JSONValue());
         index = JSONValueAccess::assign(member.second, tape, index + 1);
     }
+    return values;
 }
 
 } // namespace foundation

@@ -40,8 +40,6 @@ public:
     [[nodiscard]] std::vector<JSONValue> elements() const;
     /// The members of an object in the text's order; a key may come more than once.
     [[nodiscard]] std::vector<std::pair<std::string_view, JSONValue>> members() const;
-    /// The same, appended to `into`, whose room a caller can keep from one object to the next.
-    void appendMembers(std::vector<std::pair<std::string_view, JSONValue>>& into) const;
 
 private:
     friend struct JSONValueAccess;

@@ -162,7 +162,7 @@ struct JSONValueCoder<std::vector<T>> {
         values.reserve(elements.size());
         for (std::size_t index = 0; index < elements.size(); ++index) {
             const auto scope = context.path.enter(index);
-            values.push_back(detail::decodeValue<T>(elements[index], context));
+            values.emplace_back(detail::DecodedInPlace<T>{elements[index], context});
         }
         return values;
     }

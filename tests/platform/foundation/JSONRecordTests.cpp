@@ -206,6 +206,38 @@ TEST(JSONRecords, DuplicateKeysReadTheLastAndRecordsMayRejectValues) {
               "The data couldn't be read because the value at [1].value is not positive.");
 }
 
+// Members are found where the text has them: in any order, past values of any shape, under keys written
+// with escapes, and a key given more than once reads its last value, whatever came between.
+TEST(JSONRecords, KeysReadInAnyOrderAndTheLastOfARepeatedKeyCounts) {
+    const struct {
+        const char* text;
+        Hour hour;
+    } cases[] = {
+        {R"({"temperature":4,"icon":"b","time":2})", Hour{Date(2), "b", 4.0}},
+        {R"({"icon":"a","time":1,"icon":"b","temperature":2,"icon":"c"})", Hour{Date(1), "c", 2.0}},
+        {R"({"time":{"time":[1,{"time":5}],"icon":"x"},"icon":"a","time":3})", Hour{Date(3), "a"}},
+        {R"({"time":1,"extra":{"icon":"x","temperature":9},"more":[{"icon":"y"}]})", Hour{Date(1)}},
+        {R"({"time":1,"icon":"a","icon":null})", Hour{Date(1)}},
+        {R"({"ti\u006de":7,"\u0069con":"s\"\u00e9"})", Hour{Date(7), "s\"\u00e9"}},
+        {R"({"time":1,"\u0074ime":8})", Hour{Date(8)}},
+        {R"({"time":-0.0,"temperature":1.7976931348623157e308})", Hour{Date(-0.0), std::nullopt, 1.7976931348623157e308}},
+        {R"({"time":18446744073709551615,"temperature":-9223372036854775808})",
+         Hour{Date(18446744073709551615.0), std::nullopt, -9223372036854775808.0}},
+        {R"({"time":5e-324,"temperature":1e300,"temperature":-2})", Hour{Date(5e-324), std::nullopt, -2.0}},
+    };
+    for (const auto& c : cases) {
+        const auto hour = JSONDecoder{}.decode<Hour>(c.text);
+        ASSERT_TRUE(hour) << c.text << ": " << describe(hour.error());
+        EXPECT_EQ(*hour, c.hour) << c.text;
+    }
+    EXPECT_EQ(describe(JSONDecoder{}.decode<Hour>(R"({"time":1,"icon":"a","time":"late"})").error()),
+              "The data couldn't be read because the value at time is not a number.");
+    EXPECT_EQ(describe(JSONDecoder{}.decode<Hour>(R"({"icon":"a","extra":{"time":1}})").error()),
+              "The data couldn't be read because the value at time is missing.");
+    EXPECT_EQ(describe(JSONDecoder{}.decode<Hour>(R"({"time":1,"time":null})").error()),
+              "The data couldn't be read because the value at time is null.");
+}
+
 // Records read one after another at the same depth, and outer records read on after an inner one, each
 // see only their own keys: a key one record has and the next lacks reads as absent, a failure deep in one
 // entry names its own path and leaves the next entry whole.
