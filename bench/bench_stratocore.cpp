@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -115,6 +117,12 @@ void BM_LoadHistoryOf200(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadHistoryOf200)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // The first load of a process: the stored bytes are not the ones this process last read or wrote (another
 // program wrote them: the same history, with a space after it every other time), so they are decoded.
 void BM_FirstLoadHistoryOf200(benchmark::State& state) {
@@ -124,6 +132,7 @@ void BM_FirstLoadHistoryOf200(benchmark::State& state) {
     auto spaced = stored;
     spaced.push_back(' ');
     bool withSpace = false;
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         withSpace = !withSpace;
@@ -131,12 +140,16 @@ void BM_FirstLoadHistoryOf200(benchmark::State& state) {
             std::abort();
         }
         state.ResumeTiming();
+        const long faultsBefore = minorFaults();
         const auto history = detail::loadWeatherHistory();
+        faults += minorFaults() - faultsBefore;
         if (history.size() != detail::maximumHistoryLength) {
             std::abort();
         }
     }
     state.counters["history_bytes"] = static_cast<double>(bytes);
+    // Fresh memory costs more than the copy into it on this machine's VM.
+    state.counters["page_faults"] = static_cast<double>(faults) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FirstLoadHistoryOf200)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 

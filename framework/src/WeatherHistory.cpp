@@ -1,5 +1,6 @@
 #include "WeatherHistory.h"
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -32,23 +33,47 @@ std::string paddedText(std::string_view text) {
     return padded;
 }
 
+using ValueKind = foundation::EncodedValue::Kind;
+
+// The stored history value: its kind (none when nothing readable is stored) and, for data or text, its
+// bytes with room after them for the parser to read them in place.
+struct StoredText {
+    std::optional<ValueKind> kind;
+    std::string text;
+};
+
+// The stored history value, read where `store` (the suite or a transaction of it) holds it. A data value
+// whose bytes `isKnown` recognises is not copied: its text stays empty.
+template <typename Store>
+StoredText storedText(const Store& store, const std::function<bool(std::string_view)>& isKnown) {
+    StoredText stored;
+    store.readObject(historyKey, [&](std::optional<foundation::EncodedValue> value) {
+        if (!value) {
+            return;
+        }
+        stored.kind = value->kind;
+        const std::string_view bytes(reinterpret_cast<const char*>(value->payload.data()),
+                                     value->payload.size());
+        if (value->kind != ValueKind::data || !isKnown(bytes)) {
+            stored.text = paddedText(bytes);
+        }
+    });
+    return stored;
+}
+
 // `present` says whether anything is stored: a value the store cannot decode at all comes as none.
-StoredHistory readHistory(const std::optional<foundation::PropertyList>& stored, bool present) {
+StoredHistory readHistory(StoredText stored, bool present) {
     StoredHistory history;
-    std::string_view text;
-    if (const auto* data = stored ? stored->asData() : nullptr) {
-        text = std::string_view(reinterpret_cast<const char*>(data->data()), data->size());
-    } else if (const auto* string = stored ? stored->asString() : nullptr) {
+    if (stored.kind == ValueKind::string) {
         // Stored as text by some other program: the same JSON, read all the same.
-        text = *string;
         history.problems.emplace_back("The stored weather history is text instead of data.");
-    } else {
+    } else if (stored.kind != ValueKind::data) {
         if (present) {
             history.problems.emplace_back("The stored weather history is not data.");
         }
         return history;
     }
-    history.text = paddedText(text);
+    history.text = std::move(stored.text);
     auto decoded = foundation::JSONDecoder{}.decodeEachInPlace<WeatherData>(history.text);
     if (decoded.damage) {
         history.problems.push_back(decoded.damage->localizedDescription());
@@ -75,15 +100,6 @@ foundation::Result<foundation::Data> encodedHistory(const std::vector<WeatherDat
         return text.error();
     }
     return foundation::Data(text->begin(), text->end());
-}
-
-// The bytes of a stored value that is data; none otherwise.
-std::optional<std::string_view> storedBytes(const std::optional<foundation::PropertyList>& stored) {
-    const auto* data = stored ? stored->asData() : nullptr;
-    if (data == nullptr) {
-        return std::nullopt;
-    }
-    return std::string_view(reinterpret_cast<const char*>(data->data()), data->size());
 }
 
 // A history with its stored text: where each entry's JSON begins in it, when the text is exactly what the
@@ -208,17 +224,23 @@ foundation::Result<KnownHistory> historyToStore(std::optional<KnownHistory> know
 } // namespace
 
 std::vector<WeatherData> loadWeatherHistory() {
-    const auto stored = appGroupSuite().object(historyKey);
-    if (auto known = remembered().entriesFor(storedBytes(stored))) {
+    std::optional<std::vector<WeatherData>> known;
+    auto stored = storedText(appGroupSuite(), [&](std::string_view bytes) {
+        known = remembered().entriesFor(bytes);
+        return known.has_value();
+    });
+    if (known) {
         return std::move(*known);
     }
-    auto history = readHistory(stored, stored.has_value());
+    // Read whole: the next append need not decode it again. Whether the text is exactly what the encoder
+    // writes is not known, so that append encodes every entry once.
+    const bool rememberable = stored.kind == ValueKind::data;
+    const bool present = stored.kind.has_value();
+    auto history = readHistory(std::move(stored), present);
     for (const auto& problem : history.problems) {
         foundation::print(problem);
     }
-    if (const auto bytes = storedBytes(stored); bytes && history.problems.empty()) {
-        // Read whole: the next append need not decode it again. Whether the text is exactly what the
-        // encoder writes is not known, so that append encodes every entry once.
+    if (rememberable && history.problems.empty()) {
         remembered().remember({std::move(history.text), std::nullopt, history.entries});
     }
     return std::move(history.entries);
@@ -241,11 +263,14 @@ foundation::Result<void> appendToWeatherHistory(const WeatherData& entry) {
     std::optional<std::string> keptAside;
     std::optional<KnownHistory> written;
     auto appended = appGroupSuite().update([&](foundation::UserDefaults::Transaction& store) {
-        const auto stored = store.object(historyKey);
-        auto known = remembered().take(storedBytes(stored));
+        std::optional<KnownHistory> known;
+        auto stored = storedText(store, [&](std::string_view bytes) {
+            known = remembered().take(bytes);
+            return known.has_value();
+        });
         std::vector<WeatherData> entries;
         if (!known) {
-            auto history = readHistory(stored, store.contains(historyKey));
+            auto history = readHistory(std::move(stored), store.contains(historyKey));
             // Whatever the rewrite would drop is kept, byte for byte, before it is replaced.
             keptAside = history.problems.empty() ? std::nullopt : store.keepCopyAside(historyKey);
             entries = std::move(history.entries);

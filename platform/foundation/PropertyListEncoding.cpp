@@ -107,6 +107,19 @@ public:
 
     bool atEnd() const { return position_ == bytes_.size(); }
 
+    /// The payload of a data or string value next, with its kind; none for any other tag.
+    std::optional<EncodedValue> scalarBytes() {
+        const auto tag = byte();
+        const auto kind = tag == dataTag     ? EncodedValue::Kind::data
+                          : tag == stringTag ? EncodedValue::Kind::string
+                                             : EncodedValue::Kind::other;
+        const auto bytes = kind == EncodedValue::Kind::other ? std::nullopt : payloadBytes();
+        if (!bytes) {
+            return std::nullopt;
+        }
+        return EncodedValue{kind, *bytes};
+    }
+
     std::optional<std::uint8_t> byte() {
         if (position_ >= bytes_.size()) {
             return std::nullopt;
@@ -232,13 +245,21 @@ private:
 
     template <typename Bytes>
     std::optional<Bytes> payload() {
+        const auto bytes = payloadBytes();
+        if (!bytes) {
+            return std::nullopt;
+        }
+        return Bytes(bytes->begin(), bytes->end());
+    }
+
+    std::optional<std::span<const std::uint8_t>> payloadBytes() {
         const auto size = length(1);
         if (!size) {
             return std::nullopt;
         }
-        const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(position_);
+        const auto bytes = bytes_.subspan(position_, *size);
         position_ += *size;
-        return Bytes(begin, begin + static_cast<std::ptrdiff_t>(*size));
+        return bytes;
     }
 
     std::span<const std::uint8_t> bytes_;
@@ -270,6 +291,19 @@ std::optional<PropertyList> decodePropertyList(std::span<const std::uint8_t> byt
         return std::nullopt;
     }
     return value;
+}
+
+std::optional<EncodedValue> viewPropertyList(std::span<const std::uint8_t> bytes) {
+    Reader reader(bytes);
+    if (reader.byte() == formatVersion) {
+        if (auto scalar = reader.scalarBytes(); scalar && reader.atEnd()) {
+            return scalar;
+        }
+    }
+    if (!decodePropertyList(bytes)) {
+        return std::nullopt;
+    }
+    return EncodedValue{EncodedValue::Kind::other, {}};
 }
 
 } // namespace foundation

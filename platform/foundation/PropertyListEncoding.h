@@ -26,4 +26,16 @@ void encodePropertyList(const PropertyList& value, Data& bytes);
 /// a length past the end, trailing bytes, a repeated dictionary key, or nesting deeper than 256 levels.
 std::optional<PropertyList> decodePropertyList(std::span<const std::uint8_t> bytes);
 
+/// An encoded value seen where its bytes lie: the payload of data or a string without a copy of it, any
+/// other kind only as `other`.
+struct EncodedValue {
+    enum class Kind { data, string, other };
+    Kind kind;
+    /// The bytes of the data or the string's UTF-8; empty for `other`.
+    std::span<const std::uint8_t> payload;
+};
+
+/// `bytes` seen as an `EncodedValue`; none where `decodePropertyList` gives none.
+std::optional<EncodedValue> viewPropertyList(std::span<const std::uint8_t> bytes);
+
 } // namespace foundation

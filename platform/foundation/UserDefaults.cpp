@@ -111,14 +111,45 @@ std::optional<PropertyList> UserDefaults::object(std::string_view key) const {
     return value;
 }
 
+void UserDefaults::readObject(std::string_view key, const ObjectReader& read) const {
+    std::lock_guard lock(mutex_);
+    bool handed = false;
+    const auto found = database_->read(key, [&](std::span<const std::uint8_t> bytes) {
+        handed = true;
+        handOver(bytes, read);
+    });
+    if (!found) {
+        print(found.error()->localizedDescription());
+    }
+    if (!handed) {
+        read(std::nullopt);
+    }
+}
+
+// Called with `mutex_` held.
+void UserDefaults::handOver(std::span<const std::uint8_t> bytes, const ObjectReader& read) const {
+    const auto value = viewPropertyList(bytes);
+    if (!value) {
+        reportUndecodableValue();
+    }
+    read(value);
+}
+
 // Called with `mutex_` held.
 std::optional<PropertyList> UserDefaults::decoded(std::span<const std::uint8_t> bytes) const {
     auto value = decodePropertyList(bytes);
-    if (!value && !reportedUndecodableValue_) {
+    if (!value) {
+        reportUndecodableValue();
+    }
+    return value;
+}
+
+// Called with `mutex_` held.
+void UserDefaults::reportUndecodableValue() const {
+    if (!reportedUndecodableValue_) {
         reportedUndecodableValue_ = true;
         print("A stored setting could not be read and is treated as missing.");
     }
-    return value;
 }
 
 std::int64_t UserDefaults::integer(std::string_view key) const {
@@ -228,6 +259,17 @@ std::optional<PropertyList> UserDefaults::Transaction::object(std::string_view k
     std::optional<PropertyList> value;
     database_.read(key, [&](std::span<const std::uint8_t> bytes) { value = store_.decoded(bytes); });
     return value;
+}
+
+void UserDefaults::Transaction::readObject(std::string_view key, const ObjectReader& read) const {
+    bool handed = false;
+    database_.read(key, [&](std::span<const std::uint8_t> bytes) {
+        handed = true;
+        store_.handOver(bytes, read);
+    });
+    if (!handed) {
+        read(std::nullopt);
+    }
 }
 
 bool UserDefaults::Transaction::contains(std::string_view key) const {

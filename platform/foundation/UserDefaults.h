@@ -14,6 +14,7 @@
 #include "foundation/Data.h"
 #include "foundation/Date.h"
 #include "foundation/PropertyList.h"
+#include "foundation/PropertyListEncoding.h"
 #include "foundation/Result.h"
 
 namespace foundation {
@@ -60,6 +61,11 @@ public:
     /// The value stored under `key`, or none. A stored value that cannot be decoded (written by a newer
     /// release, or damaged) reads as none.
     std::optional<PropertyList> object(std::string_view key) const;
+    /// The value under `key` handed to `read` as it lies in the store, so a large data value is seen
+    /// without a copy: its bytes are valid only during the call, which holds the store (`read` must not
+    /// call it). None where `object` gives none.
+    using ObjectReader = std::function<void(std::optional<EncodedValue>)>;
+    void readObject(std::string_view key, const ObjectReader& read) const;
 
     /// The integer under `key`. A stored double converts toward zero and a string holding a decimal
     /// number converts like that number; out-of-range or non-finite numbers, other
@@ -126,6 +132,8 @@ public:
 private:
     static Result<void> reported(Result<void> outcome);
     std::optional<PropertyList> decoded(std::span<const std::uint8_t> bytes) const;
+    void handOver(std::span<const std::uint8_t> bytes, const ObjectReader& read) const;
+    void reportUndecodableValue() const;
 
     std::filesystem::path databaseFile_;
     mutable std::mutex mutex_;
@@ -145,6 +153,8 @@ public:
 
     /// As `UserDefaults::object`.
     std::optional<PropertyList> object(std::string_view key) const;
+    /// As `UserDefaults::readObject`; `read` must act only through this transaction.
+    void readObject(std::string_view key, const ObjectReader& read) const;
 
     /// True when anything is stored under `key`, even a value that cannot be decoded.
     bool contains(std::string_view key) const;

@@ -67,6 +67,15 @@ void overwrite(const std::filesystem::path& file, std::size_t offset, const std:
     ASSERT_TRUE(stream.good()) << file;
 }
 
+// `size` bytes that differ from their neighbours, in an order set by `seed`.
+Data scrambled(std::size_t size, std::size_t seed = 0) {
+    Data bytes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<std::uint8_t>((i + seed) * 2654435761u >> 24);
+    }
+    return bytes;
+}
+
 // Every test gets its own storage root, so stores never meet across tests.
 class UserDefaultsTest : public ::testing::Test {
 protected:
@@ -157,6 +166,7 @@ TEST(PropertyListEncoding, RejectsMalformedInput) {
              return bytes;
          }()},
         {"string longer than the input", {1, 4, 5, 'a', 'b'}},
+        {"data with a trailing byte", {1, 5, 1, 'a', 0}},
         {"array count past the input", {1, 7, 0xff, 0xff, 0xff, 0xff, 0x0f}},
         {"varint without end", {1, 4, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}},
         {"repeated dictionary key", {1, 8, 2, 1, 'k', 1, 1, 'k', 0}},
@@ -165,6 +175,7 @@ TEST(PropertyListEncoding, RejectsMalformedInput) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(foundation::decodePropertyList(c.bytes), std::nullopt) << c.name;
+        EXPECT_FALSE(foundation::viewPropertyList(c.bytes).has_value()) << c.name;
     }
 }
 
@@ -618,10 +629,7 @@ TEST_F(UserDefaultsTest, AStoreNoticesItsFileWasRemovedOrReplaced) {
 // in memory between reads); values another program stored as text, null or nothing read as before.
 TEST_F(UserDefaultsTest, LargeAndForeignValuesReadAsStored) {
     auto defaults = UserDefaults::create(storeFile());
-    Data large(3 * 1024 * 1024 + 17);
-    for (std::size_t i = 0; i < large.size(); ++i) {
-        large[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
-    }
+    const Data large = scrambled(3 * 1024 * 1024 + 17);
     ASSERT_TRUE(defaults->set("previousWeatherData", large));
     EXPECT_EQ(defaults->data("previousWeatherData"), large);
     EXPECT_EQ(defaults->data("previousWeatherData"), large) << "read again";
@@ -664,6 +672,59 @@ TEST_F(UserDefaultsTest, LargeAndForeignValuesReadAsStored) {
     EXPECT_EQ(console.lines().size(), 1u) << "the undecodable values are reported once";
 }
 
+// Seen where the store holds it, every value reads as `object` decodes it: data and strings as their
+// bytes, any other kind as other, and nothing for a missing or undecodable value, in a transaction too.
+TEST_F(UserDefaultsTest, AValueReadWhereItIsStoredMatchesItsDecodedForm) {
+    auto defaults = UserDefaults::create(storeFile());
+    const Data large = scrambled(3 * 1024 * 1024 + 5);
+    ASSERT_TRUE(defaults->set("data", large));
+    ASSERT_TRUE(defaults->set("emptyData", Data{}));
+    ASSERT_TRUE(defaults->set("string", "Zürich"));
+    ASSERT_TRUE(defaults->set("integer", 5));
+    ASSERT_TRUE(defaults->set("dictionary", PropertyList::Dictionary{{"k", Data{1}}}));
+    ASSERT_TRUE(defaults->set("future", 1));
+    runSql(storeFile(), "UPDATE defaults SET value = x'0201' WHERE key = 'future'");
+    runSql(storeFile(), "INSERT INTO defaults VALUES('text', CAST(x'010403686921' AS TEXT))");
+    using Kind = foundation::EncodedValue::Kind;
+    const std::string zurich = "Zürich";
+    const struct {
+        const char* key;
+        std::optional<Kind> kind;
+        Data payload;
+    } cases[] = {
+        {"data", Kind::data, large},
+        {"emptyData", Kind::data, {}},
+        {"string", Kind::string, Data(zurich.begin(), zurich.end())},
+        {"text", Kind::string, Data{'h', 'i', '!'}},
+        {"integer", Kind::other, {}},
+        {"dictionary", Kind::other, {}},
+        {"future", std::nullopt, {}},
+        {"missing", std::nullopt, {}},
+    };
+    const auto check = [](const auto& reader, const auto& c, const char* where) {
+        int calls = 0;
+        reader.readObject(c.key, [&](std::optional<foundation::EncodedValue> value) {
+            ++calls;
+            ASSERT_EQ(value ? std::optional(value->kind) : std::nullopt, c.kind) << c.key << where;
+            if (value) {
+                EXPECT_TRUE(std::ranges::equal(value->payload, c.payload)) << c.key << where;
+            }
+        });
+        EXPECT_EQ(calls, 1) << c.key << where;
+    };
+    const testing_support::ConsoleCapture console;
+    for (const auto& c : cases) {
+        check(*defaults, c, "");
+    }
+    ASSERT_TRUE(defaults->update([&](UserDefaults::Transaction& store) {
+        for (const auto& c : cases) {
+            check(store, c, " in a transaction");
+        }
+        return foundation::Result<void>::success();
+    }));
+    EXPECT_EQ(console.lines().size(), 1u) << "the undecodable value is reported once";
+}
+
 // The memory SQLite builds large rows in is kept and handed out again: values that grow and shrink,
 // written in turn to two stores, each read back whole, also through a fresh store on the same file.
 TEST_F(UserDefaultsTest, LargeValuesOfChangingSizesReadBackWhole) {
@@ -672,10 +733,7 @@ TEST_F(UserDefaultsTest, LargeValuesOfChangingSizesReadBackWhole) {
     const std::size_t sizes[] = {1024 * 1024, 5 * 1024 * 1024 + 1, 300 * 1024, 3 * 1024 * 1024, 5 * 1024 * 1024};
     Data last;
     for (std::size_t turn = 0; turn < std::size(sizes); ++turn) {
-        Data value(sizes[turn]);
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            value[i] = static_cast<std::uint8_t>((i + turn) * 2654435761u >> 24);
-        }
+        Data value = scrambled(sizes[turn], turn);
         auto& store = turn % 2 == 0 ? first : second;
         ASSERT_TRUE(store->set("value", value)) << sizes[turn];
         EXPECT_EQ(store->data("value"), value) << sizes[turn];
