@@ -3,6 +3,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +32,10 @@ std::string paddedText(std::string_view text) {
     padded.reserve(text.size() + foundation::JSONDocument::padding);
     padded.assign(text);
     return padded;
+}
+
+std::span<const std::uint8_t> asBytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 using ValueKind = foundation::EncodedValue::Kind;
@@ -251,8 +256,7 @@ foundation::Result<void> saveWeatherHistory(const std::vector<WeatherData>& hist
     if (!encoded) {
         return encodedHistory(history).error();
     }
-    const foundation::Data bytes(encoded->text.begin(), encoded->text.end());
-    auto saved = appGroupSuite().set(historyKey, bytes);
+    auto saved = appGroupSuite().setData(historyKey, asBytes(encoded->text));
     if (saved) {
         remembered().remember(std::move(*encoded));
     }
@@ -280,7 +284,7 @@ foundation::Result<void> appendToWeatherHistory(const WeatherData& entry) {
         if (!next) {
             return foundation::Result<void>(next.error());
         }
-        store.set(historyKey, foundation::Data(next->text.begin(), next->text.end()));
+        store.setData(historyKey, asBytes(next->text));
         written = std::move(*next);
         return foundation::Result<void>::success();
     });

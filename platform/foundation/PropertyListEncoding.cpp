@@ -32,6 +32,11 @@ public:
 
     void byte(std::uint8_t b) { bytes_.push_back(b); }
 
+    void data(std::span<const std::uint8_t> data) {
+        byte(dataTag);
+        bytes(data);
+    }
+
 private:
     void held(bool flag) { byte(flag ? trueTag : falseTag); }
 
@@ -50,10 +55,7 @@ private:
         bytes(text);
     }
 
-    void held(const Data& data) {
-        byte(dataTag);
-        bytes(data);
-    }
+    void held(const Data& bytes) { data(bytes); }
 
     void held(const Date& date) {
         byte(dateTag);
@@ -279,6 +281,13 @@ void encodePropertyList(const PropertyList& value, Data& bytes) {
     Writer writer(bytes);
     writer.byte(formatVersion);
     writer.value(value);
+}
+
+void encodeData(std::span<const std::uint8_t> data, Data& bytes) {
+    bytes.clear();
+    Writer writer(bytes);
+    writer.byte(formatVersion);
+    writer.data(data);
 }
 
 std::optional<PropertyList> decodePropertyList(std::span<const std::uint8_t> bytes) {

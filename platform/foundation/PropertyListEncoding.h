@@ -21,6 +21,8 @@ Data encodePropertyList(const PropertyList& value);
 /// The same into `bytes`, replacing what they held but keeping their capacity, so a caller that writes
 /// large values often allocates (and faults in) their memory once.
 void encodePropertyList(const PropertyList& value, Data& bytes);
+/// What `encodePropertyList` writes into `bytes` for data holding `data`, without making that value.
+void encodeData(std::span<const std::uint8_t> data, Data& bytes);
 
 /// Decodes what `encodePropertyList` wrote. None for anything else: another format byte, an unknown tag,
 /// a length past the end, trailing bytes, a repeated dictionary key, or nesting deeper than 256 levels.

@@ -237,6 +237,12 @@ Result<void> UserDefaults::set(std::string_view key, const PropertyList& value) 
     return reported(database_->write(key, encoded_));
 }
 
+Result<void> UserDefaults::setData(std::string_view key, std::span<const std::uint8_t> bytes) {
+    std::lock_guard lock(mutex_);
+    encodeData(bytes, encoded_);
+    return reported(database_->write(key, encoded_));
+}
+
 Result<void> UserDefaults::removeObject(std::string_view key) {
     std::lock_guard lock(mutex_);
     return reported(database_->remove(key));
@@ -278,6 +284,11 @@ bool UserDefaults::Transaction::contains(std::string_view key) const {
 
 void UserDefaults::Transaction::set(std::string_view key, const PropertyList& value) {
     encodePropertyList(value, store_.encoded_);
+    database_.write(key, store_.encoded_);
+}
+
+void UserDefaults::Transaction::setData(std::string_view key, std::span<const std::uint8_t> bytes) {
+    encodeData(bytes, store_.encoded_);
     database_.write(key, store_.encoded_);
 }
 

@@ -97,6 +97,8 @@ public:
     /// A failure (disk full, unwritable folder) is printed on the console and returned; callers that have
     /// nothing better to do may discard it.
     Result<void> set(std::string_view key, const PropertyList& value);
+    /// Stores data holding `bytes` under `key`, as `set` does, without a copy of them made first.
+    Result<void> setData(std::string_view key, std::span<const std::uint8_t> bytes);
 
     /// Removes the value under `key`; removing a missing key succeeds. Failures as for `set`.
     Result<void> removeObject(std::string_view key);
@@ -161,6 +163,8 @@ public:
 
     /// Stores `value` under `key` when the transaction commits.
     void set(std::string_view key, const PropertyList& value);
+    /// As `UserDefaults::setData`, when the transaction commits.
+    void setData(std::string_view key, std::span<const std::uint8_t> bytes);
 
     /// For a value its owner found damaged: copies what is stored under `key`, byte for byte, to a new
     /// key "<key>.corrupt-<yyyymmddThhmmssZ>" ("-2", "-3" added on a clash) and returns that key; none

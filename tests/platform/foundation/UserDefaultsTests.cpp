@@ -132,6 +132,11 @@ TEST(PropertyListEncoding, RoundTripsEveryKindAndExtremeValues) {
     const auto decoded = foundation::decodePropertyList(foundation::encodePropertyList(value));
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(*decoded, value);
+    for (const Data& data : {Data{}, allBytes}) {
+        Data encoded{9, 9};
+        foundation::encodeData(data, encoded);
+        EXPECT_EQ(encoded, foundation::encodePropertyList(PropertyList(data))) << data.size() << " bytes";
+    }
     // -0.0 == 0.0, so the sign needs its own look.
     const auto negativeZero = foundation::decodePropertyList(foundation::encodePropertyList(-0.0));
     ASSERT_TRUE(negativeZero && negativeZero->asDouble());
@@ -673,11 +678,12 @@ TEST_F(UserDefaultsTest, LargeAndForeignValuesReadAsStored) {
 }
 
 // Seen where the store holds it, every value reads as `object` decodes it: data and strings as their
-// bytes, any other kind as other, and nothing for a missing or undecodable value, in a transaction too.
+// bytes, any other kind as other, and nothing for a missing or undecodable value, in a transaction too;
+// data stored from its bytes reads back as data.
 TEST_F(UserDefaultsTest, AValueReadWhereItIsStoredMatchesItsDecodedForm) {
     auto defaults = UserDefaults::create(storeFile());
     const Data large = scrambled(3 * 1024 * 1024 + 5);
-    ASSERT_TRUE(defaults->set("data", large));
+    ASSERT_TRUE(defaults->setData("data", large));
     ASSERT_TRUE(defaults->set("emptyData", Data{}));
     ASSERT_TRUE(defaults->set("string", "Zürich"));
     ASSERT_TRUE(defaults->set("integer", 5));
@@ -720,8 +726,10 @@ TEST_F(UserDefaultsTest, AValueReadWhereItIsStoredMatchesItsDecodedForm) {
         for (const auto& c : cases) {
             check(store, c, " in a transaction");
         }
+        store.setData("written", large);
         return foundation::Result<void>::success();
     }));
+    EXPECT_EQ(defaults->data("written"), large);
     EXPECT_EQ(console.lines().size(), 1u) << "the undecodable value is reported once";
 }
 
