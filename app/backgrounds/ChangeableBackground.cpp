@@ -21,7 +21,7 @@ std::shared_ptr<ui::PropertyAnimator> ChangeableBackground::makeBlurAnimator(
     std::weak_ptr<ui::VisualEffectView> weak = blur;
     auto animator = ui::PropertyAnimator::create(1.0, ui::TimingCurve::linear(), [weak] {
         if (const auto shown = weak.lock()) {
-            shown->setStyle(gfx::BlurStyle::dark);
+            shown->setStyle(blurStyle);
         }
     });
     animator->setPausesOnCompletion(true);
@@ -34,21 +34,25 @@ void ChangeableBackground::setBlur(double value) {
     }
 }
 
-void ChangeableBackground::animateBlur(double target) {
-    if (blurAnimationInProgress()) {
-        return;
-    }
+std::vector<double> ChangeableBackground::blurValues(double target, double shown) {
     std::vector<double> values;
     if (target <= 0) {
-        const double from = blurAnimator()->fractionComplete();
         for (int factor = blurSteps; factor >= 0; --factor) {
-            values.push_back(from * 0.0625 * factor);
+            values.push_back(shown * 0.0625 * factor);
         }
     } else {
         for (int factor = 1; factor <= blurSteps; ++factor) {
             values.push_back(target * 0.0625 * factor);
         }
     }
+    return values;
+}
+
+void ChangeableBackground::animateBlur(double target) {
+    if (blurAnimationInProgress()) {
+        return;
+    }
+    const std::vector<double> values = blurValues(target, blurAnimator()->fractionComplete());
     setBlurAnimationInProgress(true);
     const std::weak_ptr<ChangeableBackground> weak = weakBackground();
     for (std::size_t step = 0; step < values.size(); ++step) {
@@ -63,6 +67,15 @@ void ChangeableBackground::animateBlur(double target) {
                                         }
                                     });
     }
+}
+
+// The animator's fraction is the blur's amount (linear, from none), and falling from the target steps
+// through the same amounts as rising to it.
+void ChangeableBackground::prepareBlur(double target) {
+    if (blurAnimationInProgress() || blurAnimator()->fractionComplete() > 0.0 || target <= 0) {
+        return;
+    }
+    backgroundBlur()->prepareEffects(blurStyle, blurValues(target, 0.0));
 }
 
 void ChangeableBackground::setBrightness(double value) {

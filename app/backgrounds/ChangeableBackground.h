@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "ui/ImageView.h"
 #include "ui/PropertyAnimator.h"
@@ -18,6 +19,8 @@ public:
     /// How many steps of 1/64 s a blur animation takes rising (falling takes one more).
     static constexpr int blurSteps = 16;
     static constexpr double blurStepInterval = 1.0 / 64.0;
+    /// The style the blur animator gives the blur.
+    static constexpr gfx::BlurStyle blurStyle = gfx::BlurStyle::dark;
 
     /// The picture; none until connected.
     virtual std::shared_ptr<ui::ImageView> backgroundImage() const = 0;
@@ -35,6 +38,12 @@ public:
     /// Steps the blur to `target` (or, for 0 or less, from what shows down to none) every 1/64 s;
     /// ignored while one runs, and so is `setBlur`.
     void animateBlur(double target);
+    /// Works out ahead, off the main thread, the blurs `animateBlur(target)` steps through over the
+    /// picture as it is now, and the fall back from it, so their first run draws them ready-made. For a
+    /// background whose blur shows nothing yet; nothing happens otherwise.
+    void prepareBlur(double target);
+    /// The animator fractions `animateBlur(target)` steps through when `shown` shows as it starts.
+    static std::vector<double> blurValues(double target, double shown);
     /// Lays white over the picture from 0.8 up (0.1 at 1.0) and black below it (0.5 at 0).
     void setBrightness(double value);
     /// Hides or shows the picture and its blur. The picture must be connected.

@@ -204,13 +204,17 @@ ImageWeatherType PageViewController::backgroundWeatherType() const {
                                                                           : currentImageWeatherType();
 }
 
-void PageViewController::tintToUniform(bool uniform) {
-    const auto background = backgroundController();
+bool PageViewController::blurSliderIsOff() {
     const auto slider = imageMenu()->blurSlider();
     if (!slider) {
         foundation::fatalError("The image menu has no blur slider.");
     }
-    if (slider->value() <= 0) {
+    return slider->value() <= 0;
+}
+
+void PageViewController::tintToUniform(bool uniform) {
+    const auto background = backgroundController();
+    if (blurSliderIsOff()) {
         background->animateBlur(uniform ? uniformBlur : 0);
     }
     background->updateUniformTint(uniform);
@@ -383,6 +387,11 @@ void PageViewController::willTransitionTo(ui::PageViewController&,
     // The incoming page's appearance already reads the foreground, so it changes before the swipe ends.
     if (!pending.empty()) {
         setForeground(pending.front());
+    }
+    // A forecast page blurs the background once it has settled: its blurs are worked out while the pages
+    // move over the background.
+    if (!pending.empty() && pending.front() != mainPage() && blurSliderIsOff()) {
+        backgroundController()->prepareBlur(uniformBlur);
     }
 }
 

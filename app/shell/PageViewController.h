@@ -82,6 +82,8 @@ public:
     /// A forecast page appeared (true) or is leaving (false): unless the editor's blur slider is above 0,
     /// the background blurs a little while the page shows; the uniform tint fades with the argument.
     void tintToUniform(bool uniform);
+    /// Whether the editor's blur slider sets no blur, so the pages' uniform blur steps in.
+    bool blurSliderIsOff();
 
     /// The editor of the main screen's set, made on first use for the condition the pages show.
     std::shared_ptr<ImageMenu> imageMenu() override;

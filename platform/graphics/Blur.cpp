@@ -864,14 +864,16 @@ public:
     Image lookup(const Key& key, Make&& make) {
         {
             std::lock_guard lock(mutex_);
-            const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; });
-            if (found != entries_.end()) {
-                entries_.splice(entries_.begin(), entries_, found);
-                return found->second;
+            if (const Image* kept = recent(key)) {
+                return *kept;
             }
         }
         Image result = make();
         std::lock_guard lock(mutex_);
+        // Made meanwhile on another thread (a panel's effects worked out ahead): the same pixels, kept once.
+        if (const Image* made = recent(key)) {
+            return *made;
+        }
         entries_.emplace_front(key, result);
         bytes_ += result.pixels().size_bytes();
         // The newest entry stays, however large.
@@ -883,6 +885,17 @@ public:
     }
 
 private:
+    /// The entry for `key`, now the most recent; null when there is none. Under the lock.
+    const Image* recent(const Key& key) {
+        const auto found =
+            std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; });
+        if (found == entries_.end()) {
+            return nullptr;
+        }
+        entries_.splice(entries_.begin(), entries_, found);
+        return &found->second;
+    }
+
     std::mutex mutex_;
     std::list<std::pair<Key, Image>> entries_;
     std::size_t bytes_ = 0;

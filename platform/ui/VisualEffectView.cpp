@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "dispatch/Queue.h"
 #include "graphics/ImageContext.h"
 #include "graphics/PixelBufferPool.h"
 #include "ui/Appearance.h"
 #include "ui/ViewGeometry.h"
+#include "ui/Window.h"
 
 namespace ui {
 
@@ -124,6 +126,7 @@ void VisualEffectView::draw(gfx::Canvas& canvas, const gfx::Rect& /*rect*/) {
         return;
     }
     updateEffect(visible, canvas.backingScale());
+    dropPreparation(true);
     if (!effect_.isEmpty()) {
         gfx::CanvasStateSaver saver(canvas);
         canvas.concat(ownToRoot.inverted());
@@ -261,6 +264,50 @@ gfx::Image VisualEffectView::renderBackdrop(const gfx::Rect& area, double scale,
         }
     }
     return context.image();
+}
+
+VisualEffectView::~VisualEffectView() {
+    dropPreparation(false);
+}
+
+// The backdrop is the one the animation will blur as long as nothing behind the panel changes; the pool
+// gets one piece of work for them all, so it lends a thread rather than every one while frames are drawn.
+void VisualEffectView::prepareEffects(gfx::BlurStyle style, const std::vector<double>& amounts) {
+    const std::shared_ptr<Window> shownIn = window();
+    if (!shownIn || style == gfx::BlurStyle::none || drawsBackdrop()) {
+        return;
+    }
+    const gfx::Rect visible = toRoot(*this).apply(bounds()).intersection(rootBounds()).integral();
+    if (visible.isEmpty()) {
+        return;
+    }
+    updateEffect(visible, shownIn->scale());
+    dropPreparation(false);
+    if (backdrop_.isEmpty()) {
+        return;
+    }
+    preparedBackdrop_ = backdrop_.identity();
+    for (const double amount : amounts) {
+        preparation_.push_back(dispatch::WorkItem::create([backdrop = backdrop_, style, amount] {
+            (void)gfx::VisualEffect::apply(backdrop, style, amount);
+        }));
+    }
+    dispatch::global().async([items = preparation_] {
+        for (const std::shared_ptr<dispatch::WorkItem>& item : items) {
+            item->perform();
+        }
+    });
+}
+
+void VisualEffectView::dropPreparation(bool unlessKept) {
+    if (unlessKept && backdrop_.identity() == preparedBackdrop_) {
+        return;
+    }
+    for (const std::shared_ptr<dispatch::WorkItem>& item : preparation_) {
+        item->cancel();
+    }
+    preparation_.clear();
+    preparedBackdrop_ = 0;
 }
 
 bool VisualEffectView::BackdropSource::operator==(const BackdropSource& other) const {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dispatch/WorkItem.h"
 #include "graphics/Blur.h"
 #include "ui/AnimatableScalar.h"
 #include "ui/Renderer.h"
@@ -55,6 +56,15 @@ public:
 
     bool drawsBackdrop() const override;
 
+    /// Works out ahead, one after another on the global pool, the effect of `style` at each of `amounts`
+    /// over the backdrop as it is now (drawn here first when it is not kept), into the blur's cache, so an
+    /// animation stepping through them finds them made and the main thread blurs nothing. For a panel in
+    /// a window that shows no effect yet; otherwise it does nothing. Work not started yet is dropped when
+    /// the panel draws another backdrop, prepares again or goes. Main thread only.
+    void prepareEffects(gfx::BlurStyle style, const std::vector<double>& amounts);
+
+    ~VisualEffectView() override;
+
 protected:
     explicit VisualEffectView(gfx::BlurStyle style);
     /// Adds the content view and applies the appearance defaults; a subclass's `create` calls it once
@@ -92,6 +102,8 @@ private:
     std::vector<BackdropSource> backdropSources() const;
     gfx::Image renderBackdrop(const gfx::Rect& area, double scale, const std::vector<BackdropSource>& sources);
     gfx::Rect rootBounds() const;
+    /// Drops the effects being prepared that have not started, unless they are of the kept backdrop.
+    void dropPreparation(bool unlessKept);
     /// The style drawn: the current one, or while the amount fades out after `setStyle(none)`, the last.
     gfx::BlurStyle drawnStyle() const { return style_ != gfx::BlurStyle::none ? style_ : fadingStyle_; }
 
@@ -116,6 +128,9 @@ private:
     gfx::Rect effectRect_ = gfx::Rect::null();
     double effectAmount_ = -1.0;
     gfx::BlurStyle effectStyle_ = gfx::BlurStyle::none;
+    // The effects `prepareEffects` sent to the pool, from the backdrop named `preparedBackdrop_`.
+    std::vector<std::shared_ptr<dispatch::WorkItem>> preparation_;
+    std::uint64_t preparedBackdrop_ = 0;
 };
 
 } // namespace ui

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "dispatch/Queue.h"
 #include "dispatch/TestDriver.h"
 #include "graphics/Blur.h"
 #include "graphics/ImageContext.h"
@@ -24,10 +26,23 @@ protected:
         ui::Storyboard::registerStoryboard(
             "BackgroundTests", "background",
             {{"background", ui::Scene::of<BackgroundViewController>(vayuna::buildBackgroundScene)}});
-        controller = std::static_pointer_cast<BackgroundViewController>(
+        controller = shownIn(*window);
+    }
+
+    static std::shared_ptr<BackgroundViewController> shownIn(ui::Window& shown) {
+        auto made = std::static_pointer_cast<BackgroundViewController>(
             ui::Storyboard::named("BackgroundTests")->instantiateViewController("background"));
-        window->addSubview(controller->view());
-        window->layoutIfNeeded();
+        shown.addSubview(made->view());
+        shown.layoutIfNeeded();
+        return made;
+    }
+
+    /// White with a black left half, the size of the window.
+    static gfx::Image halvedPicture() {
+        gfx::ImageContext context({393, 852}, {.scale = 1.0, .opaque = true});
+        context.canvas().fillRect({0, 0, 393, 852}, gfx::Color::white());
+        context.canvas().fillRect({0, 0, 196, 852}, gfx::Color::black());
+        return context.image();
     }
 
     static std::vector<std::shared_ptr<ui::GradientView>> gradients(const ui::View& tint) {
@@ -176,10 +191,7 @@ TEST_F(BackgroundController, TheUniformTintFadesAndTheParallaxGrowsOnce) {
 }
 
 TEST_F(BackgroundController, TheFullBlurShowsThePictureBlurredInScreenPoints) {
-    gfx::ImageContext context({393, 852}, {.scale = 1.0, .opaque = true});
-    context.canvas().fillRect({0, 0, 393, 852}, gfx::Color::white());
-    context.canvas().fillRect({0, 0, 196, 852}, gfx::Color::black());
-    const gfx::Image picture = context.image();
+    const gfx::Image picture = halvedPicture();
     controller->backgroundImage()->setImage(picture);
     controller->setBrightness(0.8);
     controller->updateUniformTint(true);
@@ -196,6 +208,40 @@ TEST_F(BackgroundController, TheFullBlurShowsThePictureBlurredInScreenPoints) {
     EXPECT_GT(frame->image.pixelAt(190, 300).greenComponent(), 0.05)
         << "the white side bleeds into the black";
     EXPECT_LT(frame->image.pixelAt(202, 300).greenComponent(), 0.45) << "and the black into the white";
+}
+
+// The blurs worked out ahead are the ones the animation steps through, there and back, and its frames are
+// those of a background that never prepared them.
+TEST_F(BackgroundController, APreparedBlurAnimatesAsAnUnpreparedOne) {
+    const auto other = ui::Window::create(window->bounds().size, window->scale());
+    const auto unprepared = shownIn(*other);
+    const gfx::Image picture = halvedPicture();
+    controller->backgroundImage()->setImage(picture);
+    unprepared->backgroundImage()->setImage(picture);
+    window->renderIfNeeded();
+    other->renderIfNeeded();
+    controller->prepareBlur(0.125);
+    ASSERT_TRUE(driver.runUntil([] { return dispatch::globalWorkInFlight() == 0; }, 60));
+
+    const std::vector<double> prepared = vayuna::ChangeableBackground::blurValues(0.125, 0.0);
+    for (const double target : {0.125, 0.0}) {
+        controller->animateBlur(target);
+        unprepared->animateBlur(target);
+        driver.runPending();
+        for (int step = 0; step <= vayuna::ChangeableBackground::blurSteps; ++step) {
+            const double amount = controller->backgroundBlur()->presentationEffectAmount();
+            EXPECT_TRUE(amount == 0.0 || std::ranges::find(prepared, amount) != prepared.end()) << amount;
+            const auto frame = window->renderIfNeeded();
+            const auto fresh = other->renderIfNeeded();
+            ASSERT_EQ(frame.has_value(), fresh.has_value()) << target << " step " << step;
+            if (frame) {
+                EXPECT_TRUE(std::ranges::equal(frame->image.pixels(), fresh->image.pixels()))
+                    << target << " step " << step;
+            }
+            driver.advance(vayuna::ChangeableBackground::blurStepInterval);
+        }
+        EXPECT_FALSE(controller->blurAnimationInProgress());
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numeric>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -351,6 +352,25 @@ TEST(BlurTests, AFadeAndItsReturnBlurEachAmountOnce) {
         EXPECT_EQ(VisualEffect::apply(source, BlurStyle::dark, 0.125 * step / steps).identity(),
                   fadingIn[step - 1]);
     }
+}
+
+// A panel's effects are worked out ahead on the pool while the main thread may ask for one of them: both
+// get the same pixels, and the cache keeps one result, whichever thread made it.
+TEST(BlurTests, AnEffectMadeOnTwoThreadsAtOnceIsKeptOnce) {
+    const Image source = scene().withScale(2);
+    std::array<Image, 4> made;
+    {
+        std::vector<std::jthread> threads;
+        for (Image& result : made) {
+            threads.emplace_back([&] { result = VisualEffect::apply(source, BlurStyle::dark, 0.3); });
+        }
+    }
+    for (const Image& result : made) {
+        EXPECT_EQ(result.identity(), made[0].identity());
+    }
+    EXPECT_EQ(VisualEffect::apply(source, BlurStyle::dark, 0.3).identity(), made[0].identity());
+    const Image alone = VisualEffect::apply(scene().withScale(2), BlurStyle::dark, 0.3);
+    EXPECT_TRUE(std::ranges::equal(alone.pixels(), made[0].pixels()));
 }
 
 // Large pictures are kept by the bytes they hold, not only by count: three blurs of 48 MiB leave the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ViewsTestSupport.h"
+#include "dispatch/Queue.h"
 #include "graphics/ImageContext.h"
 #include "ui/PropertyAnimator.h"
 #include "ui/VisualEffectView.h"
@@ -16,19 +17,37 @@ using ui::VisualEffectView;
 
 class VisualEffectTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        harness.window->setBackgroundColor(gfx::Color::white());
-        auto dark = ui::View::create({0, 0, 160, 480});
-        dark->setBackgroundColor(gfx::Color::black());
-        harness.window->addSubview(dark);
-        behind = dark;
-        panel = VisualEffectView::create(gfx::BlurStyle::light, {60, 100, 200, 100});
-        harness.window->addSubview(panel);
+    struct Scene {
+        std::shared_ptr<ui::View> behind;
+        std::shared_ptr<VisualEffectView> panel;
+        std::shared_ptr<ui::View> inFront;
+    };
+
+    /// A black view on white on the left, the panel over their edge and a red strip in front of it.
+    static Scene addScene(ui::Window& window) {
+        window.setBackgroundColor(gfx::Color::white());
+        Scene scene{ui::View::create({0, 0, 160, 480}),
+                    VisualEffectView::create(gfx::BlurStyle::light, {60, 100, 200, 100}),
+                    ui::View::create({150, 0, 20, 480})};
+        scene.behind->setBackgroundColor(gfx::Color::black());
+        window.addSubview(scene.behind);
+        window.addSubview(scene.panel);
         // In front of the panel: never part of its backdrop.
-        auto front = ui::View::create({150, 0, 20, 480});
-        front->setBackgroundColor(gfx::Color::red());
-        harness.window->addSubview(front);
-        inFront = front;
+        scene.inFront->setBackgroundColor(gfx::Color::red());
+        window.addSubview(scene.inFront);
+        return scene;
+    }
+
+    void SetUp() override {
+        Scene scene = addScene(*harness.window);
+        behind = scene.behind;
+        panel = scene.panel;
+        inFront = scene.inFront;
+    }
+
+    /// Waits for the effects a panel prepares on the pool.
+    void waitForThePool() {
+        ASSERT_TRUE(harness.driver.runUntil([] { return dispatch::globalWorkInFlight() == 0; }, 60));
     }
 
     /// The brightness drawn 15 points left of the black/white edge, inside the panel.
@@ -85,6 +104,57 @@ TEST_F(VisualEffectTest, PausedAnimatorScrubsTheDrawnBlur) {
 
     animator->setFractionComplete(1.0);
     EXPECT_NEAR(brightnessNearTheEdge(), atFull, 1.5 / 255) << "a scrub redraws the panel";
+}
+
+// Effects worked out ahead from the kept backdrop are drawn as a panel that never prepared draws them, and
+// a backdrop changed after preparing is blurred anew, not taken from what was prepared.
+TEST_F(VisualEffectTest, PreparedEffectsDrawAsFreshOnesUntilTheBackdropChanges) {
+    const auto other = ui::Window::create(harness.window->bounds().size, harness.window->scale());
+    const Scene fresh = addScene(*other);
+    const auto drawnAlike = [&](double amount) {
+        panel->setEffectAmount(amount);
+        fresh.panel->setEffectAmount(amount);
+        const auto prepared = harness.window->renderIfNeeded();
+        const auto unprepared = other->renderIfNeeded();
+        return prepared && unprepared &&
+               std::ranges::equal(prepared->image.pixels(), unprepared->image.pixels());
+    };
+    const std::vector<double> amounts{0.25, 0.5, 0.75};
+    panel->setEffectAmount(0);
+    harness.window->renderIfNeeded();
+    panel->prepareEffects(gfx::BlurStyle::light, amounts);
+    waitForThePool();
+    for (const double amount : amounts) {
+        EXPECT_TRUE(drawnAlike(amount)) << amount;
+    }
+
+    panel->setEffectAmount(0);
+    fresh.panel->setEffectAmount(0);
+    harness.window->renderIfNeeded();
+    panel->prepareEffects(gfx::BlurStyle::light, {0.5});
+    waitForThePool();
+    behind->setBackgroundColor(gfx::Color::blue());
+    fresh.behind->setBackgroundColor(gfx::Color::blue());
+    EXPECT_TRUE(drawnAlike(0.5)) << "the new backdrop";
+}
+
+TEST_F(VisualEffectTest, APanelPreparesOnlyWhileItShowsNoEffectAndItsWorkOutlivesNoPanel) {
+    // Showing the effect already, or outside a window: nothing to prepare.
+    harness.window->renderIfNeeded();
+    panel->prepareEffects(gfx::BlurStyle::light, {0.5});
+    const auto alone = VisualEffectView::create(gfx::BlurStyle::none, {0, 0, 100, 100});
+    alone->prepareEffects(gfx::BlurStyle::dark, {0.5});
+    EXPECT_EQ(dispatch::globalWorkInFlight(), 0U);
+
+    // A panel gone before its work ran: what is left of it is skipped.
+    panel->setEffectAmount(0);
+    harness.window->renderIfNeeded();
+    panel->prepareEffects(gfx::BlurStyle::dark, {0.1, 0.2, 0.3, 0.4, 0.6, 0.7, 0.8, 0.9});
+    std::weak_ptr<VisualEffectView> weak = panel;
+    panel->removeFromSuperview();
+    panel.reset();
+    EXPECT_TRUE(weak.expired());
+    waitForThePool();
 }
 
 TEST_F(VisualEffectTest, ChangesBehindThePanelRedrawItAndChangesInFrontDoNot) {
