@@ -468,7 +468,7 @@ void Canvas::endGroupMaskedBy(const Path& mask, FillRule rule) {
     cairo_restore(cr);
 }
 
-void Canvas::endGroupMaskedBy(const Image& mask, const Rect& rawFrame) {
+void Canvas::endGroupMaskedBy(const Image& mask, const Rect& rawFrame, MaskSampling sampling) {
     const bool held = popGroupState();
     const CairoPattern content = popGroup(cairoContext(*this), held);
     const Rect frame = rawFrame.standardized();
@@ -479,6 +479,9 @@ void Canvas::endGroupMaskedBy(const Image& mask, const Rect& rawFrame) {
     const CairoPattern maskPattern(cairo_pattern_create_for_surface(maskSurface.get()));
     // Padding inside a clip keeps the stretched mask's edges from fading into its surroundings.
     cairo_pattern_set_extend(maskPattern.get(), CAIRO_EXTEND_PAD);
+    if (sampling == MaskSampling::bilinear) {
+        cairo_pattern_set_filter(maskPattern.get(), CAIRO_FILTER_BILINEAR);
+    }
     cairo_t* cr = cairoContext(*this);
     cairo_save(cr);
     clipToRect(frame);
