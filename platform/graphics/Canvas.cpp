@@ -50,6 +50,42 @@ cairo_line_join_t toCairo(LineJoin join) {
     return CAIRO_LINE_JOIN_MITER;
 }
 
+/// `cr`'s matrix without the crumbs a sum of turns leaves (a whole turn's sine is 1e-16, its shift 1e-13),
+/// which move no position Cairo's fixed point can tell, but keep a group or mask at rest off Cairo's quick
+/// paths for a plain shift by whole pixels.
+/// The whole pixels `device` touches, an edge a crumb past a whole pixel (a sum of turns) touching none.
+Rect wholePixelsAround(const Rect& device) {
+    constexpr double crumb = 1e-9;
+    const auto edge = [](double value, double (*outwards)(double)) {
+        return std::abs(value - std::round(value)) < crumb ? std::round(value) : outwards(value);
+    };
+    const double left = edge(device.minX(), std::floor), top = edge(device.minY(), std::floor);
+    return {left, top, edge(device.maxX(), std::ceil) - left, edge(device.maxY(), std::ceil) - top};
+}
+
+/// Whether there were any.
+bool dropCrumbs(cairo_t* cr) {
+    constexpr double crumb = 1e-9;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (std::abs(m.xy) >= crumb || std::abs(m.yx) >= crumb) {
+        return false;
+    }
+    const cairo_matrix_t before = m;
+    m.xy = 0.0;
+    m.yx = 0.0;
+    for (double* shift : {&m.x0, &m.y0}) {
+        if (std::abs(*shift - std::round(*shift)) < crumb) {
+            *shift = std::round(*shift);
+        }
+    }
+    if (m.xy == before.xy && m.yx == before.yx && m.x0 == before.x0 && m.y0 == before.y0) {
+        return false;
+    }
+    cairo_set_matrix(cr, &m);
+    return true;
+}
+
 // A group held to an extent drops the clip saved under it once it is taken.
 CairoPattern popGroup(cairo_t* cr, bool held) {
     CairoPattern content(cairo_pop_group(cr));
@@ -107,6 +143,20 @@ std::optional<cairo_rectangle_int_t> turnedFootprint(cairo_t* cr, const cairo_ma
         }
     }
     return box;
+}
+
+/// The group taken, and `cr` saved (the caller restores it) and, like the group's pattern (laid in the
+/// matrix's device space), left without crumbs, so that the group is drawn through a plain shift when it
+/// lies on the target's pixels.
+CairoPattern popGroupForDrawing(cairo_t* cr, bool held) {
+    CairoPattern content = popGroup(cr, held);
+    cairo_save(cr);
+    if (dropCrumbs(cr)) {
+        cairo_matrix_t clean;
+        cairo_get_matrix(cr, &clean);
+        cairo_pattern_set_matrix(content.get(), &clean);
+    }
+    return content;
 }
 
 /// The whole-pixel boxes of `visible` inside `footprint`, relative to its top left; all of it when none.
@@ -431,7 +481,8 @@ void Canvas::beginGroup(const Rect& extent) {
     cairo_t* cr = cairoContext(*this);
     cairo_matrix_t user;
     cairo_get_matrix(cr, &user);
-    const Rect device = AffineTransform{user.xx, user.yx, user.xy, user.yy, user.x0, user.y0}.apply(extent).integral();
+    const Rect device = wholePixelsAround(
+        AffineTransform{user.xx, user.yx, user.xy, user.yy, user.x0, user.y0}.apply(extent));
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_rectangle(cr, device.minX(), device.minY(), device.width(), device.height());
@@ -452,35 +503,39 @@ bool Canvas::popGroupState() {
 
 void Canvas::endGroup(double opacity) {
     const bool held = popGroupState();
-    const CairoPattern content = popGroup(cairoContext(*this), held);
-    cairo_set_source(cairoContext(*this), content.get());
-    cairo_paint_with_alpha(cairoContext(*this), unitInterval(opacity));
+    cairo_t* cr = cairoContext(*this);
+    const CairoPattern content = popGroupForDrawing(cr, held);
+    cairo_set_source(cr, content.get());
+    cairo_paint_with_alpha(cr, unitInterval(opacity));
+    cairo_restore(cr);
 }
 
 void Canvas::endGroupMaskedBy(const Path& mask, FillRule rule) {
     const bool held = popGroupState();
-    const CairoPattern content = popGroup(cairoContext(*this), held);
     cairo_t* cr = cairoContext(*this);
-    cairo_save(cr);
+    const CairoPattern content = popGroupForDrawing(cr, held);
     clip(mask, rule);
     cairo_set_source(cr, content.get());
     cairo_paint(cr);
     cairo_restore(cr);
 }
 
-void Canvas::endGroupMaskedBy(const Image& mask, const Rect& rawFrame) {
+void Canvas::endGroupMaskedBy(const Image& mask, const Rect& rawFrame, MaskSampling sampling) {
     const bool held = popGroupState();
-    const CairoPattern content = popGroup(cairoContext(*this), held);
+    cairo_t* cr = cairoContext(*this);
+    const CairoPattern content = popGroupForDrawing(cr, held);
     const Rect frame = rawFrame.standardized();
     if (mask.isEmpty() || frame.isEmpty()) {
+        cairo_restore(cr);
         return;
     }
     const CairoSurface maskSurface = surfaceReading(mask);
     const CairoPattern maskPattern(cairo_pattern_create_for_surface(maskSurface.get()));
     // Padding inside a clip keeps the stretched mask's edges from fading into its surroundings.
     cairo_pattern_set_extend(maskPattern.get(), CAIRO_EXTEND_PAD);
-    cairo_t* cr = cairoContext(*this);
-    cairo_save(cr);
+    if (sampling == MaskSampling::bilinear) {
+        cairo_pattern_set_filter(maskPattern.get(), CAIRO_FILTER_BILINEAR);
+    }
     clipToRect(frame);
     cairo_set_source(cr, content.get());
     cairo_translate(cr, frame.minX(), frame.minY());

@@ -23,6 +23,10 @@ struct CanvasBackend;
 /// How a stroke ends and turns.
 enum class LineCap { butt, round, square };
 enum class LineJoin { miter, round, bevel };
+/// How a stretched mask image is read: filtered as a picture is drawn (shrunk past three quarters, each
+/// pixel averages all it covers, which is dear), or bilinearly, from the four nearest pixels, which only
+/// a mask already shrunk near the pixels it covers (a level of detail) should use.
+enum class MaskSampling { filtered, bilinear };
 
 /// The pen a stroke is drawn with; widths and dashes in points of the current user space.
 struct StrokeStyle {
@@ -117,8 +121,10 @@ public:
     /// Composites the group only inside the path (in the current user space).
     void endGroupMaskedBy(const Path& mask, FillRule rule = FillRule::nonZero);
     /// Composites the group through the alpha of `mask` stretched to `maskFrame` (user space); nothing
-    /// shows outside the frame, and an empty mask image hides everything.
-    void endGroupMaskedBy(const Image& mask, const Rect& maskFrame);
+    /// shows outside the frame, and an empty mask image hides everything. The mask is filtered as a
+    /// picture is drawn, or with `MaskSampling::bilinear` sampled bilinearly however far it is shrunk.
+    void endGroupMaskedBy(const Image& mask, const Rect& maskFrame,
+                          MaskSampling sampling = MaskSampling::filtered);
     /// Draws the shadow the group's alpha casts (blurred, offset, tinted), then the group over it.
     /// Radius and offset are in the current user space; the shadow of content outside the clip is lost.
     void endGroupWithShadow(const Shadow& shadow);

@@ -70,6 +70,25 @@ gfx::Rect copyFrame(const PictureCopy& copy, const gfx::Rect& shown) {
     return {{shown.minX() - copy.phase.x / copy.scale, shown.minY() - copy.phase.y / copy.scale}, copy.image.size()};
 }
 
+/// The mask copy (the first level) or one of its halvings, the least one that still has as many pixels
+/// as the frame covers under `placed`: sampled bilinearly it reads every pixel, as filtering would.
+const gfx::Image& maskLevel(ViewRenderState& state, const gfx::AffineTransform& placed) {
+    const double shrink = std::max(std::hypot(placed.a, placed.b), std::hypot(placed.c, placed.d));
+    const gfx::Image* level = &state.maskCopy.image;
+    for (std::size_t index = 0; 2.0 * shrink <= 1.0 / static_cast<double>(std::size_t{1} << index); ++index) {
+        if (index == state.maskLevels.size()) {
+            const gfx::Size half{level->size().width / 2.0, level->size().height / 2.0};
+            gfx::Image halved = level->resized(half, level->scale());
+            if (halved.isEmpty()) {
+                break;
+            }
+            state.maskLevels.push_back(std::move(halved));
+        }
+        level = &state.maskLevels[index];
+    }
+    return *level;
+}
+
 /// Whether every pixel's alpha is whole: the pixels ANDed eight lanes at a time (which the compiler
 /// makes vector operations of), a block at a time so that a clear pixel stops it early.
 bool isAllOpaque(std::span<const std::uint32_t> pixels) {
@@ -379,7 +398,8 @@ void Renderer::renderComposited(View& view, gfx::Canvas& canvas) {
 // window's renderer masks with a copy resampled once to the pixels the frame covers: the same filter at
 // the same places gives the same alpha, and the copy lies pixel for pixel. In the middle of a motion
 // (a panel springing open) the copy stands in for the picture through the turn or scale, which differs
-// from the picture's own filtering only along soft edges, and the view is drawn exactly once it rests.
+// from the picture's own filtering only along soft edges, and the view is drawn exactly once it rests;
+// shrunk, it is read bilinearly from a halving of the copy near the pixels covered (filtering is dear).
 // Elsewhere the picture itself.
 void Renderer::endImageMask(View& view, const Mask& mask, gfx::Canvas& canvas) {
     const gfx::Rect frame = mask.frame.standardized();
@@ -400,9 +420,14 @@ void Renderer::endImageMask(View& view, const Mask& mask, gfx::Canvas& canvas) {
     PictureCopy& copy = state.maskCopy;
     if (!copy.isCopyOf(mask.image, frame.size, scale)) {
         makeCopy(copy, mask.image, frame, {}, scale);
+        state.maskLevels.clear();
     }
-    canvas.endGroupMaskedBy(copy.image.isEmpty() ? mask.image : copy.image, frame);
-    if (!exact && !copy.image.isEmpty()) {
+    if (copy.image.isEmpty()) {
+        canvas.endGroupMaskedBy(mask.image, frame);
+    } else if (exact) {
+        canvas.endGroupMaskedBy(copy.image, frame);
+    } else {
+        canvas.endGroupMaskedBy(maskLevel(state, placed), frame, gfx::MaskSampling::bilinear);
         approximated_.push_back(view.weak_from_this());
     }
 }

@@ -48,6 +48,8 @@ struct ViewRenderState {
     PictureCopy contentsCopy;
     /// The picture of an image mask resampled once to the pixels its frame covers on the window.
     PictureCopy maskCopy;
+    /// That copy halved again and again (each from the one before), for a mask shrunk in motion.
+    std::vector<gfx::Image> maskLevels;
     /// The last `contents` looked at for translucent pixels (its identity), and whether it had none.
     std::uint64_t contentsChecked = 0;
     bool contentsOpaque = false;

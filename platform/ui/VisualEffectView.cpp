@@ -113,8 +113,11 @@ void VisualEffectView::didMoveToWindow() { backdropSources_.clear(); }
 
 void VisualEffectView::backdropDidChange() { markedByWindow_ = true; }
 
-void VisualEffectView::draw(gfx::Canvas& canvas, const gfx::Rect& /*rect*/) {
+void VisualEffectView::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
     if (!drawsBackdrop()) {
+        // Drawing nothing as a plain view does: no clear backing of the bounds is kept and laid, magnified
+        // by the background's transform, over every frame.
+        View::draw(canvas, rect);
         return;
     }
     // The effect is worked out where the panel shows on screen, in the root's points at the target's

@@ -333,6 +333,67 @@ TEST(CanvasTests, MaskingByAnImagesAlphaStretchedToAFrame) {
     expectAlpha(hidden.image(), 5, 5, 0.0);
 }
 
+// A sum of turns leaves crumbs in the matrix (a whole turn's sine is 1e-16) that no fixed-point position
+// can tell; groups ended through them, alone or inside another, held to an extent or not, give the very
+// pixels they give without, and what is drawn after them is placed as before.
+TEST(CanvasTests, GroupsEndedThroughTheCrumbsOfAWholeTurnGiveThePixelsOfNoTurn) {
+    const Image cells = graphics_testing::makeImage(24, 18, [](int x, int y) {
+        return (x / 3 + y / 2) % 2 ? Color::rgb(0.9, 0.2, 0.1, 0.8) : Color::rgb(0.1, 0.6, 0.8);
+    });
+    const Image soft = graphics_testing::makeImage(16, 16, [](int x, int y) {
+        return Color::black().withAlphaComponent(
+            std::clamp(1.0 - std::hypot(x - 7.5, y - 7.5) / 8.0, 0.0, 1.0));
+    });
+    const auto quarter = AffineTransform::rotation(pi / 2);
+    const AffineTransform wholeTurn =
+        quarter.concatenating(quarter).concatenating(quarter).concatenating(quarter);
+    ASSERT_NE(wholeTurn.b, 0.0) << "the turn leaves crumbs";
+    enum class End { alpha, path, image };
+    for (const End end : {End::alpha, End::path, End::image}) {
+        for (const bool held : {false, true}) {
+            for (const bool nested : {false, true}) {
+                for (const double shift : {0.0, 0.25}) {
+                    const auto draw = [&](const AffineTransform& turn) {
+                        ImageContext ctx({48, 40}, {.scale = 2});
+                        gfx::Canvas& canvas = ctx.canvas();
+                        canvas.translate(3 + shift, 2);
+                        canvas.concat(turn);
+                        if (nested) {
+                            canvas.beginGroup(Rect(0, 0, 44, 34));
+                        }
+                        // Holding all that is drawn in it, as a subtree's extent does.
+                        const Rect extent(0, 0, 32, 30);
+                        held ? canvas.beginGroup(extent) : canvas.beginGroup();
+                        canvas.fillRect(Rect(0, 0, 20, 30), Color::rgb(0.2, 0.8, 0.3, 0.7));
+                        canvas.drawImage(cells, Rect(4, 3, 24, 18));
+                        switch (end) {
+                        case End::alpha:
+                            canvas.endGroup(0.6);
+                            break;
+                        case End::path:
+                            canvas.endGroupMaskedBy(Path::ellipse(Rect(3, 2, 26, 20)));
+                            break;
+                        case End::image:
+                            canvas.endGroupMaskedBy(soft, Rect(4, 3, 24, 20));
+                            break;
+                        }
+                        if (nested) {
+                            canvas.endGroup(0.9);
+                        }
+                        canvas.fillRect(Rect(30, 20, 8, 8), Color::blue());
+                        return ctx.image();
+                    };
+                    SCOPED_TRACE(testing::Message() << "end " << static_cast<int>(end) << " held " << held
+                                                    << " nested " << nested << " shift " << shift);
+                    const Image turned = draw(wholeTurn), plain = draw(AffineTransform::identity());
+                    ASSERT_TRUE(std::ranges::equal(turned.pixels(), plain.pixels()));
+                    expectColor(turned, 2 * (33 + 3), 2 * (24 + 2), Color::blue());
+                }
+            }
+        }
+    }
+}
+
 TEST(CanvasTests, GroupsCompositeWithTheirOpacity) {
     ImageContext ctx = context(10, 10);
     ctx.canvas().beginGroup();

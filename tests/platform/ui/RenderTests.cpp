@@ -775,3 +775,91 @@ TEST(RenderTests, InMotionAMaskPictureIsStoodInForByItsCopyAndDrawnExactlyAtRest
     expectSamePixels(drawn->image, ui::snapshot(*window, {.scale = 2}));
     EXPECT_FALSE(window->renderIfNeeded());
 }
+
+namespace {
+
+// A disc of 120 x 120 pixels whose edge fades over two pixels: shrunk far, filtering averages it.
+Image sharpDisc(double radius) {
+    std::vector<std::uint32_t> pixels(120 * 120);
+    for (std::size_t index = 0; index < pixels.size(); ++index) {
+        const double dx = static_cast<double>(index % 120) - 59.5,
+                     dy = static_cast<double>(index / 120) - 59.5;
+        const double alpha = std::clamp((radius - std::hypot(dx, dy)) / 2.0, 0.0, 1.0);
+        pixels[index] = static_cast<std::uint32_t>(std::lround(alpha * 255)) << 24;
+    }
+    return Image::fromPremultipliedPixels(120, 120, std::move(pixels), 1.0);
+}
+
+struct MaskDifference {
+    int inside = 0; // the largest step of 255 where the fresh drawing is the same all round
+    int edge = 0;   // the largest elsewhere
+};
+
+// Where a pixel and all within two of it are alike in the fresh drawing it lies off any soft edge.
+MaskDifference maskDifference(const Image& drawn, const Image& fresh) {
+    MaskDifference difference;
+    const int width = fresh.pixelWidth(), height = fresh.pixelHeight();
+    const auto at = [&](const Image& image, int x, int y) {
+        return image.pixels()[static_cast<std::size_t>(std::clamp(y, 0, height - 1) * width +
+                                                       std::clamp(x, 0, width - 1))];
+    };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            bool plain = true;
+            for (int dy = -2; dy <= 2; ++dy) {
+                for (int dx = -2; dx <= 2; ++dx) {
+                    plain = plain && at(fresh, x + dx, y + dy) == at(fresh, x, y);
+                }
+            }
+            int most = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                most = std::max(most, std::abs(static_cast<int>((at(drawn, x, y) >> shift) & 0xFFu) -
+                                               static_cast<int>((at(fresh, x, y) >> shift) & 0xFFu)));
+            }
+            int& kept = plain ? difference.inside : difference.edge;
+            kept = std::max(kept, most);
+        }
+    }
+    return difference;
+}
+
+} // namespace
+
+// Springing open from a tenth of its size, a panel's mask is read from a halved copy near the pixels it
+// covers: it differs from the filtered picture only along its soft edge, and by no more than a shrunk
+// edge's own softness; a new picture in mid-motion is followed; at rest it is drawn exactly.
+TEST(RenderTests, AMaskShrunkInMotionIsReadFromAHalvedCopyAndDiffersOnlyAlongItsSoftEdge) {
+    auto window = ui::Window::create({160, 140}, 2);
+    auto panel = colored({20, 10, 120, 120}, Color::green());
+    panel->addSubview(colored({0, 60, 120, 60}, Color::red()));
+    const Image large = sharpDisc(56), small = sharpDisc(40);
+    panel->setMask(ui::Mask::alphaOf(large, {0, 0, 120, 120}));
+    window->addSubview(panel);
+    window->renderIfNeeded();
+    struct Step {
+        double scale, turn;
+        const Image& disc;
+    };
+    const Step steps[] = {{0.1, 0.0, large},  {0.12, 0.0, large}, {0.17, 0.3, large}, {0.26, 0.0, large},
+                          {0.4, -0.2, large}, {0.45, 0.0, small}, {0.7, 0.1, small},  {0.95, 0.0, small}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "scale " << step.scale << " turn " << step.turn);
+        panel->setMask(ui::Mask::alphaOf(step.disc, {0, 0, 120, 120}));
+        panel->setTransform(gfx::AffineTransform::rotation(step.turn).concatenating(
+            gfx::AffineTransform::scale(step.scale, step.scale)));
+        const std::optional<ui::WindowFrame> drawn = window->renderIfNeeded();
+        ASSERT_TRUE(drawn);
+        if (&step == &steps[0]) {
+            continue; // the first move is no motion yet
+        }
+        const MaskDifference difference = maskDifference(drawn->image, ui::snapshot(*window, {.scale = 2}));
+        EXPECT_LE(difference.inside, 1);
+        // Halved and read bilinearly, a shrunk edge spreads over about two pixels where filtering spreads
+        // it over one; a copy halved once too often, or a picture not followed, differs by far more.
+        EXPECT_LE(difference.edge, 56);
+    }
+    const std::optional<ui::WindowFrame> drawn = window->renderIfNeeded();
+    ASSERT_TRUE(drawn) << "at rest it is drawn again";
+    expectSamePixels(drawn->image, ui::snapshot(*window, {.scale = 2}));
+    EXPECT_FALSE(window->renderIfNeeded());
+}

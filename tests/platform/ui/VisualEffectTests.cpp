@@ -9,7 +9,9 @@
 #include "dispatch/Queue.h"
 #include "graphics/ImageContext.h"
 #include "ui/PropertyAnimator.h"
+#include "ui/Snapshot.h"
 #include "ui/VisualEffectView.h"
+#include "ui/Window.h"
 
 namespace {
 
@@ -315,3 +317,37 @@ TEST(VisualEffectInMotion, AMovingPanelShowsWhatDrawingItThereFreshShows) {
     }
 }
 
+namespace {
+
+// A panel without effect over the whole window, magnified as the background's is: it draws nothing, so
+// nothing is drawn for it, until a style gives it a backdrop to blur.
+TEST(VisualEffectUnderTransform, APanelWithoutEffectDrawsNothingUntilItHasOne) {
+    auto window = ui::Window::create({160, 120}, 2.0);
+    window->setBackgroundColor(gfx::Color::white());
+    auto dark = ui::View::create({0, 0, 80, 120});
+    dark->setBackgroundColor(gfx::Color::black());
+    window->addSubview(dark);
+    auto panel = VisualEffectView::create(gfx::BlurStyle::none, {0, 0, 160, 120});
+    panel->setTransform(gfx::AffineTransform::scale(10, 10));
+    window->addSubview(panel);
+    const auto frame = [&] {
+        const std::optional<ui::WindowFrame> drawn = window->renderIfNeeded();
+        EXPECT_TRUE(drawn);
+        return drawn ? drawn->image : gfx::Image();
+    };
+    const gfx::Image plain = frame();
+    EXPECT_EQ(window->renderer().lastPass().drawCalls, 0u);
+    EXPECT_EQ(plain.pixelAt(70 * 2, 60 * 2), gfx::Color::black());
+    EXPECT_EQ(plain.pixelAt(90 * 2, 60 * 2), gfx::Color::white());
+    dark->setFrame({0, 0, 60, 120});
+    const gfx::Image moved = frame();
+    EXPECT_EQ(window->renderer().lastPass().drawCalls, 0u) << "nor when what lies behind it changes";
+    EXPECT_EQ(moved.pixelAt(70 * 2, 60 * 2), gfx::Color::white());
+    panel->setStyle(gfx::BlurStyle::light);
+    const gfx::Image blurred = frame();
+    EXPECT_GT(blurred.pixelAt(58 * 2, 60 * 2).greenComponent(), 0.05) << "the light blur shows";
+    const gfx::Image fresh = ui::snapshot(*window, {.scale = 2});
+    EXPECT_EQ(blurred.pixelAt(58 * 2, 60 * 2), fresh.pixelAt(58 * 2, 60 * 2));
+}
+
+} // namespace
