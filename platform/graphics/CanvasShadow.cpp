@@ -1,8 +1,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "graphics/Blur.h"
 #include "graphics/CanvasBackend.h"
@@ -173,6 +178,31 @@ inline unsigned char alphaLevel(float value) {
     return static_cast<unsigned char>(clamped + 0.5);
 }
 
+/// `alphaLevel(from + step * ramp[k])` for each k below `count` into `levels`, four at a time as the same
+/// float and double operations (a panel's shadow grows a million of them at each blur).
+void rampLevels(unsigned char* levels, float from, float step, const float* ramp, int count) {
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128 start = _mm_set1_ps(from), slope = _mm_set1_ps(step);
+    const __m128d none = _mm_setzero_pd(), whole = _mm_set1_pd(255.0), half = _mm_set1_pd(0.5);
+    const auto rounded = [&](__m128d value) {
+        return _mm_cvttpd_epi32(_mm_add_pd(_mm_min_pd(_mm_max_pd(value, none), whole), half));
+    };
+    for (; k + 4 <= count; k += 4) {
+        const __m128 value = _mm_add_ps(start, _mm_mul_ps(slope, _mm_loadu_ps(ramp + k)));
+        const __m128i low = rounded(_mm_cvtps_pd(value)),
+                      high = rounded(_mm_cvtps_pd(_mm_movehl_ps(value, value)));
+        __m128i packed = _mm_unpacklo_epi64(low, high);
+        packed = _mm_packus_epi16(_mm_packs_epi32(packed, packed), packed);
+        const auto four = static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed));
+        std::memcpy(levels + k, &four, sizeof four);
+    }
+#endif
+    for (; k < count; ++k) {
+        levels[k] = alphaLevel(from + step * ramp[k]);
+    }
+}
+
 /// `alpha` rounded to bytes into `surface`, row by row.
 void writeAlpha(const CairoSurface& surface, const std::vector<float>& alpha, int width, int height) {
     for (int y = 0; y < height; ++y) {
@@ -234,10 +264,7 @@ void writeGrownAlpha(const CairoSurface& surface, const std::vector<float>& smal
         std::fill(out, out + half, alphaLevel(line.front()));
         for (int pair = 0; pair + 1 < smallWidth; ++pair) {
             const float from = line[pair], step = line[pair + 1] - line[pair];
-            unsigned char* columns = out + half + pair * factor;
-            for (int k = 0; k < factor; ++k) {
-                columns[k] = alphaLevel(from + step * ramp[k]);
-            }
+            rampLevels(out + half + pair * factor, from, step, ramp.data(), factor);
         }
         std::fill(out + width - half, out + width, alphaLevel(line.back()));
     }

@@ -214,19 +214,7 @@ const gfx::Rect& Renderer::subtreeExtent(View& view) {
     }
     gfx::Rect extent = gfx::Rect::null();
     if (!view.isHidden() && view.presentationAlpha() > 0.0) {
-        gfx::Rect children = gfx::Rect::null();
-        for (const std::shared_ptr<View>& subview : view.subviews()) {
-            const gfx::Rect& inner = subtreeExtent(*subview);
-            if (!inner.isNull()) {
-                children = children.unionWith(placementTransform(subview->presentationCenter(),
-                                                                 subview->presentationBounds(),
-                                                                 subview->presentationTransform())
-                                                  .apply(inner));
-            }
-        }
-        if (view.masksToBounds()) {
-            children = children.intersection(view.presentationBounds());
-        }
+        const gfx::Rect children = subviewsExtent(view);
         extent = ownDrawnExtent(view).unionWith(children);
         // What the subviews draw casts the shadow too, wherever it lies.
         if (const double reach = shadowReach(view); reach > 0.0 && !view.shadowPath() && !children.isNull()) {
@@ -237,6 +225,21 @@ const gfx::Rect& Renderer::subtreeExtent(View& view) {
         }
     }
     return extents_.emplace(&view, extent).first->second;
+}
+
+// What the subviews paint, in the view's space, cut to the bounds when it clips them.
+gfx::Rect Renderer::subviewsExtent(View& view) {
+    gfx::Rect children = gfx::Rect::null();
+    for (const std::shared_ptr<View>& subview : view.subviews()) {
+        const gfx::Rect& inner = subtreeExtent(*subview);
+        if (!inner.isNull()) {
+            children = children.unionWith(placementTransform(subview->presentationCenter(),
+                                                             subview->presentationBounds(),
+                                                             subview->presentationTransform())
+                                              .apply(inner));
+        }
+    }
+    return view.masksToBounds() ? children.intersection(view.presentationBounds()) : children;
 }
 
 // A group need hold only what the subtree paints, not the whole clip (it is cleared and composited over
@@ -445,9 +448,10 @@ void Renderer::renderShadowed(View& view, gfx::Canvas& canvas) {
     }
     gfx::ShadowCache& cache = view.renderState(Passkey<Renderer>{}).shadowCache;
     const std::uint64_t blurs = cache.blurCount();
-    // Held to what the subtree paints: a label's shadow would otherwise clear, read and composite a
-    // whole window's pixels.
-    canvas.beginGroup(groupExtent(view));
+    // Held to what the body paints (the shadow itself is drawn outside the group, and a mask is applied
+    // around it): a label's or a panel's shadow would otherwise clear, read and composite a whole
+    // window's pixels.
+    canvas.beginGroup(ownPaintedExtent(view).unionWith(subviewsExtent(view)));
     renderBody(view, canvas);
     canvas.endGroupWithShadow(shadow, cache);
     lastPass_.shadowBlurs += cache.blurCount() - blurs;

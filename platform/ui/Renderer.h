@@ -110,6 +110,7 @@ private:
     bool isCulled(const View& view) const;
     bool isOutsideClip(View& view, const gfx::Rect& clip);
     const gfx::Rect& subtreeExtent(View& view);
+    gfx::Rect subviewsExtent(View& view);
     gfx::Rect groupExtent(View& view);
 
     BackingCache cache_ = BackingCache::update;

@@ -30,14 +30,18 @@ double shadowReach(const View& view) {
     return 1.5 * std::max(view.shadowRadius(), 0.0) + std::max(std::abs(offset.width), std::abs(offset.height)) + 1.0;
 }
 
-gfx::Rect ownDrawnExtent(const View& view) {
+gfx::Rect ownPaintedExtent(const View& view) {
     const gfx::Rect bounds = view.presentationBounds();
     gfx::Rect extent = bounds;
     if (!view.contents().isEmpty()) {
         extent = extent.unionWith(gfx::contentRect(view.contentMode(), view.contents().size(), bounds));
     }
     // The backing has the model bounds' size and is laid into the drawn bounds like the contents.
-    extent = extent.unionWith(gfx::contentRect(view.contentMode(), view.bounds().size, bounds));
+    return extent.unionWith(gfx::contentRect(view.contentMode(), view.bounds().size, bounds));
+}
+
+gfx::Rect ownDrawnExtent(const View& view) {
+    gfx::Rect extent = ownPaintedExtent(view);
     if (const double reach = shadowReach(view); reach > 0.0) {
         extent = extent.insetBy(-reach, -reach);
         if (view.shadowPath()) {

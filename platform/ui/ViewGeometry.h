@@ -21,5 +21,7 @@ double shadowReach(const View& view);
 /// contents and the backing image where the content mode lays them, and the shadow (of the bounds or of
 /// the shadow path). Its subviews are not included.
 gfx::Rect ownDrawnExtent(const View& view);
+/// The same without the shadow: what casts it.
+gfx::Rect ownPaintedExtent(const View& view);
 
 } // namespace ui

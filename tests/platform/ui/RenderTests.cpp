@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/Image.h"
+#include "graphics/ImageContext.h"
 #include "ui/ScrollView.h"
 #include "ui/Snapshot.h"
 #include "ui/View.h"
@@ -18,6 +19,7 @@ namespace {
 
 using gfx::Color;
 using gfx::Image;
+using gfx::ImageContext;
 using gfx::Rect;
 
 constexpr double slack = 2.5 / 255.0;
@@ -547,6 +549,52 @@ TEST(RenderTests, AShadowWithoutAPathIsBlurredAgainOnlyWhenTheDrawnAlphaChanges)
             apply(card);
         };
         frameMatchesFreshDrawing(step.blurs);
+    }
+}
+
+// A wide shadow reaches far past what casts it, while the group the caster is drawn into holds only what
+// it paints: a subview or a picture out past the bounds still casts, and the frame is what the canvas
+// gives for the whole drawing in a group over all of it.
+TEST(RenderTests, AWideShadowIsWhatTheCanvasCastsFromTheWholeDrawing) {
+    const gfx::Shadow shadow{Color::black(), 0.8, 30, {0, 4}};
+    const Rect card{50, 50, 40, 40};
+    ImageContext wide({60, 20}, {.scale = 2});
+    wide.canvas().fillRect({0, 0, 60, 20}, Color::red());
+    const Image picture = std::move(wide).image();
+    struct Case {
+        const char* what;
+        std::optional<Rect> subview;
+        bool withPicture;
+    };
+    const Case cases[] = {
+        {"the card alone", std::nullopt, false},
+        {"a subview out past the bounds", Rect{30, 30, 20, 20}, false},
+        {"a picture out past the bounds", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto window = ui::Window::create({160, 160}, 2);
+        auto view = colored(card, Color::white());
+        view->setShadowOpacity(shadow.opacity);
+        view->setShadowRadius(shadow.radius);
+        view->setShadowOffset(shadow.offset);
+        ImageContext expected({160, 160}, {.scale = 2});
+        expected.canvas().beginGroup();
+        expected.canvas().fillRect(card, Color::white());
+        if (c.withPicture) {
+            view->setContentMode(gfx::ContentMode::center);
+            view->setContents(picture);
+            expected.canvas().drawImage(picture, {40, 60, 60, 20});
+        }
+        if (c.subview) {
+            view->addSubview(colored(*c.subview, Color::blue()));
+            expected.canvas().fillRect(c.subview->offsetBy(card.minX(), card.minY()), Color::blue());
+        }
+        expected.canvas().endGroupWithShadow(shadow);
+        window->addSubview(view);
+        const std::optional<ui::WindowFrame> frame = window->renderIfNeeded();
+        ASSERT_TRUE(frame);
+        expectSamePixels(frame->image, std::move(expected).image());
     }
 }
 
