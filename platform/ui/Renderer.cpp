@@ -114,14 +114,24 @@ bool isAllOpaque(std::span<const std::uint32_t> pixels) {
 /// Brings the copy `drawContents` draws `contents` from at `phase` up to date: made at once for a scaled
 /// picture, again once the view rests at another fraction; a picture of the target's own pixels away from
 /// whole pixels has none (it is drawn itself) until it is drawn at rest at the same fraction twice running.
+/// A copy made this pass for another view (a row of the same icon) serves as it is: it does not depend on
+/// where the picture is shown, only on its size and fraction.
 void refreshContentsCopy(PictureCopy& copy, bool moving, const gfx::Image& contents, const gfx::Rect& shown,
-                         gfx::Point phase, double scale) {
+                         gfx::Point phase, double scale, std::vector<PictureCopy>& madeThisPass) {
     const bool kept = copy.isCopyOf(contents, shown.size, scale);
     if (kept && (moving || (copy.phase == phase && !copy.image.isEmpty()))) {
         return;
     }
     if (!isOneToOne(contents, shown, scale) || phase == gfx::Point{} || (kept && copy.phase == phase)) {
+        const auto made = std::ranges::find_if(madeThisPass, [&](const PictureCopy& other) {
+            return other.isCopyOf(contents, shown.size, scale) && other.phase == phase;
+        });
+        if (made != madeThisPass.end()) {
+            copy = *made;
+            return;
+        }
         makeCopy(copy, contents, shown, phase, scale);
+        madeThisPass.push_back(copy);
     } else {
         copy = {{}, phase, contents.identity(), contents.scale(), shown.size, scale};
     }
@@ -145,6 +155,7 @@ void Renderer::renderLayer(View& view, gfx::Canvas& canvas) {
     extents_.clear();
     renderContent(view, canvas);
     extents_.clear();
+    copiesMade_.clear();
 }
 
 void Renderer::renderTree(View& root, gfx::Canvas& canvas, const gfx::Rect& dirtyRect) {
@@ -154,6 +165,7 @@ void Renderer::renderTree(View& root, gfx::Canvas& canvas, const gfx::Rect& dirt
     renderContent(root, canvas);
     cullRect_ = gfx::Rect::null();
     extents_.clear();
+    copiesMade_.clear();
     evictLayers();
 }
 
@@ -618,7 +630,7 @@ void Renderer::drawContents(View& view, gfx::Canvas& canvas) {
     const double scale = canvas.backingScale();
     ViewRenderState& state = view.renderState(Passkey<Renderer>{});
     const gfx::Point phase = pixelPhase({placed.tx + shown.minX(), placed.ty + shown.minY()}, scale);
-    refreshContentsCopy(state.contentsCopy, state.isMoving, contents, shown, phase, scale);
+    refreshContentsCopy(state.contentsCopy, state.isMoving, contents, shown, phase, scale, copiesMade_);
     const PictureCopy& copy = state.contentsCopy;
     if (copy.image.isEmpty()) {
         canvas.drawImage(contents, shown);

@@ -9,6 +9,7 @@
 #include "graphics/Rect.h"
 #include "ui/Forward.h"
 #include "ui/OpaqueCover.h"
+#include "ui/ViewRenderState.h"
 
 namespace ui {
 
@@ -124,6 +125,8 @@ private:
     double layerBudgetPixels_ = 0.0;
     double keptLayerPixels_ = 0.0;
     std::vector<std::weak_ptr<View>> approximated_;
+    /// The copies of `contents` made in this pass, for other views showing the same picture alike.
+    std::vector<PictureCopy> copiesMade_;
     int drawingLayer_ = 0;
     RenderStatistics lastPass_;
     RenderStatistics totals_;

@@ -753,6 +753,40 @@ TEST(RenderTests, APictureMovedByFractionsOfAPixelIsDrawnAsItselfOnceItRests) {
     EXPECT_FALSE(window->renderIfNeeded());
 }
 
+// Views showing one picture at one size and fraction of a pixel may share its copy; each view at another
+// fraction, size or picture shows its own, at rest and once a motion of them all settles.
+TEST(RenderTests, PicturesShownAlikeAndUnalikeEachShowAsDrawingThemWould) {
+    auto window = ui::Window::create({120, 80}, 2);
+    auto row = ui::View::create({0, 0, 120, 80});
+    const Image black = bandedPicture(Color::black());
+    const Image white = bandedPicture(Color::white());
+    // Stretched over their frames, so that only the frame sets the size and fraction.
+    for (const auto& [frame, picture] : {std::pair{Rect{5.25, 5, 20, 15}, black},
+                                         {Rect{30.25, 5, 20, 15}, black},
+                                         {Rect{55.5, 5, 20, 15}, black},
+                                         {Rect{80.25, 5.25, 20, 15}, black},
+                                         {Rect{5.25, 30, 26, 15}, black},
+                                         {Rect{40.25, 30, 20, 15}, white},
+                                         {Rect{65.25, 30, 20, 15}, black}}) {
+        auto shown = pictureView(frame, picture);
+        shown->setContentMode(gfx::ContentMode::scaleToFill);
+        row->addSubview(shown);
+    }
+    window->addSubview(row);
+    constexpr unsigned rounding = 2;
+    std::optional<ui::WindowFrame> drawn = window->renderIfNeeded();
+    ASSERT_TRUE(drawn);
+    expectSamePixels(drawn->image, ui::snapshot(*window, {.scale = 2}), rounding);
+    for (const double dx : {0.3, 0.55, 0.2}) {
+        row->setCenter({row->center().x + dx, row->center().y});
+        ASSERT_TRUE(window->renderIfNeeded());
+    }
+    ASSERT_TRUE(window->needsFrame());
+    drawn = window->renderIfNeeded();
+    ASSERT_TRUE(drawn);
+    expectSamePixels(drawn->image, ui::snapshot(*window, {.scale = 2}), rounding);
+}
+
 // MARK: Kept copies of mask pictures
 
 namespace {
