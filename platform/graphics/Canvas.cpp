@@ -50,9 +50,6 @@ cairo_line_join_t toCairo(LineJoin join) {
     return CAIRO_LINE_JOIN_MITER;
 }
 
-/// `cr`'s matrix without the crumbs a sum of turns leaves (a whole turn's sine is 1e-16, its shift 1e-13),
-/// which move no position Cairo's fixed point can tell, but keep a group or mask at rest off Cairo's quick
-/// paths for a plain shift by whole pixels.
 /// The whole pixels `device` touches, an edge a crumb past a whole pixel (a sum of turns) touching none.
 Rect wholePixelsAround(const Rect& device) {
     constexpr double crumb = 1e-9;
@@ -63,7 +60,9 @@ Rect wholePixelsAround(const Rect& device) {
     return {left, top, edge(device.maxX(), std::ceil) - left, edge(device.maxY(), std::ceil) - top};
 }
 
-/// Whether there were any.
+/// `cr`'s matrix without the crumbs a sum of turns leaves (a whole turn's sine is 1e-16, its shift 1e-13),
+/// which move no position Cairo's fixed point can tell, but keep a group or mask at rest off Cairo's quick
+/// paths for a plain shift by whole pixels. Whether there were any.
 bool dropCrumbs(cairo_t* cr) {
     constexpr double crumb = 1e-9;
     cairo_matrix_t m;
