@@ -82,8 +82,6 @@ public:
     /// A forecast page appeared (true) or is leaving (false): unless the editor's blur slider is above 0,
     /// the background blurs a little while the page shows; the uniform tint fades with the argument.
     void tintToUniform(bool uniform);
-    /// Whether the editor's blur slider sets no blur, so the pages' uniform blur steps in.
-    bool blurSliderIsOff();
 
     /// The editor of the main screen's set, made on first use for the condition the pages show.
     std::shared_ptr<ImageMenu> imageMenu() override;
@@ -155,6 +153,8 @@ private:
     /// Makes `page` the editor's foreground when it is an export host with a shadow switch.
     bool setForeground(const std::shared_ptr<ui::ViewController>& page);
     std::optional<std::size_t> indexOf(const ui::ViewController& page) const;
+    /// Whether the editor's blur slider sets no blur, so the pages' uniform blur steps in.
+    bool blurSliderIsOff();
 
     std::vector<std::shared_ptr<BaseViewController>> pages_;
     std::shared_ptr<stratocore::Stratocore> manager_;

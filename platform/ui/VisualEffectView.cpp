@@ -124,7 +124,7 @@ void VisualEffectView::draw(gfx::Canvas& canvas, const gfx::Rect& rect) {
     // pixel scale, so a panel under a transform (the background's, scaled by 10) blurs what lies behind
     // it by the same screen distance as an untransformed one.
     const gfx::AffineTransform ownToRoot = toRoot(*this);
-    const gfx::Rect visible = ownToRoot.apply(bounds()).intersection(rootBounds()).integral();
+    const gfx::Rect visible = screenArea(ownToRoot);
     if (visible.isEmpty()) {
         return;
     }
@@ -186,6 +186,10 @@ gfx::Image VisualEffectView::movedBackdrop(const gfx::Rect& visible) {
         return pixels;
     }
     return renderBackdrop(visible, backdropScale_, backdropSources_);
+}
+
+gfx::Rect VisualEffectView::screenArea(const gfx::AffineTransform& ownToRoot) const {
+    return ownToRoot.apply(bounds()).intersection(rootBounds()).integral();
 }
 
 gfx::Rect VisualEffectView::rootBounds() const {
@@ -280,7 +284,7 @@ void VisualEffectView::prepareEffects(gfx::BlurStyle style, const std::vector<do
     if (!shownIn || style == gfx::BlurStyle::none || drawsBackdrop()) {
         return;
     }
-    const gfx::Rect visible = toRoot(*this).apply(bounds()).intersection(rootBounds()).integral();
+    const gfx::Rect visible = screenArea(toRoot(*this));
     if (visible.isEmpty()) {
         return;
     }

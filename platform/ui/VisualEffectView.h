@@ -102,6 +102,8 @@ private:
     std::vector<BackdropSource> backdropSources() const;
     gfx::Image renderBackdrop(const gfx::Rect& area, double scale, const std::vector<BackdropSource>& sources);
     gfx::Rect rootBounds() const;
+    /// Where the panel shows in the root, to whole points: the area its effect is worked out over.
+    gfx::Rect screenArea(const gfx::AffineTransform& ownToRoot) const;
     /// Drops the effects being prepared that have not started, unless they are of the kept backdrop.
     void dropPreparation(bool unlessKept);
     /// The style drawn: the current one, or while the amount fades out after `setStyle(none)`, the last.
